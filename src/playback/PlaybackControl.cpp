@@ -1,0 +1,53 @@
+#include "PlaybackControl.h"
+
+#include "PlayerComponent.h"
+#include "SizeTypeMenu.h"
+
+namespace kinoru {
+
+PlaybackControl::PlaybackControl(PlayerComponent& player, SizeTypeMenu& sizeMenu)
+    : m_player(player), m_sizeMenu(sizeMenu)
+{
+}
+
+void PlaybackControl::MediaOpen(const QString& path) { m_player.setFileName(path); }
+void PlaybackControl::MediaPlay() { m_player.play(); }
+void PlaybackControl::MediaStop() { m_player.stop(); }
+void PlaybackControl::MediaClose() { m_player.close(); }
+
+void PlaybackControl::size_type_Click(int index)
+{
+    for (int i = 1; i <= 4; ++i)
+        m_sizeMenu.setChecked(i, false);
+    // The menu runs 50 %, 100 %, 200 %, full screen; the values run 100 %, 50 %, ...
+    switch (index) {
+    case 1: m_player.setDisplaySize(kSize50); break;
+    case 2: m_player.setDisplaySize(kSize100); break;
+    case 3: m_player.setDisplaySize(kSize200); break;
+    case 4: m_player.setDisplaySize(kSizeFullScreen); break;
+    default: return;
+    }
+    m_sizeMenu.setChecked(index, true);
+}
+
+void PlaybackControl::Toolbar2_ButtonMenuClick(const QString& entryText)
+{
+    if (entryText == QStringLiteral("50%"))
+        m_player.setDisplaySize(kSize50);
+    else if (entryText == QStringLiteral("100%"))
+        m_player.setDisplaySize(kSize100);
+    else if (entryText == QStringLiteral("200%"))
+        m_player.setDisplaySize(kSize200);
+    else if (entryText == QStringLiteral("フルスクリーン"))
+        m_player.setDisplaySize(kSizeFullScreen);
+}
+
+bool PlaybackControl::EscapeLeavesFullScreen()
+{
+    if (m_player.displaySize() != kSizeFullScreen)
+        return false;
+    m_player.setDisplaySize(kSize100);
+    return true;
+}
+
+} // namespace kinoru

@@ -1,0 +1,37 @@
+#pragma once
+// Moves the current position and hands the file there to the player:
+// next and previous with wrap-around, the list's double-click, the end of media.
+#include <QString>
+#include <functional>
+
+namespace kinoru {
+
+struct PlaylistStore;
+class ListView;
+class PlaybackControl;
+class PlayerComponent;
+
+// The fixed part of the caption a double-click sets (ASCII spaces, Greek beta).
+inline const QString kDoubleClickCaption = QStringLiteral("Kinoru(仮称) Ver1.00 β1");
+
+class Navigation {
+public:
+    using CaptionSetter = std::function<void(const QString&)>;
+
+    Navigation(PlaylistStore& store, const ListView& list, PlaybackControl& playback,
+               const PlayerComponent& player, CaptionSetter setCaption);
+
+    void PlayNext();
+    void PlayPrev();
+    void List1_DblClick();
+    void MediaPlayer1_EndOfStream(qint32 result);
+
+private:
+    PlaylistStore& m_store;
+    const ListView& m_list;
+    PlaybackControl& m_playback;
+    const PlayerComponent& m_player;
+    CaptionSetter m_setCaption;
+};
+
+} // namespace kinoru

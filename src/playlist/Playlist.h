@@ -1,0 +1,32 @@
+#pragma once
+// The operations that edit and show the playlist store. Every edit ends with
+// ListRefresh, which clears the list and appends every line afresh.
+#include <QString>
+
+namespace kinoru {
+
+struct PlaylistStore;
+class ListView;
+
+class Playlist {
+public:
+    Playlist(PlaylistStore& store, ListView& list);
+
+    // Appends a path. On a full playlist the store stays exactly as it was and
+    // false is given, so an import can count what it could not add.
+    bool ListAdd(const QString& path);
+    // Removes the entry whose line is selected; with no line selected, nothing changes.
+    void ListRemove();
+    void ListClear();
+    void ListRefresh();
+
+    PlaylistStore& store() { return m_store; }
+    const PlaylistStore& store() const { return m_store; }
+
+private:
+    PlaylistStore& m_store;
+    ListView& m_list;
+    QString m_line;  // reused for every line, so a refresh allocates nothing per line
+};
+
+} // namespace kinoru

@@ -1,11 +1,13 @@
+#include "mainwindow/Composition.h"
+
 #include <QApplication>
-#include <QMainWindow>
+#include <clocale>
 
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
-    QMainWindow window;
-    window.setWindowTitle(QStringLiteral("Kinoru(仮称)　Ver1.00 PreviewRelese"));
-    window.show();
+    std::setlocale(LC_NUMERIC, "C");  // libmpv refuses to start otherwise
+    kinoru::Composition composition;
+    composition.form().show();
     return app.exec();
 }

@@ -1,0 +1,58 @@
+#pragma once
+// Routes the main window's commands to their operations, each path with its own
+// failure rule: the lower toolbar swallows failures statement by statement; the
+// menu, the upper toolbar, Escape, the list's double-click and the end of media
+// hand an uncaught failure to the application-wide reporter.
+#include "Commands.h"
+#include "common/Statements.h"
+
+#include <QString>
+#include <functional>
+
+namespace kinoru {
+
+class ErrorReporter;
+class MediaImport;
+class Navigation;
+class PlaybackControl;
+class Playlist;
+class ShellServices;
+
+inline constexpr qint16 kKeyEscape = 27;
+
+class CommandDispatcher {
+public:
+    using Quit = std::function<void()>;
+    // Shown for an operation whose subsystem is not wired in yet.
+    using NotAvailable = std::function<void(const QString& what)>;
+
+    CommandDispatcher(Playlist& playlist, PlaybackControl& playback, Navigation& navigation,
+                      ErrorReporter& reporter, Quit quit, NotAvailable notAvailable);
+
+    // Null until the subsystem is wired in.
+    void setMediaImport(MediaImport* import) { m_import = import; }
+    void setShellServices(ShellServices* shell) { m_shell = shell; }
+
+    void menuClick(const MenuItem& entry);
+    void Toolbar1_ButtonClick(const QString& caption);
+    void Toolbar2_ButtonClick(const QString& caption);
+    void Toolbar2_ButtonMenuClick(const QString& entryText);
+    // keyCode as the window system's virtual key (27 is Escape); shift is not looked at.
+    void Form1_KeyDown(qint16 keyCode, qint16 shift);
+    void List1_DblClick();
+    void MediaPlayer1_EndOfStream(qint32 result);
+
+private:
+    void run(Operation operation, int index, OnFailure rule, const QString& what);
+
+    Playlist& m_playlist;
+    PlaybackControl& m_playback;
+    Navigation& m_navigation;
+    ErrorReporter& m_reporter;
+    Quit m_quit;
+    NotAvailable m_notAvailable;
+    MediaImport* m_import = nullptr;
+    ShellServices* m_shell = nullptr;
+};
+
+} // namespace kinoru

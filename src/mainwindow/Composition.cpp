@@ -1,0 +1,40 @@
+#include "Composition.h"
+
+#include "playback/MediaPlayerWidget.h"
+
+#include <QCoreApplication>
+#include <QMessageBox>
+
+namespace kinoru {
+
+Composition::Composition()
+    : m_playlist(m_store, m_model),
+      m_playback(m_form.MediaPlayer1(), m_form.sizeTypeMenu()),
+      m_navigation(m_store, m_model, m_playback, m_form.MediaPlayer1(),
+                   [this](const QString& caption) { m_form.setCaption(caption); }),
+      m_reporter(&m_form),
+      m_dispatcher(
+          m_playlist, m_playback, m_navigation, m_reporter, [this] { m_form.close(); },
+          [this](const QString& what) {
+              QMessageBox::information(&m_form, QStringLiteral("Kinoru"),
+                                       QStringLiteral("「%1」はまだ使えません。").arg(what));
+          })
+{
+    // The list shows the store's lines and shares their selection.
+    m_form.setPlaylistModel(&m_model);
+    // Menus, toolbars, keys and the list's double-click go through the dispatcher.
+    m_form.setDispatcher(&m_dispatcher);
+    // The end of a file moves on to the next entry.
+    m_form.MediaPlayer1().setEndOfMediaHandler(
+        [this](qint32 result) { m_dispatcher.MediaPlayer1_EndOfStream(result); });
+    // Closing the window ends the program at once, whatever other window of ours is open.
+    QObject::connect(&m_form, &Form1::unloaded, qApp, &QCoreApplication::quit);
+}
+
+Composition::~Composition()
+{
+    m_form.setDispatcher(nullptr);
+    m_form.MediaPlayer1().setEndOfMediaHandler({});
+}
+
+} // namespace kinoru

@@ -1,0 +1,77 @@
+#include "WindowLayout.h"
+
+#include "common/Statements.h"
+
+namespace kinoru {
+
+namespace {
+
+void statement(const std::function<void()>& body)
+{
+    runStatement(OnFailure::SkipStatement, body);
+}
+
+} // namespace
+
+WindowLayout::WindowLayout(LayoutControls controls, OuterSize outerSize)
+    : m_c(controls), m_outerSize(std::move(outerSize))
+{
+}
+
+void WindowLayout::Form_Resize()
+{
+    const QSizeF outer = m_outerSize();
+    const float W = float(outer.width());
+    const float H = float(outer.height());
+    ControlRect& list = m_c.List1;
+    ControlRect& label = m_c.Label1;
+    ControlRect& text = m_c.Text1;
+    ControlRect& player = m_c.MediaPlayer1;
+    ControlRect& picture = m_c.Picture1;
+
+    statement([&] {
+        player.move(list.width(), 1590.0f, W - 20.0f - list.width(),
+                    H - m_c.StatusBar1.height() - m_c.Toolbar1.height() - 1100.0f - 270.0f);
+    });
+    statement([&] { list.setHeight(H - (list.top() + 950.0f)); });
+    statement([&] { player.setLeft(list.left() + list.width() + label.width()); });
+    statement([&] { player.setWidth(W - list.left() - list.width() - label.width() - 140.0f); });
+    statement([&] { text.setLeft(list.left() + list.width() + label.width()); });
+    statement([&] { text.setWidth(W - list.left() - list.width() - label.width() - 140.0f); });
+    statement([&] { picture.setLeft(player.width() / 2.0f - picture.width() / 2.0f + player.left()); });
+    statement([&] { picture.setTop(player.height() / 2.0f - picture.height() / 2.0f + player.top() - 40.0f); });
+    statement([&] { text.setWidth(W - text.left() - 130.0f); });
+}
+
+void WindowLayout::Label1_MouseDown()
+{
+    booSplitDrag = -1;
+    m_c.MediaPlayer1.setVisible(false);
+    m_c.Picture1.setVisible(false);
+}
+
+void WindowLayout::Label1_MouseMove(float X)
+{
+    if (booSplitDrag != -1)
+        return;
+    ControlRect& list = m_c.List1;
+    ControlRect& label = m_c.Label1;
+    ControlRect& player = m_c.MediaPlayer1;
+    statement([&] { list.setWidth(list.width() + X); });
+    statement([&] { label.setLeft(label.left() + X); });
+    statement([&] { player.setLeft(list.left() + list.width() + label.width()); });
+    statement([&] {
+        const float W = float(m_outerSize().width());
+        player.setWidth(W - list.left() - list.width() - label.width());
+    });
+    statement([&] { Form_Resize(); });
+}
+
+void WindowLayout::Label1_MouseUp()
+{
+    booSplitDrag = 0;
+    m_c.MediaPlayer1.setVisible(true);
+    m_c.Picture1.setVisible(true);
+}
+
+} // namespace kinoru

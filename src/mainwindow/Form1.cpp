@@ -72,7 +72,6 @@ Form1::Form1(QWidget* parent)
     m_client = new QWidget(this);
     m_client->setObjectName(QStringLiteral("clientArea"));
     m_client->setAutoFillBackground(true);
-    m_client->installEventFilter(this);
     setCentralWidget(m_client);
 
     buildMenus();
@@ -82,7 +81,8 @@ Form1::Form1(QWidget* parent)
 
     resize(m_twips.toPixels(kDesignClientWidth),
            m_twips.toPixels(kDesignClientHeight) + menuBar()->sizeHint().height());
-    // Key preview: the window sees every key before the control with the focus.
+    // One application-wide filter: key preview (the window sees every key before
+    // the control with the focus), the splitter's mouse, the list's double-click.
     qApp->installEventFilter(this);
 }
 
@@ -141,14 +141,12 @@ void Form1::buildControls()
     m_list1->setSelectionMode(QAbstractItemView::SingleSelection);
     m_list1->setUniformItemSizes(true);
     m_list1->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_list1->viewport()->installEventFilter(this);
 
     m_label1 = new QLabel(m_client);
     m_label1->setObjectName(QStringLiteral("Label1"));
     m_label1->setCursor(Qt::SizeHorCursor);
     m_label1->setMouseTracking(true);  // moves count during a drag with or without a button held
     m_label1->setAutoFillBackground(true);
-    m_label1->installEventFilter(this);
 
     m_text1 = new QLineEdit(kBannerText.toString(), m_client);
     m_text1->setObjectName(QStringLiteral("Text1"));
@@ -331,7 +329,8 @@ const ControlRect& Form1::rect(QStringView name) const
 
 bool Form1::event(QEvent* event)
 {
-    if (event->type() == QEvent::ApplicationPaletteChange)
+    // The desktop's colour scheme changed: take the system colours afresh.
+    if (event->type() == QEvent::ApplicationPaletteChange || event->type() == QEvent::PaletteChange)
         applyColors(QApplication::palette());
     return QMainWindow::event(event);
 }

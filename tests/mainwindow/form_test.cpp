@@ -1,0 +1,440 @@
+// The real main window under an X server: what it is made of, how its menus,
+// buttons and keys reach their operations, how it lays itself out and quits.
+#include "common/KinoruError.h"
+#include "fixtures/TestMedia.h"
+#include "import/MediaImport.h"
+#include "mainwindow/Composition.h"
+#include "mainwindow/Pictures.h"
+#include "mainwindow/WindowTexts.h"
+#include "playback/MediaPlayerWidget.h"
+#include "platform/SystemColors.h"
+#include "shell/ShellServices.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListView>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QScreen>
+#include <QSignalSpy>
+#include <QStatusBar>
+#include <QTest>
+#include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
+#include <gtest/gtest.h>
+
+namespace kinoru {
+namespace {
+
+constexpr int kTimeoutMs = 20000;
+
+struct RecordingImport : MediaImport {
+    QStringList* log;
+    explicit RecordingImport(QStringList* l) : log(l) {}
+    void AddMediaFile() override { *log << QStringLiteral("AddMediaFile"); }
+    void AddMediaFolder() override { *log << QStringLiteral("AddMediaFolder"); }
+};
+
+struct RecordingShell : ShellServices {
+    QStringList* log;
+    bool fail = false;
+    explicit RecordingShell(QStringList* l) : log(l) {}
+    void ShowFileProperties(OnFailure rule) override
+    {
+        *log << (rule == OnFailure::SkipStatement ? QStringLiteral("ShowFileProperties(skip)")
+                                                  : QStringLiteral("ShowFileProperties(propagate)"));
+    }
+    void OpenVolumeControl() override
+    {
+        *log << QStringLiteral("OpenVolumeControl");
+        if (fail)
+            throw KinoruError(QStringLiteral("ミキサーが見つかりません。"));
+    }
+    void ShowAbout() override { *log << QStringLiteral("ShowAbout"); }
+};
+
+// The program as main() makes it, with recording import and shell services, shown.
+class Window : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        program.setMediaImport(&import);
+        program.setShellServices(&shell);
+        form().show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&form(), kTimeoutMs));
+        form().activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&form(), kTimeoutMs));
+    }
+
+    Form1& form() { return program.form(); }
+    float px(int pixels) { return program.form().twips().fromPixels(pixels); }
+
+    QStringList log;
+    RecordingImport import{&log};
+    RecordingShell shell{&log};
+    Composition program;
+};
+
+// Lines "depth|text|shortcut|checkable|checked" for the menu bar, depth first.
+void describeMenu(const QList<QAction*>& actions, int depth, QStringList& rows)
+{
+    for (QAction* action : actions) {
+        const QString text = action->isSeparator() ? QStringLiteral("-") : action->text();
+        rows << QStringLiteral("%1|%2|%3|%4").arg(depth).arg(text, action->shortcut().toString(),
+                                                       action->isCheckable() ? (action->isChecked() ? u"☑" : u"☐")
+                                                                             : u"");
+        if (action->menu())
+            describeMenu(action->menu()->actions(), depth + 1, rows);
+    }
+}
+
+TEST_F(Window, MenuTreeAsDesigned)
+{
+    QStringList rows;
+    describeMenu(form().menuBar()->actions(), 0, rows);
+    const QStringList expected{
+        u"0|ファイル(&F)||"_qs,        u"1|ファイルを追加|Ctrl+F|"_qs, u"1|フォルダごと追加|Ctrl+G|"_qs,
+        u"1|ファイルを削除|Ctrl+R|"_qs, u"1|すべて削除|Ctrl+S|"_qs,     u"1|-||"_qs,
+        u"1|Kinoruを終了|Ctrl+Q|"_qs,   u"0|表示(&V)||"_qs,            u"1|サイズ||"_qs,
+        u"2|50%||☐"_qs,                u"2|100%||☑"_qs,               u"2|200%||☐"_qs,
+        u"2|フルスクリーン||☐"_qs,      u"1|プロパティ|Ctrl+U|"_qs,     u"1|ボリュームコントロール|Ctrl+V|"_qs,
+        u"0|コントロール(&P)||"_qs,     u"1|再生|Ctrl+P|"_qs,           u"1|停止|Ctrl+T|"_qs,
+        u"1|閉じる|Ctrl+C|"_qs,        u"1|次のファイル|Ctrl+N|"_qs,   u"1|前のファイル|Ctrl+B|"_qs,
+        u"0|お気に入り(&A)||"_qs,       u"0|ヘルプ(&H)||"_qs,           u"1|バージョン情報|Ctrl+A|"_qs,
+    };
+    EXPECT_EQ(rows, expected);
+}
+
+TEST_F(Window, ToolbarsAsBuiltByLoad)
+{
+    auto describe = [](QToolBar* toolbar) {
+        QStringList rows;
+        for (QAction* action : toolbar->actions())
+            rows << QStringLiteral("%1|%2|%3|%4")
+                        .arg(action->text(), action->property("imageKey").toString())
+                        .arg(action->property("buttonStyle").toInt())
+                        .arg(action->property("buttonKey").toString());
+        return rows;
+    };
+    EXPECT_EQ(describe(form().Toolbar1()),
+              QStringList({u"||4|"_qs, u"ファイルを追加する|open|0|"_qs, u"フォルダごと追加する|many|0|"_qs,
+                           u"削除する|del|0|"_qs, u"すべて削除する|del2|0|"_qs, u"||4|"_qs}));
+    EXPECT_EQ(describe(form().Toolbar2()),
+              QStringList({u"||4|"_qs, u"前のファイル|back|0|"_qs, u"再生|play|0|"_qs, u"停止|stop|0|"_qs,
+                           u"閉じる|close|0|"_qs, u"次のファイル|next|0|"_qs, u"||4|"_qs, u"表示サイズ|dis|5|"_qs,
+                           u"ボリューム|vol|0|"_qs, u"プロパティ|propa|0|"_qs}));
+    QStringList entries;
+    for (QAction* entry : form().sizeDropDown()->actions())
+        entries << entry->text();
+    EXPECT_EQ(entries, QStringList({u"50%"_qs, u"100%"_qs, u"200%"_qs, u"フルスクリーン"_qs}));
+    EXPECT_EQ(form().ImageList1().keys(), QStringList({u"open"_qs, u"many"_qs, u"del"_qs, u"del2"_qs}));
+    EXPECT_EQ(form().ImageList2().keys(), QStringList({u"play"_qs, u"propa"_qs, u"dis"_qs, u"vol"_qs, u"close"_qs,
+                                                       u"stop"_qs, u"back"_qs, u"next"_qs}));
+    EXPECT_EQ(form().ImageList2().picture(u"vol"_qs).size(), QSize(28, 26));
+}
+
+TEST_F(Window, StartUpTextsAndColours)
+{
+    EXPECT_EQ(form().windowTitle(), u"Kinoru(仮称)\u3000Ver1.00 PreviewRelese"_qs);
+    EXPECT_EQ(form().statusText()->text(), form().windowTitle());
+    EXPECT_EQ(form().List1()->model()->rowCount(), 0);
+    EXPECT_FALSE(form().Text1()->text().isEmpty());
+    EXPECT_EQ(form().Picture1()->size(), QSize(319, 152));
+
+    // Each colour follows the desktop palette, also after the palette changes.
+    const QPalette original = QApplication::palette();
+    for (const QPalette& desktop : {original, QPalette(QColor(30, 60, 90), QColor(200, 180, 20))}) {
+        QApplication::setPalette(desktop);
+        // The window learns of the change through the event loop.
+        QTRY_COMPARE_WITH_TIMEOUT(form().clientArea()->palette().color(QPalette::Window),
+                                  systemColor(kColorActiveBorder, desktop), kTimeoutMs);
+        struct Case { QWidget* widget; QPalette::ColorRole role; int systemIndex; };
+        const Case cases[] = {
+            {form().clientArea(), QPalette::Window, kColorActiveBorder},
+            {form().List1(), QPalette::Base, kColorMenuText},
+            {form().List1(), QPalette::Text, kColorWindow},
+            {form().Label1(), QPalette::Window, kColorActiveBorder},
+            {form().Text1(), QPalette::Base, kColorWindowFrame},
+            {form().Text1(), QPalette::Text, kColorWindow},
+            {form().Picture1(), QPalette::Window, kColorWindow},
+        };
+        for (const Case& c : cases) {
+            SCOPED_TRACE(qPrintable(c.widget->objectName() + QString::number(c.role)));
+            EXPECT_EQ(c.widget->palette().color(c.role), systemColor(c.systemIndex, desktop));
+        }
+    }
+    QApplication::setPalette(original);
+}
+
+TEST_F(Window, TypedBannerTextStaysAndDoesNothing)
+{
+    form().Text1()->clear();
+    QTest::keyClicks(form().Text1(), u"hello"_qs);
+    EXPECT_EQ(form().Text1()->text(), u"hello"_qs);
+    EXPECT_EQ(form().windowTitle(), kStartCaption.toString());
+    EXPECT_TRUE(log.isEmpty());
+}
+
+TEST_F(Window, ButtonsAndShortcutsReachTheirOperations)
+{
+    auto click = [this](QToolBar* toolbar, int place) {
+        QWidget* button = toolbar->widgetForAction(toolbar->actions().at(place));
+        QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(4, button->height() / 2));
+    };
+    click(form().Toolbar1(), 1);
+    click(form().Toolbar1(), 2);
+    click(form().Toolbar2(), 8);
+    click(form().Toolbar2(), 9);
+    click(form().Toolbar2(), 7);  // "表示サイズ" itself: nothing
+    click(form().Toolbar1(), 0);  // placeholders: nothing
+    click(form().Toolbar2(), 6);
+    form().List1()->setFocus();
+    for (Qt::Key key : {Qt::Key_F, Qt::Key_G, Qt::Key_U, Qt::Key_V, Qt::Key_A})
+        QTest::keyClick(form().windowHandle(), key, Qt::ControlModifier);
+    EXPECT_EQ(log, QStringList({u"AddMediaFile"_qs, u"AddMediaFolder"_qs, u"OpenVolumeControl"_qs,
+                                u"ShowFileProperties(skip)"_qs, u"AddMediaFile"_qs, u"AddMediaFolder"_qs,
+                                u"ShowFileProperties(propagate)"_qs, u"OpenVolumeControl"_qs, u"ShowAbout"_qs}));
+    EXPECT_EQ(form().MediaPlayer1().displaySize(), kSize100);
+}
+
+TEST_F(Window, PlaylistEditsFromTheMenuShowInTheList)
+{
+    for (const char* path : {"/m/a.mpg", "/m/b.mpg", "/m/c.mpg"})
+        program.playlist().ListAdd(QString::fromLatin1(path));
+    QTRY_COMPARE_WITH_TIMEOUT(form().List1()->model()->rowCount(), 3, kTimeoutMs);
+    form().List1()->setCurrentIndex(form().List1()->model()->index(1, 0));
+    form().menuAction(u"rem_one")->trigger();
+    QTRY_COMPARE_WITH_TIMEOUT(form().List1()->model()->rowCount(), 2, kTimeoutMs);
+    EXPECT_EQ(program.store().strFiles[2], u"/m/c.mpg"_qs);
+}
+
+TEST_F(Window, SizeMenuAndDropDownKeepTheirOwnCheckMarks)
+{
+    form().menuAction(u"size_type", 3)->trigger();
+    EXPECT_EQ(form().MediaPlayer1().displaySize(), kSize200);
+    form().sizeDropDown()->actions().at(0)->trigger();  // "50%"
+    EXPECT_EQ(form().MediaPlayer1().displaySize(), kSize50);
+    for (int index = 1; index <= 4; ++index)
+        EXPECT_EQ(form().menuAction(u"size_type", index)->isChecked(), index == 3) << index;
+}
+
+TEST_F(Window, FailureUnderTheLowerToolbarIsSwallowedAndUnderTheMenuReported)
+{
+    shell.fail = true;
+    QWidget* volume = form().Toolbar2()->widgetForAction(form().Toolbar2()->actions().at(8));
+    QTest::mouseClick(volume, Qt::LeftButton);
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+
+    QString seen;
+    QTimer closer;
+    QObject::connect(&closer, &QTimer::timeout, [&] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            seen = box->text() + u'|' + box->informativeText();
+            box->done(QMessageBox::Ok);
+        }
+    });
+    closer.start(50);
+    form().menuAction(u"volume")->trigger();  // returns when the box is closed
+    EXPECT_EQ(seen, u"「ボリュームコントロール」を実行できませんでした。|ミキサーが見つかりません。"_qs);
+    EXPECT_TRUE(form().isVisible());
+    EXPECT_EQ(log.count(u"OpenVolumeControl"_qs), 2);
+}
+
+TEST_F(Window, UnwiredCommandSaysItIsNotAvailable)
+{
+    program.setShellServices(nullptr);
+    QString seen;
+    QTimer closer;
+    QObject::connect(&closer, &QTimer::timeout, [&] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            seen = box->text();
+            box->done(QMessageBox::Ok);
+        }
+    });
+    closer.start(50);
+    form().menuAction(u"about")->trigger();
+    EXPECT_EQ(seen, u"「バージョン情報」はまだ使えません。"_qs);
+}
+
+// Escape is previewed once, wherever the focus is, and still reaches the focused control.
+TEST_F(Window, EscapeLeavesFullScreenThenQuits)
+{
+    int escapesAtBanner = 0;
+    struct Counter : QObject {
+        int* count;
+        explicit Counter(int* c) : count(c) {}
+        bool eventFilter(QObject*, QEvent* e) override
+        {
+            if (e->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(e)->key() == Qt::Key_Escape)
+                ++*count;
+            return false;
+        }
+    } counter(&escapesAtBanner);
+    form().Text1()->installEventFilter(&counter);
+    form().Text1()->setFocus();
+    QSignalSpy unloaded(&form(), &Form1::unloaded);
+
+    form().MediaPlayer1().setDisplaySize(kSizeFullScreen);
+    QTest::keyClick(form().windowHandle(), Qt::Key_Escape);
+    EXPECT_EQ(form().MediaPlayer1().displaySize(), kSize100);
+    EXPECT_EQ(escapesAtBanner, 1);
+    EXPECT_TRUE(form().isVisible());
+    EXPECT_TRUE(form().menuAction(u"size_type", 2)->isChecked());
+
+    QTest::keyClick(form().windowHandle(), Qt::Key_Escape, Qt::ShiftModifier);
+    EXPECT_EQ(unloaded.count(), 1);
+    EXPECT_FALSE(form().isVisible());
+}
+
+// The full-screen picture has the focus in a window of its own and forwards its keys to Form1.
+TEST_F(Window, EscapeForwardedFromAnotherWindowCountsOnce)
+{
+    QWidget fullScreen;
+    fullScreen.setFocusPolicy(Qt::StrongFocus);
+    fullScreen.show();
+    fullScreen.activateWindow();
+    fullScreen.setFocus();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&fullScreen, kTimeoutMs));
+
+    form().MediaPlayer1().setDisplaySize(kSizeFullScreen);
+    QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QApplication::sendEvent(&form(), &escape);
+    EXPECT_EQ(form().MediaPlayer1().displaySize(), kSize100);
+    EXPECT_TRUE(form().isVisible());
+    QApplication::sendEvent(&form(), &escape);
+    EXPECT_FALSE(form().isVisible());
+}
+
+TEST_F(Window, QuitEndsTheProgramWhileAnotherWindowOfOursIsOpen)
+{
+    QWidget properties;  // not parented: it alone would keep the program running
+    properties.setWindowTitle(u"プロパティ"_qs);
+    properties.show();
+    QTimer::singleShot(0, form().menuAction(u"exit"), &QAction::trigger);
+    QTimer::singleShot(kTimeoutMs, [] { QCoreApplication::exit(1); });
+    EXPECT_EQ(QApplication::exec(), 0);
+    EXPECT_FALSE(form().isVisible());
+}
+
+TEST_F(Window, LayoutPassFollowsTheWindowSize)
+{
+    // The first pass ran when the window was shown.
+    const QSizeF outer = form().outerSize();
+    EXPECT_FLOAT_EQ(form().rect(u"MediaPlayer1").width(), float(outer.width()) - 2775 - 40 - 140);
+    EXPECT_FLOAT_EQ(form().rect(u"List1").height(), float(outer.height()) - 2270);
+
+    form().resize(900, 700);
+    QTRY_COMPARE_WITH_TIMEOUT(form().frameGeometry().width(), 900, kTimeoutMs);
+    const float W = px(form().frameGeometry().width());
+    const ControlRect& player = form().rect(u"MediaPlayer1");
+    EXPECT_FLOAT_EQ(player.width(), W - 2955);
+    EXPECT_FLOAT_EQ(form().rect(u"Text1").width(), W - 2815 - 130);
+    // On screen, in pixels of the client area.
+    EXPECT_EQ(form().MediaPlayer1().geometry(),
+              QRect(188, 106, qRound((2815 + player.width()) / 15) - 188,
+                    qRound((1590 + player.height()) / 15) - 106));
+    const QRect logo = form().Picture1()->geometry();
+    EXPECT_NEAR(logo.center().x(), form().MediaPlayer1().geometry().center().x(), 1);
+}
+
+TEST_F(Window, SplitterDragWithRealMouseEvents)
+{
+    QLabel* splitter = form().Label1();
+    EXPECT_EQ(splitter->cursor().shape(), Qt::SizeHorCursor);
+    const float listWidth = form().rect(u"List1").width();
+    const float splitterLeft = form().rect(u"Label1").left();
+
+    QTest::mousePress(splitter, Qt::LeftButton, {}, QPoint(0, 20));
+    EXPECT_EQ(form().layout().booSplitDrag, -1);
+    EXPECT_FALSE(form().MediaPlayer1().isVisible());
+    EXPECT_FALSE(form().Picture1()->isVisible());
+
+    QTest::mouseMove(splitter, QPoint(20, 20));  // 300 twips to the right
+    EXPECT_FLOAT_EQ(form().rect(u"List1").width(), listWidth + 300);
+    EXPECT_FLOAT_EQ(form().rect(u"Label1").left(), splitterLeft + 300);
+    EXPECT_EQ(splitter->x(), form().twips().toPixels(splitterLeft + 300));
+    EXPECT_FLOAT_EQ(form().rect(u"MediaPlayer1").left(), listWidth + 300 + 40);
+    EXPECT_FLOAT_EQ(form().rect(u"Text1").left(), listWidth + 300 + 40);
+
+    QTest::mouseMove(splitter, QPoint(-250, 20));  // past the list's left edge
+    EXPECT_FLOAT_EQ(form().rect(u"List1").width(), listWidth + 300);
+    EXPECT_FLOAT_EQ(form().rect(u"Label1").left(), splitterLeft + 300 - 3750);
+
+    QTest::mouseRelease(splitter, Qt::LeftButton, {}, QPoint(-250, 20));
+    EXPECT_EQ(form().layout().booSplitDrag, 0);
+    EXPECT_TRUE(form().MediaPlayer1().isVisible());
+    EXPECT_TRUE(form().Picture1()->isVisible());
+    EXPECT_EQ(form().Picture1()->geometry().center().x(), form().MediaPlayer1().geometry().center().x());
+
+    // Moving over the splitter with no drag changes nothing but the pointer.
+    const float after = form().rect(u"Label1").left();
+    QMouseEvent hover(QEvent::MouseMove, QPointF(5, 20), splitter->mapToGlobal(QPointF(5, 20)), Qt::NoButton,
+                      Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(splitter, &hover);
+    EXPECT_FLOAT_EQ(form().rect(u"Label1").left(), after);
+}
+
+TEST_F(Window, LogoStandsAboveThePlayerUntilAVideoIsShown)
+{
+    const QObjectList& order = form().clientArea()->children();  // later children stand above
+    auto above = [&] { return order.indexOf(form().Picture1()) > order.indexOf(&form().MediaPlayer1()); };
+    EXPECT_TRUE(above());
+    emit form().MediaPlayer1().videoShownChanged(true);
+    EXPECT_FALSE(above());
+    EXPECT_TRUE(form().Picture1()->isVisible());
+    emit form().MediaPlayer1().videoShownChanged(false);
+    EXPECT_TRUE(above());
+}
+
+// What a user sees first, on a screenshot of the real window at its design size.
+TEST_F(Window, ScreenshotAtDesignSize)
+{
+    EXPECT_EQ(form().clientArea()->size(), QSize(716, 554));  // 10740 x 8310 twips
+    EXPECT_EQ(form().windowHandle()->title(), kStartCaption.toString());
+    QTest::qWait(200);  // let the window system finish drawing
+    const QPoint origin = form().clientArea()->mapToGlobal(QPoint(0, 0));
+    const QImage shot =
+        form().screen()->grabWindow(0, origin.x(), origin.y(), 716, 554).toImage().convertToFormat(QImage::Format_RGB32);
+    const QString file = QDir(test::testOutputDir()).filePath(u"mainwindow-design.png"_qs);
+    QDir().mkpath(QFileInfo(file).absolutePath());
+    ASSERT_TRUE(shot.save(file)) << qPrintable(file);
+    ASSERT_EQ(shot.size(), QSize(716, 554));
+
+    // Both toolbars above the list and the banner, every button shown in full.
+    const QRect list = form().List1()->geometry();
+    EXPECT_LE(form().Toolbar1()->geometry().bottom(), form().Toolbar2()->geometry().top());
+    EXPECT_LT(form().Toolbar2()->geometry().bottom(), list.top());
+    EXPECT_LT(form().Toolbar2()->geometry().bottom(), form().Text1()->geometry().top());
+    for (QToolBar* toolbar : {form().Toolbar1(), form().Toolbar2()}) {
+        for (QAction* action : toolbar->actions()) {
+            QWidget* button = toolbar->widgetForAction(action);
+            EXPECT_TRUE(button->isVisible()) << qPrintable(action->text());
+            EXPECT_LE(button->geometry().right(), toolbar->width()) << qPrintable(action->text());
+        }
+    }
+
+    // The list in its inverted colours: the menu-text colour as background.
+    const QColor listBackground = systemColor(kColorMenuText, QApplication::palette());
+    EXPECT_EQ(shot.pixelColor(list.center()), listBackground);
+    EXPECT_EQ(shot.pixelColor(list.left() + 5, list.top() + 5), listBackground);
+
+    // The logo drawn in full at its place, centred on the player's area.
+    const QRect logo = form().Picture1()->geometry();
+    const QImage drawn = shot.copy(logo);
+    const QImage picture = logoPicture().toImage().convertToFormat(QImage::Format_RGB32);
+    int differing = 0;
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x)
+            differing += drawn.pixel(x, y) != picture.pixel(x, y);
+    EXPECT_LT(differing, picture.width() * picture.height() / 100);
+    const QRect player = form().MediaPlayer1().geometry();
+    EXPECT_NEAR(logo.center().x(), player.center().x(), 1);
+    EXPECT_NEAR(logo.center().y(), player.center().y() - 40 / 15.0, 1.5);
+}
+
+} // namespace
+} // namespace kinoru

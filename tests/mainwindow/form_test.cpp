@@ -21,6 +21,7 @@
 #include <QScreen>
 #include <QSignalSpy>
 #include <QStatusBar>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <QToolBar>
@@ -30,6 +31,8 @@
 namespace kinoru {
 namespace {
 
+// Waits are QTest::qWaitFor checked by GoogleTest: Qt's QTRY macros report
+// through Qt Test's own log, which a GoogleTest program does not count.
 constexpr int kTimeoutMs = 20000;
 
 struct RecordingImport : MediaImport {
@@ -150,8 +153,9 @@ TEST_F(Window, StartUpTextsAndColours)
     for (const QPalette& desktop : {original, QPalette(QColor(30, 60, 90), QColor(200, 180, 20))}) {
         QApplication::setPalette(desktop);
         // The window learns of the change through the event loop.
-        QTRY_COMPARE_WITH_TIMEOUT(form().clientArea()->palette().color(QPalette::Window),
-                                  systemColor(kColorActiveBorder, desktop), kTimeoutMs);
+        EXPECT_TRUE(QTest::qWaitFor([&] {
+            return form().clientArea()->palette().color(QPalette::Window) == systemColor(kColorActiveBorder, desktop);
+        }, kTimeoutMs));
         struct Case { QWidget* widget; QPalette::ColorRole role; int systemIndex; };
         const Case cases[] = {
             {form().clientArea(), QPalette::Window, kColorActiveBorder},
@@ -205,11 +209,31 @@ TEST_F(Window, PlaylistEditsFromTheMenuShowInTheList)
 {
     for (const char* path : {"/m/a.mpg", "/m/b.mpg", "/m/c.mpg"})
         program.playlist().ListAdd(QString::fromLatin1(path));
-    QTRY_COMPARE_WITH_TIMEOUT(form().List1()->model()->rowCount(), 3, kTimeoutMs);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return form().List1()->model()->rowCount() == 3; }, kTimeoutMs));
     form().List1()->setCurrentIndex(form().List1()->model()->index(1, 0));
     form().menuAction(u"rem_one")->trigger();
-    QTRY_COMPARE_WITH_TIMEOUT(form().List1()->model()->rowCount(), 2, kTimeoutMs);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return form().List1()->model()->rowCount() == 2; }, kTimeoutMs));
     EXPECT_EQ(program.store().strFiles[2], u"/m/c.mpg"_qs);
+}
+
+TEST_F(Window, DoubleClickOnALineOpensItsEntry)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    for (const char* name : {"a.wav", "b.wav", "c.wav"}) {
+        const QString path = folder.filePath(QString::fromLatin1(name));
+        ASSERT_TRUE(test::writeWav(path, 0.5));
+        program.playlist().ListAdd(path);
+    }
+    QListView* list = form().List1();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return list->model()->rowCount() == 3; }, kTimeoutMs));
+    const QPoint line = list->visualRect(list->model()->index(1, 0)).center();
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, line);
+    QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, line);
+    EXPECT_EQ(program.store().lngNowIndex, 2);
+    EXPECT_TRUE(form().windowTitle().endsWith(u"Kinoru(仮称) Ver1.00 β1"_qs)) << qPrintable(form().windowTitle());
+    // The status bar keeps its text.
+    EXPECT_EQ(form().statusText()->text(), kStatusText.toString());
 }
 
 TEST_F(Window, SizeMenuAndDropDownKeepTheirOwnCheckMarks)
@@ -328,7 +352,7 @@ TEST_F(Window, LayoutPassFollowsTheWindowSize)
     EXPECT_FLOAT_EQ(form().rect(u"List1").height(), float(outer.height()) - 2270);
 
     form().resize(900, 700);
-    QTRY_COMPARE_WITH_TIMEOUT(form().frameGeometry().width(), 900, kTimeoutMs);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return form().frameGeometry().width() == 900; }, kTimeoutMs));
     const float W = px(form().frameGeometry().width());
     const ControlRect& player = form().rect(u"MediaPlayer1");
     EXPECT_FLOAT_EQ(player.width(), W - 2955);

@@ -212,16 +212,15 @@ void Form1::Form_Load()
     for (QStringView key : kImageList1Keys)
         m_imageList1.add(key.toString(), toolbarPicture(key, m_imageList1.pictureSize()));
     m_toolbar1->setIconSize(m_imageList1.pictureSize());
-    addButtons(m_toolbar1, m_imageList1, kToolbar1Buttons, &CommandDispatcher::Toolbar1_ButtonClick);
+    addButtons(m_toolbar1, m_imageList1, kToolbar1Buttons);
 
     for (QStringView key : kImageList2Keys)
         m_imageList2.add(key.toString(), toolbarPicture(key, m_imageList2.pictureSize()));
     m_toolbar2->setIconSize(m_imageList2.pictureSize());
-    addButtons(m_toolbar2, m_imageList2, kToolbar2Buttons, &CommandDispatcher::Toolbar2_ButtonClick);
+    addButtons(m_toolbar2, m_imageList2, kToolbar2Buttons);
 }
 
-void Form1::addButtons(QToolBar* toolbar, const ImageList& images, std::span<const ToolbarButton> buttons,
-                       void (CommandDispatcher::*click)(const QString&))
+void Form1::addButtons(QToolBar* toolbar, const ImageList& images, std::span<const ToolbarButton> buttons)
 {
     for (const ToolbarButton& button : buttons) {
         QAction* action = nullptr;
@@ -233,10 +232,7 @@ void Form1::addButtons(QToolBar* toolbar, const ImageList& images, std::span<con
             action = toolbar->addAction(QIcon(images.picture(button.pictureKey.toString())),
                                         button.caption.toString());
             // A button is known only by its caption: that is what is routed.
-            connect(action, &QAction::triggered, this, [this, action, click] {
-                if (m_dispatcher)
-                    (m_dispatcher->*click)(action->text());
-            });
+            connect(action, &QAction::triggered, this, [this, toolbar, action] { ButtonClick(toolbar, action->text()); });
         }
         if (button.style == ButtonStyle::DropDown) {
             m_sizeDropDown = new QMenu(this);
@@ -254,6 +250,16 @@ void Form1::addButtons(QToolBar* toolbar, const ImageList& images, std::span<con
         action->setProperty("buttonKey", QString());
         action->setProperty("imageKey", button.pictureKey.toString());
     }
+}
+
+void Form1::ButtonClick(QToolBar* toolbar, const QString& caption)
+{
+    if (!m_dispatcher)
+        return;
+    if (toolbar == m_toolbar1)
+        m_dispatcher->Toolbar1_ButtonClick(caption);
+    else
+        m_dispatcher->Toolbar2_ButtonClick(caption);
 }
 
 void Form1::applyColors(const QPalette& desktop)

@@ -78,8 +78,8 @@ private:
     void buildMenus();
     void buildControls();
     void Form_Load();
-    void addButtons(QToolBar* toolbar, const ImageList& images, std::span<const ToolbarButton> buttons,
-                    void (CommandDispatcher::*click)(const QString&));
+    void addButtons(QToolBar* toolbar, const ImageList& images, std::span<const ToolbarButton> buttons);
+    void ButtonClick(QToolBar* toolbar, const QString& caption);
     void applyColors(const QPalette& desktop);
     void dockBars();
     void Form_KeyDown(QObject* watched, QEvent* event);

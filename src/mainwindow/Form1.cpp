@@ -264,6 +264,8 @@ void Form1::ButtonClick(QToolBar* toolbar, const QString& caption)
 
 void Form1::applyColors(const QPalette& desktop)
 {
+    if (!m_picture1)
+        return;  // the controls are not made yet
     setRoleColor(m_client, QPalette::Window, kColorActiveBorder, desktop);
     // The list's colours are inverted: menu-text background, window-coloured text.
     setRoleColor(m_list1, QPalette::Base, kColorMenuText, desktop);
@@ -403,7 +405,7 @@ void Form1::changeEvent(QEvent* event)
 {
     QMainWindow::changeEvent(event);
     // Minimising and restoring are size changes too.
-    if (event->type() == QEvent::WindowStateChange)
+    if (event->type() == QEvent::WindowStateChange && m_layout)
         m_layout->Form_Resize();
 }
 

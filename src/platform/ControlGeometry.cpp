@@ -28,9 +28,4 @@ void ControlGeometry::place(float left, float top, float width, float height) co
     m_widget->setGeometry(QRect(x, y, right - x, bottom - y));
 }
 
-float ControlGeometry::currentHeight() const
-{
-    return m_twips.fromPixels(m_widget->height());
-}
-
 } // namespace kinoru

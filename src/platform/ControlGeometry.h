@@ -14,8 +14,6 @@ public:
     ControlGeometry(QWidget* widget, Twips twips);
 
     void place(float left, float top, float width, float height) const;
-    // The widget's height as the window system sized it, in twips (docked bars).
-    float currentHeight() const;
 
     static void checkSize(float width, float height);
 

@@ -1,0 +1,65 @@
+#include "FileManagerProperties.h"
+
+#include "platform/NativePath.h"
+
+#include <QDBusConnectionInterface>
+#include <QDBusMessage>
+#include <QDBusPendingCallWatcher>
+#include <QDBusReply>
+#include <QDir>
+#include <QUrl>
+
+namespace kinoru {
+
+FileManagerProperties::FileManagerProperties(const QDBusConnection& bus, QObject* parent)
+    : QObject(parent), m_bus(bus)
+{
+}
+
+bool FileManagerProperties::available() const
+{
+    if (!m_bus.isConnected() || !m_bus.interface())
+        return false;
+    const QString service = QString::fromLatin1(kService);
+    if (m_bus.interface()->isServiceRegistered(service).value())
+        return true;
+    // Most file managers are started by the bus on the first call.
+    const QDBusMessage call = QDBusMessage::createMethodCall(
+        QStringLiteral("org.freedesktop.DBus"), QStringLiteral("/org/freedesktop/DBus"),
+        QStringLiteral("org.freedesktop.DBus"), QStringLiteral("ListActivatableNames"));
+    const QDBusReply<QStringList> names = m_bus.call(call);
+    return names.isValid() && names.value().contains(service);
+}
+
+void FileManagerProperties::showItemProperties(const QByteArray& nativePath, std::function<void()> onError)
+{
+    QDBusMessage call = QDBusMessage::createMethodCall(QString::fromLatin1(kService), QString::fromLatin1(kObjectPath),
+                                                       QString::fromLatin1(kInterface),
+                                                       QStringLiteral("ShowItemProperties"));
+    call << QStringList{fileUri(nativePath)} << QString();  // no startup notification id of ours
+    auto* watcher = new QDBusPendingCallWatcher(m_bus.asyncCall(call), this);
+    connect(watcher, &QDBusPendingCallWatcher::finished, this, [watcher, onError = std::move(onError)] {
+        watcher->deleteLater();
+        if (watcher->isError() && onError)
+            onError();
+    });
+}
+
+QString FileManagerProperties::fileUri(const QByteArray& nativePath)
+{
+    QByteArray absolute = nativePath;
+    if (!absolute.startsWith('/')) {
+        QByteArray here = toNativePath(QDir::currentPath());
+        if (!here.endsWith('/'))
+            here.append('/');
+        absolute.prepend(here);
+    }
+    // QUrl keeps the escapes as they are, so no byte is reinterpreted on the way.
+    QUrl url;
+    url.setScheme(QStringLiteral("file"));
+    url.setHost(QString());
+    url.setPath(QString::fromLatin1(absolute.toPercentEncoding("/")), QUrl::TolerantMode);
+    return QString::fromLatin1(url.toEncoded());
+}
+
+} // namespace kinoru

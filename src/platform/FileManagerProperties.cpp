@@ -54,11 +54,24 @@ QString FileManagerProperties::fileUri(const QByteArray& nativePath)
             here.append('/');
         absolute.prepend(here);
     }
-    // QUrl keeps the escapes as they are, so no byte is reinterpreted on the way.
+    // Qt encodes the name as it does for any local file; a byte that is not
+    // UTF-8 (carried as U+DC80..U+DCFF) goes in as its own escape, which QUrl keeps.
+    const QString decoded = fromNativePath(absolute);
+    QString path;
+    path.reserve(decoded.size());
+    for (const QChar c : decoded) {
+        const char16_t u = c.unicode();
+        if (u >= 0xDC80 && u <= 0xDCFF)
+            path += QStringLiteral("%%1").arg(unsigned(u - 0xDC00), 2, 16, QLatin1Char('0')).toUpper();
+        else if (c == QLatin1Char('%'))
+            path += QStringLiteral("%25");
+        else
+            path += c;
+    }
     QUrl url;
     url.setScheme(QStringLiteral("file"));
     url.setHost(QString());
-    url.setPath(QString::fromLatin1(absolute.toPercentEncoding("/")), QUrl::TolerantMode);
+    url.setPath(path, QUrl::TolerantMode);
     return QString::fromLatin1(url.toEncoded());
 }
 

@@ -2,7 +2,6 @@
 
 #include "platform/NativePath.h"
 
-#include <QDBusConnectionInterface>
 #include <QDBusMessage>
 #include <QDBusPendingCallWatcher>
 #include <QDBusReply>
@@ -18,17 +17,23 @@ FileManagerProperties::FileManagerProperties(const QDBusConnection& bus, QObject
 
 bool FileManagerProperties::available() const
 {
-    if (!m_bus.isConnected() || !m_bus.interface())
+    if (!m_bus.isConnected())
         return false;
+    // Short timeouts: a bus that does not answer must not freeze the window for long.
+    const auto askBus = [this](const QString& method, const QVariantList& arguments) {
+        QDBusMessage call = QDBusMessage::createMethodCall(QStringLiteral("org.freedesktop.DBus"),
+                                                           QStringLiteral("/org/freedesktop/DBus"),
+                                                           QStringLiteral("org.freedesktop.DBus"), method);
+        call.setArguments(arguments);
+        return m_bus.call(call, QDBus::Block, kBusQueryTimeoutMs);
+    };
     const QString service = QString::fromLatin1(kService);
-    if (m_bus.interface()->isServiceRegistered(service).value())
+    const QDBusReply<bool> owned = askBus(QStringLiteral("NameHasOwner"), {service});
+    if (owned.isValid() && owned.value())
         return true;
     // Most file managers are started by the bus on the first call.
-    const QDBusMessage call = QDBusMessage::createMethodCall(
-        QStringLiteral("org.freedesktop.DBus"), QStringLiteral("/org/freedesktop/DBus"),
-        QStringLiteral("org.freedesktop.DBus"), QStringLiteral("ListActivatableNames"));
-    const QDBusReply<QStringList> names = m_bus.call(call);
-    return names.isValid() && names.value().contains(service);
+    const QDBusReply<QStringList> activatable = askBus(QStringLiteral("ListActivatableNames"), {});
+    return activatable.isValid() && activatable.value().contains(service);
 }
 
 void FileManagerProperties::showItemProperties(const QByteArray& nativePath, std::function<void()> onError)

@@ -32,6 +32,7 @@ public:
     static constexpr const char* kInterface = "org.freedesktop.FileManager1";
 
 private:
+    static constexpr int kBusQueryTimeoutMs = 3000;
     QDBusConnection m_bus;
 };
 

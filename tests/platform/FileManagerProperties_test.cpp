@@ -42,7 +42,7 @@ TEST(FileManagerUri, EveryByteReachesTheUriExactly)
 
 TEST(FileManagerUri, MatchesQtForValidUtf8AndResolvesRelativePaths)
 {
-    for (const QString name : {QStringLiteral("/tmp/動画 #2 (最終).mpg"), QStringLiteral("/x/!$&'()*+,;=:@[]{}^`|\\\"<>~ é%41.wav")}) {
+    for (const QString& name : {QStringLiteral("/tmp/動画 #2 (最終).mpg"), QStringLiteral("/x/!$&'()*+,;=:@[]{}^`|\\\"<>~ é%41.wav")}) {
         SCOPED_TRACE(name.toStdString());
         EXPECT_EQ(FileManagerProperties::fileUri(name.toUtf8()),
                   QString::fromLatin1(QUrl::fromLocalFile(name).toEncoded()));

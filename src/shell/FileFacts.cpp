@@ -60,10 +60,11 @@ FileFacts readFileFacts(const QByteArray& nativePath)
         return facts;
     }
     facts.readable = true;
+    facts.regularFile = S_ISREG(st.st_mode);
     facts.size = qint64(st.st_size);
     facts.modified = QDateTime::fromMSecsSinceEpoch(qint64(st.st_mtim.tv_sec) * 1000 + st.st_mtim.tv_nsec / 1000000);
     // Only regular files are read for their content; a FIFO would block.
-    const QMimeType type = S_ISREG(st.st_mode) ? mimes.mimeTypeForFileNameAndData(facts.name, readHead(nativePath))
+    const QMimeType type = facts.regularFile ? mimes.mimeTypeForFileNameAndData(facts.name, readHead(nativePath))
                            : S_ISDIR(st.st_mode) ? mimes.mimeTypeForName(QStringLiteral("inode/directory"))
                                                  : mimes.mimeTypeForFile(facts.name, QMimeDatabase::MatchExtension);
     facts.mimeType = type.name();

@@ -12,6 +12,7 @@ struct FileFacts {
     QString folder;
     bool readable = false;  // false: error says why; only name, folder and type are known
     QString error;
+    bool regularFile = false;  // only a regular file is read for its content
     QString mimeType;  // e.g. "audio/x-wav"
     QString mimeComment;
     qint64 size = -1;

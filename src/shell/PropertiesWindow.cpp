@@ -21,11 +21,12 @@ PropertiesWindow::PropertiesWindow(const QByteArray& nativePath, QWidget* owner)
 
     const FileFacts file = readFileFacts(nativePath);
     MediaFacts media;
-    if (file.readable) {
-        media = probeMedia(nativePath);
-    } else {
+    if (file.regularFile)
+        media = probeMedia(nativePath);  // a FIFO or device could block the window
+    else if (file.readable)
+        media.error = QStringLiteral("通常のファイルではないため、メディアの情報は読み取りません。");
+    else
         media.error = QStringLiteral("ファイルを読み取れないため、メディアの情報はわかりません。");
-    }
     setWindowTitle(QStringLiteral("%1 のプロパティ").arg(file.name));
 
     m_tree->setColumnCount(2);

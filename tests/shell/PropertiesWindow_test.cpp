@@ -14,6 +14,7 @@
 #include <QTest>
 #include <QTreeWidget>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -139,6 +140,14 @@ TEST_F(PropertiesTest, UnreadableFilesStillGetAWindowSayingWhatCouldNotBeRead)
     EXPECT_FALSE(lines.contains("ファイル/サイズ"));
     EXPECT_FALSE(lines.value("メディア/状態").isEmpty());
     EXPECT_FALSE(lines.contains("メディア/コンテナ"));
+
+    // A FIFO would block a reader; it is named but not opened.
+    const QString fifo = path(QStringLiteral("pipe.wav"));
+    ASSERT_EQ(::mkfifo(toNativePath(fifo).constData(), 0600), 0);
+    PropertiesWindow fifoWindow(toNativePath(fifo));
+    lines = shownLines(fifoWindow);
+    EXPECT_EQ(lines.value("ファイル/名前"), QStringLiteral("pipe.wav"));
+    EXPECT_TRUE(lines.value("メディア/状態").startsWith(QStringLiteral("通常のファイルではない")));
 
     PropertiesWindow textWindow(toNativePath(text));
     lines = shownLines(textWindow);

@@ -182,6 +182,7 @@ TEST_F(DesktopServicesTest, AboutBoxIsModalWithTitleIconAndOkButton)
         buttons = box->standardButtons();
         parent = box->parentWidget();
         modal = box->isModal();
+        box->grab().save(test::testOutputDir() + QStringLiteral("/about-box.png"));
         QTest::mouseClick(box->button(QMessageBox::Ok), Qt::LeftButton);
     };
     QTimer::singleShot(0, inspect);

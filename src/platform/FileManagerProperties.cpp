@@ -5,10 +5,27 @@
 #include <QDBusMessage>
 #include <QDBusPendingCallWatcher>
 #include <QDBusReply>
-#include <QDir>
 #include <QUrl>
+#include <cerrno>
+#include <unistd.h>
 
 namespace kinoru {
+
+namespace {
+
+// The current folder as its exact bytes (QDir would decode them).
+QByteArray currentFolder()
+{
+    QByteArray buffer(4096, '\0');
+    while (!::getcwd(buffer.data(), size_t(buffer.size()))) {
+        if (errno != ERANGE)
+            return QByteArrayLiteral("/");
+        buffer.resize(buffer.size() * 2);
+    }
+    return QByteArray(buffer.constData());
+}
+
+} // namespace
 
 FileManagerProperties::FileManagerProperties(const QDBusConnection& bus, QObject* parent)
     : QObject(parent), m_bus(bus)
@@ -54,7 +71,7 @@ QString FileManagerProperties::fileUri(const QByteArray& nativePath)
 {
     QByteArray absolute = nativePath;
     if (!absolute.startsWith('/')) {
-        QByteArray here = toNativePath(QDir::currentPath());
+        QByteArray here = currentFolder();
         if (!here.endsWith('/'))
             here.append('/');
         absolute.prepend(here);

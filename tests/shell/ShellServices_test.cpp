@@ -2,8 +2,12 @@
 // properties are asked for, the record's fields, and the failure rules.
 #include "common/KinoruError.h"
 #include "fixtures/RecordingListView.h"
+#include "fixtures/RecordingPlayer.h"
 #include "fixtures/RecordingShellLayer.h"
 #include "platform/NativePath.h"
+#include "playback/PlaybackControl.h"
+#include "playback/SizeTypeMenu.h"
+#include "playlist/Navigation.h"
 #include "playlist/Playlist.h"
 #include "playlist/PlaylistStore.h"
 #include "shell/DesktopShellServices.h"
@@ -123,6 +127,22 @@ TEST_F(ShellServicesTest, FileIsTheSlotOfTheCurrentPositionAtTheMomentOfTheCall)
             EXPECT_EQ(shell.executes[0].file, c.expected);
         }
     }
+}
+
+TEST_F(ShellServicesTest, RightAfterADoubleClickTheFileIsThatEntrys)
+{
+    struct NoMenu : SizeTypeMenu {
+        void setChecked(int, bool) override {}
+    } menu;
+    test::RecordingPlayer player;
+    PlaybackControl playback(player, menu);
+    Navigation navigation(store, list, playback, player, [](const QString&) {});
+    add({"/m/a.wav", "/m/b.mpg", "/m/c.wav"});
+    list.selected = 1;
+    navigation.List1_DblClick();
+    services.ShowFileProperties(OnFailure::Propagate);
+    ASSERT_EQ(shell.executes.size(), 1);
+    EXPECT_EQ(shell.executes[0].file, QByteArray("/m/b.mpg"));
 }
 
 TEST_F(ShellServicesTest, PositionOutsideTheStoreFailsOnTheMenuAndIsSkippedOnTheToolbar)

@@ -19,7 +19,8 @@ QList<CommonDialog::FilterChoice> CommonDialog::parseFilter(QStringView filter)
         choice.description = parts[i].toString();
         for (QStringView pattern : parts[i + 1].split(u';', Qt::SkipEmptyParts))
             choice.patterns.append(pattern.toString());
-        choices.append(choice);
+        if (!choice.patterns.isEmpty())
+            choices.append(choice);
     }
     return choices;
 }

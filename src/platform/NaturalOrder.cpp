@@ -10,7 +10,12 @@ namespace kinoru {
 
 void sortNatural(QStringList& names)
 {
-    QCollator collator{QLocale()};
+    QLocale locale;
+    // The C locale collates by code units, numbers included; a file manager still
+    // sorts naturally there, so it falls back to the neutral English order.
+    if (locale.language() == QLocale::C)
+        locale = QLocale(QLocale::English, QLocale::UnitedStates);
+    QCollator collator{locale};
     collator.setNumericMode(true);
     // Keys once per name: a folder of 10000 names is sorted without 10000 * log n collations.
     std::vector<QCollatorSortKey> keys;

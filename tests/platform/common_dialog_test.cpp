@@ -2,6 +2,7 @@
 // Qt file dialog driven as a user would.
 #include "fixtures/ModalDriver.h"
 #include "fixtures/QtGTestPrinters.h"
+#include "fixtures/TestMedia.h"
 #include "import/MediaPatterns.h"
 #include "platform/CommonDialog.h"
 
@@ -134,6 +135,8 @@ TEST_F(CommonDialogShown, EachChoiceListsExactlyItsPatternsAndTheTypedFileIsChos
             listed << listedFiles(fileDialog);
         }
         QTest::keyClick(combo, Qt::Key_Home);
+        (void)QTest::qWaitFor([&] { return listedFiles(fileDialog) == expected.value(0); }, 20000);
+        fileDialog->grab().save(test::testOutputDir() + u"/open_file_dialog.png"_s);
         edit->clear();
         QTest::keyClicks(edit, QStringLiteral("B.MPG"));
         QTest::keyClick(edit, Qt::Key_Return);

@@ -2,6 +2,7 @@
 // 260-byte buffer, and the real folder browser driven through the folder picker.
 #include "fixtures/ModalDriver.h"
 #include "fixtures/QtGTestPrinters.h"
+#include "fixtures/TestMedia.h"
 #include "import/clsBrowsFolder.h"
 #include "platform/FolderBrowserDialog.h"
 #include "platform/NativePath.h"
@@ -191,6 +192,7 @@ TEST_F(FolderBrowserShown, AFolderChosenInTheTreeGivesItsPathAndName)
             desktop << top->child(i)->text(0);
         if (QTreeWidgetItem* item = browser.walkTo(m_folder))
             browser.click(item);
+        modal->grab().save(test::testOutputDir() + u"/folder_browser.png"_s);
         browser.press(browser.ok());
         if (modal->isVisible())
             modal->close();

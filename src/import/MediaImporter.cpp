@@ -38,7 +38,7 @@ void MediaImporter::AddMediaFolder()
         return;
     if (picker.pPathName().isEmpty())
         throw KinoruError(QStringLiteral("「%1」はファイルシステム上のフォルダではないため、ファイルを追加できません。")
-                              .arg(picker.pDisplayName()));
+                              .arg(displayPath(picker.pDisplayName())));
 
     m_file1.setPath(picker.pPathName());  // throws when the folder cannot be listed
     const qint32 n = m_file1.listCount();

@@ -12,7 +12,8 @@ namespace kinoru {
 
 class FileListBox : public FileList {
 public:
-    FileListBox() = default;
+    // The pattern list to start with; "*.*" lists every file.
+    explicit FileListBox(QString patternList = QStringLiteral("*.*")) : m_pattern(std::move(patternList)) {}
 
     void setPath(const QString& folder) override;
     QString path() const override { return m_path; }
@@ -26,7 +27,7 @@ private:
     static QStringList readFolder(const QString& folder, const QString& patternList);
 
     QString m_path;
-    QString m_pattern = QStringLiteral("*.*");
+    QString m_pattern;
     QStringList m_names;
 };
 

@@ -1,20 +1,17 @@
 // The shell's folder browsing: ID lists for paths, the path query into a
 // 260-byte buffer, and the real folder browser driven through the folder picker.
+#include "fixtures/FolderBrowserDriver.h"
 #include "fixtures/ModalDriver.h"
 #include "fixtures/QtGTestPrinters.h"
 #include "fixtures/TestMedia.h"
 #include "import/clsBrowsFolder.h"
-#include "platform/FolderBrowserDialog.h"
 #include "platform/NativePath.h"
 #include "platform/Shell32Folders.h"
 
-#include <QDialogButtonBox>
 #include <QDir>
 #include <QLabel>
-#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QTreeWidget>
 #include <cstring>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -101,57 +98,6 @@ TEST(Shell32Folders, PathQueryWritesAWholePathOrNothing)
     EXPECT_FALSE(wrote);
 }
 
-// Steps of a user in the folder browser.
-class Browser {
-public:
-    explicit Browser(QWidget* modal)
-        : dialog(qobject_cast<FolderBrowserDialog*>(modal)),
-          tree(modal->findChild<QTreeWidget*>(u"folderTree"_s)),
-          buttons(modal->findChild<QDialogButtonBox*>())
-    {
-    }
-    bool valid() const { return dialog && tree && buttons; }
-
-    void click(QTreeWidgetItem* item)
-    {
-        tree->scrollToItem(item);
-        QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualItemRect(item).center());
-    }
-    // Clicks the item and opens it with the Right key, as a user unfolds a folder.
-    void open(QTreeWidgetItem* item)
-    {
-        click(item);
-        QTest::keyClick(tree, Qt::Key_Right);
-    }
-    QTreeWidgetItem* child(QTreeWidgetItem* parent, const QString& label)
-    {
-        for (int i = 0; parent && i < parent->childCount(); ++i) {
-            if (parent->child(i)->text(0) == label)
-                return parent->child(i);
-        }
-        return nullptr;
-    }
-    // From the desktop's file-system root down to the folder, unfolding each level.
-    QTreeWidgetItem* walkTo(const QString& folder)
-    {
-        QTreeWidgetItem* item = child(tree->topLevelItem(0), u"ファイルシステム"_s);
-        for (const QString& part : folder.split(u'/', Qt::SkipEmptyParts)) {
-            if (!item)
-                return nullptr;
-            open(item);
-            item = child(item, part);
-        }
-        return item;
-    }
-    QPushButton* ok() { return buttons->button(QDialogButtonBox::Ok); }
-    QPushButton* cancel() { return buttons->button(QDialogButtonBox::Cancel); }
-    void press(QPushButton* button) { QTest::mouseClick(button, Qt::LeftButton); }
-
-    FolderBrowserDialog* dialog;
-    QTreeWidget* tree;
-    QDialogButtonBox* buttons;
-};
-
 class FolderBrowserShown : public ::testing::Test {
 protected:
     void SetUp() override
@@ -179,7 +125,7 @@ TEST_F(FolderBrowserShown, AFolderChosenInTheTreeGivesItsPathAndName)
     QStringList desktop;
     bool ownedAndModal = false;
     test::whenModalShown([&](QWidget* modal) {
-        Browser browser(modal);
+        test::FolderBrowserDriver browser(modal);
         if (!browser.valid()) {
             modal->close();
             return;
@@ -211,7 +157,7 @@ TEST_F(FolderBrowserShown, TheDesktopIsAVirtualItemAndCancelEmptiesTheResults)
 {
     clsBrowsFolder picker(m_shell);
     test::whenModalShown([&](QWidget* modal) {
-        Browser browser(modal);
+        test::FolderBrowserDriver browser(modal);
         if (browser.valid()) {
             browser.click(browser.tree->topLevelItem(0));
             browser.press(browser.ok());
@@ -224,7 +170,7 @@ TEST_F(FolderBrowserShown, TheDesktopIsAVirtualItemAndCancelEmptiesTheResults)
     EXPECT_EQ(picker.pDisplayName(), u"デスクトップ");
 
     test::whenModalShown([&](QWidget* modal) {
-        Browser browser(modal);
+        test::FolderBrowserDriver browser(modal);
         if (browser.valid())
             browser.press(browser.cancel());
         if (modal->isVisible())
@@ -244,7 +190,7 @@ TEST_F(FolderBrowserShown, RootFromAPathAndOnlyFileSystemFolders)
     QString rootLabel;
     int topLevelItems = 0;
     test::whenModalShown([&](QWidget* modal) {
-        Browser browser(modal);
+        test::FolderBrowserDriver browser(modal);
         if (browser.valid()) {
             topLevelItems = browser.tree->topLevelItemCount();
             QTreeWidgetItem* root = browser.tree->topLevelItem(0);
@@ -266,7 +212,7 @@ TEST_F(FolderBrowserShown, RootFromAPathAndOnlyFileSystemFolders)
     bool okOnDesktop = true;
     bool okOnHome = false;
     test::whenModalShown([&](QWidget* modal) {
-        Browser browser(modal);
+        test::FolderBrowserDriver browser(modal);
         if (browser.valid()) {
             QTreeWidgetItem* top = browser.tree->topLevelItem(0);
             browser.click(top);

@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QStorageInfo>
+#include <QStyle>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 #include <dirent.h>
@@ -98,12 +99,16 @@ FolderBrowserDialog::FolderBrowserDialog(const QString& title, const QByteArray&
     QTreeWidgetItem* first;
     if (rootPath.isEmpty()) {
         root = new QTreeWidgetItem(m_tree, QStringList(desktopName()));
+        root->setIcon(0, style()->standardIcon(QStyle::SP_DesktopIcon));
         root->setData(0, kFilledRole, true);
         first = addFolder(root, QStringLiteral("ホーム"), toNativePath(QDir::homePath()));
-        addFolder(root, QStringLiteral("ファイルシステム"), QByteArrayLiteral("/"));
+        first->setIcon(0, style()->standardIcon(QStyle::SP_DirHomeIcon));
+        addFolder(root, QStringLiteral("ファイルシステム"), QByteArrayLiteral("/"))
+            ->setIcon(0, style()->standardIcon(QStyle::SP_DriveHDIcon));
         for (const QStorageInfo& volume : QStorageInfo::mountedVolumes()) {
             if (volume.isValid() && volume.isReady() && isRemovableMount(volume.rootPath()))
-                addFolder(root, volume.displayName(), toNativePath(volume.rootPath()));
+                addFolder(root, volume.displayName(), toNativePath(volume.rootPath()))
+                    ->setIcon(0, style()->standardIcon(QStyle::SP_DriveCDIcon));
         }
     } else {
         const QString label = rootPath == "/" ? QStringLiteral("ファイルシステム")
@@ -122,6 +127,7 @@ QTreeWidgetItem* FolderBrowserDialog::addFolder(QTreeWidgetItem* parent, const Q
     auto* item = parent ? new QTreeWidgetItem(parent, QStringList(label)) : new QTreeWidgetItem(QStringList(label));
     item->setData(0, kPathRole, path);
     item->setData(0, kFilledRole, false);
+    item->setIcon(0, style()->standardIcon(QStyle::SP_DirIcon));
     item->setChildIndicatorPolicy(QTreeWidgetItem::ShowIndicator);
     return item;
 }

@@ -10,24 +10,43 @@ namespace kinoru {
 
 namespace {
 
-// Writes the decimal digits of n > 0 into line, no padding.
-void appendNumber(QString& line, qint32 n)
-{
-    char16_t digits[12];
-    int count = 0;
-    do {
-        digits[count++] = char16_t(u'0' + n % 10);
-        n /= 10;
-    } while (n > 0);
-    std::reverse(digits, digits + count);
-    line.append(reinterpret_cast<const QChar*>(digits), count);
-}
+// Digits of the longest entry number, two spaces, and the longest title
+// (499 characters, each at most a surrogate pair).
+constexpr size_t kLongestLine = 10 + 2 + 2 * 499;
+
+// The decimal digits of a line number, counted up as text: a refresh numbers its
+// lines 1, 2, 3, ... so each next number costs a carry, not a division per digit.
+class LineNumber {
+public:
+    LineNumber() { m_digits[kWidth - 1] = u'0'; }
+    void increment()
+    {
+        int i = kWidth - 1;
+        while (i >= m_first && m_digits[i] == u'9')
+            m_digits[i--] = u'0';
+        if (i < m_first)
+            m_digits[--m_first] = u'1';
+        else
+            ++m_digits[i];
+    }
+    char16_t* writeTo(char16_t* out) const
+    {
+        for (int i = m_first; i < kWidth; ++i)
+            *out++ = m_digits[i];
+        return out;
+    }
+
+private:
+    static constexpr int kWidth = 10;  // any 32-bit count
+    char16_t m_digits[kWidth] = {};
+    int m_first = kWidth - 1;
+};
 
 } // namespace
 
 Playlist::Playlist(PlaylistStore& store, ListView& list) : m_store(store), m_list(list)
 {
-    m_line.reserve(600);
+    m_line.resize(kLongestLine);
 }
 
 bool Playlist::ListAdd(const QString& path)
@@ -69,12 +88,15 @@ void Playlist::ListRefresh()
 {
     m_list.Clear();
     const qint32 count = m_store.lngFileCount;
+    LineNumber number;
     for (qint32 n = 1; n <= count; ++n) {
-        m_line.resize(0);  // keeps the capacity
-        appendNumber(m_line, n);
-        m_line.append(u"  ");
-        m_line.append(FileTitle(m_store.strFiles[n]));
-        m_list.AddItem(m_line);
+        number.increment();
+        const QStringView title = FileTitle(m_store.strFiles[n]);
+        char16_t* end = number.writeTo(m_line.data());
+        *end++ = u' ';
+        *end++ = u' ';
+        end = std::copy_n(reinterpret_cast<const char16_t*>(title.utf16()), title.size(), end);
+        m_list.AddItem(QStringView(m_line.data(), end - m_line.data()));
     }
 }
 

@@ -2,6 +2,7 @@
 // The operations that edit and show the playlist store. Every edit ends with
 // ListRefresh, which clears the list and appends every line afresh.
 #include <QString>
+#include <vector>
 
 namespace kinoru {
 
@@ -26,7 +27,7 @@ public:
 private:
     PlaylistStore& m_store;
     ListView& m_list;
-    QString m_line;  // reused for every line, so a refresh allocates nothing per line
+    std::vector<char16_t> m_line;  // reused for every line, so a refresh allocates nothing per line
 };
 
 } // namespace kinoru

@@ -4,8 +4,8 @@ namespace kinoru {
 
 QStringView PlaylistModel::Lines::line(qsizetype i) const
 {
-    const qsizetype begin = i == 0 ? 0 : ends[size_t(i - 1)];
-    return QStringView(text.data() + begin, ends[size_t(i)] - begin);
+    const qsizetype begin = i == 0 ? 0 : qsizetype(ends[size_t(i - 1)]);
+    return QStringView(text.data() + begin, qsizetype(ends[size_t(i)]) - begin);
 }
 
 PlaylistModel::PlaylistModel(QObject* parent) : QAbstractListModel(parent), m_selection(this)
@@ -25,7 +25,8 @@ void PlaylistModel::AddItem(QStringView text)
     const auto* chars = reinterpret_cast<const char16_t*>(text.utf16());
     m_written.text.insert(m_written.text.end(), chars, chars + text.size());
     m_written.ends.push_back(qsizetype(m_written.text.size()));
-    markChanged();
+    if (!m_flushQueued)
+        markChanged();
 }
 
 qint16 PlaylistModel::ListCount() const

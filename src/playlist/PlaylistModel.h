@@ -37,7 +37,7 @@ private:
     // Lines stored end to end in one buffer; ends[i] is where line i stops.
     struct Lines {
         std::vector<char16_t> text;
-        std::vector<qsizetype> ends;
+        std::vector<quint32> ends;  // 10000 lines of at most ~1000 characters fit easily
         qsizetype count() const { return qsizetype(ends.size()); }
         QStringView line(qsizetype i) const;
     };

@@ -1,0 +1,31 @@
+#pragma once
+// Adding media to the playlist: one file chosen in the open-file dialog, or every
+// matching file of a chosen folder, each through its own ListAdd. What could be
+// added stays added; a failure the user must hear of is thrown afterwards as
+// KinoruError (a chosen item that is no folder, a folder that cannot be listed,
+// files the full playlist could not take, counted in one message).
+#include "MediaImport.h"
+
+namespace kinoru {
+
+class Playlist;
+class OpenFileDialog;
+class FileList;
+class ShellFolders;
+
+class MediaImporter : public MediaImport {
+public:
+    // commonDialog1 and file1 are the window's controls; the shell shows the folder picker.
+    MediaImporter(Playlist& playlist, OpenFileDialog& commonDialog1, FileList& file1, ShellFolders& shell);
+
+    void AddMediaFile() override;
+    void AddMediaFolder() override;
+
+private:
+    Playlist& m_playlist;
+    OpenFileDialog& m_commonDialog1;
+    FileList& m_file1;
+    ShellFolders& m_shell;
+};
+
+} // namespace kinoru

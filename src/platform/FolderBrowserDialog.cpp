@@ -1,0 +1,165 @@
+#include "FolderBrowserDialog.h"
+
+#include "DisplayPath.h"
+#include "NativePath.h"
+#include "NaturalOrder.h"
+
+#include <QDialogButtonBox>
+#include <QDir>
+#include <QLabel>
+#include <QPushButton>
+#include <QStorageInfo>
+#include <QStyle>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+
+namespace kinoru {
+
+namespace {
+
+constexpr int kPathRole = Qt::UserRole;        // QByteArray: the folder's bytes; absent on the desktop
+constexpr int kFilledRole = Qt::UserRole + 1;  // bool: its subfolders have been read
+
+bool isFolder(int dirFd, const dirent& entry)
+{
+    if (entry.d_type == DT_DIR)
+        return true;
+    if (entry.d_type != DT_LNK && entry.d_type != DT_UNKNOWN)
+        return false;
+    struct stat st {};
+    return fstatat(dirFd, entry.d_name, &st, 0) == 0 && S_ISDIR(st.st_mode);
+}
+
+// Subfolder names of a folder, hidden ones left out; none when it cannot be read.
+QStringList subfolders(const QByteArray& folder)
+{
+    QStringList names;
+    DIR* dir = opendir(folder.constData());
+    if (!dir)
+        return names;
+    while (const dirent* entry = readdir(dir)) {
+        if (entry->d_name[0] != '.' && isFolder(dirfd(dir), *entry))
+            names.append(fromNativePath(QByteArray(entry->d_name)));
+    }
+    closedir(dir);
+    sortNatural(names);
+    return names;
+}
+
+QByteArray childPath(const QByteArray& folder, const QString& name)
+{
+    QByteArray path = folder;
+    if (!path.endsWith('/'))
+        path.append('/');
+    return path + toNativePath(name);
+}
+
+bool isRemovableMount(const QString& root)
+{
+    return root.startsWith(u"/media/") || root.startsWith(u"/mnt/") || root.startsWith(u"/run/media/");
+}
+
+} // namespace
+
+FolderBrowserDialog::FolderBrowserDialog(const QString& title, const QByteArray& rootPath, bool onlyFileSystem,
+                                         QWidget* owner)
+    : QDialog(owner), m_tree(new QTreeWidget(this)), m_buttons(new QDialogButtonBox(this)),
+      m_onlyFileSystem(onlyFileSystem)
+{
+    setWindowTitle(QStringLiteral("フォルダの参照"));
+    setWindowModality(owner ? Qt::WindowModal : Qt::ApplicationModal);
+
+    auto* instruction = new QLabel(title, this);
+    instruction->setObjectName(QStringLiteral("title"));
+    instruction->setWordWrap(true);
+    instruction->setTextFormat(Qt::PlainText);
+
+    m_tree->setObjectName(QStringLiteral("folderTree"));
+    m_tree->setHeaderHidden(true);
+    m_tree->setColumnCount(1);
+
+    m_buttons->addButton(QDialogButtonBox::Ok)->setText(QStringLiteral("OK"));
+    m_buttons->addButton(QDialogButtonBox::Cancel)->setText(QStringLiteral("キャンセル"));
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(instruction);
+    layout->addWidget(m_tree, 1);
+    layout->addWidget(m_buttons);
+    resize(380, 460);
+
+    connect(m_buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    connect(m_buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    connect(m_tree, &QTreeWidget::itemExpanded, this, &FolderBrowserDialog::fill);
+    connect(m_tree, &QTreeWidget::currentItemChanged, this, &FolderBrowserDialog::updateOk);
+
+    QTreeWidgetItem* root;
+    QTreeWidgetItem* first;
+    if (rootPath.isEmpty()) {
+        root = new QTreeWidgetItem(m_tree, QStringList(desktopName()));
+        root->setIcon(0, style()->standardIcon(QStyle::SP_DesktopIcon));
+        root->setData(0, kFilledRole, true);
+        first = addFolder(root, QStringLiteral("ホーム"), toNativePath(QDir::homePath()));
+        first->setIcon(0, style()->standardIcon(QStyle::SP_DirHomeIcon));
+        addFolder(root, QStringLiteral("ファイルシステム"), QByteArrayLiteral("/"))
+            ->setIcon(0, style()->standardIcon(QStyle::SP_DriveHDIcon));
+        for (const QStorageInfo& volume : QStorageInfo::mountedVolumes()) {
+            if (volume.isValid() && volume.isReady() && isRemovableMount(volume.rootPath()))
+                addFolder(root, volume.displayName(), toNativePath(volume.rootPath()))
+                    ->setIcon(0, style()->standardIcon(QStyle::SP_DriveCDIcon));
+        }
+    } else {
+        const QString label = rootPath == "/" ? QStringLiteral("ファイルシステム")
+                                              : displayPath(fromNativePath(rootPath.sliced(rootPath.lastIndexOf('/') + 1)));
+        root = addFolder(nullptr, label, rootPath);
+        m_tree->addTopLevelItem(root);
+        first = root;
+    }
+    root->setExpanded(true);
+    m_tree->setCurrentItem(first);
+    updateOk();
+}
+
+QTreeWidgetItem* FolderBrowserDialog::addFolder(QTreeWidgetItem* parent, const QString& label, const QByteArray& path)
+{
+    auto* item = parent ? new QTreeWidgetItem(parent, QStringList(label)) : new QTreeWidgetItem(QStringList(label));
+    item->setData(0, kPathRole, path);
+    item->setData(0, kFilledRole, false);
+    item->setIcon(0, style()->standardIcon(QStyle::SP_DirIcon));
+    item->setChildIndicatorPolicy(QTreeWidgetItem::ShowIndicator);
+    return item;
+}
+
+void FolderBrowserDialog::fill(QTreeWidgetItem* item)
+{
+    if (item->data(0, kFilledRole).toBool())
+        return;
+    item->setData(0, kFilledRole, true);
+    const QByteArray folder = item->data(0, kPathRole).toByteArray();
+    for (const QString& name : subfolders(folder))
+        addFolder(item, displayPath(name), childPath(folder, name));
+    item->setChildIndicatorPolicy(QTreeWidgetItem::DontShowIndicatorWhenChildless);
+}
+
+void FolderBrowserDialog::updateOk()
+{
+    const QTreeWidgetItem* item = m_tree->currentItem();
+    const bool allowed = item && !(m_onlyFileSystem && chosenPath().isEmpty());
+    m_buttons->button(QDialogButtonBox::Ok)->setEnabled(allowed);
+}
+
+QByteArray FolderBrowserDialog::chosenPath() const
+{
+    const QTreeWidgetItem* item = m_tree->currentItem();
+    return item ? item->data(0, kPathRole).toByteArray() : QByteArray();
+}
+
+QString FolderBrowserDialog::chosenName() const
+{
+    const QTreeWidgetItem* item = m_tree->currentItem();
+    return item ? item->text(0) : QString();
+}
+
+} // namespace kinoru

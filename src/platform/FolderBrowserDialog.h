@@ -1,0 +1,39 @@
+#pragma once
+// The shell's folder browser: the instruction text above a folder tree, OK and
+// Cancel. The tree is rooted at a given folder or at a virtual desktop item that
+// holds the home folder, the file-system root and the mounted volumes. Folders
+// are read when first opened, with the system's own directory calls.
+#include <QByteArray>
+#include <QDialog>
+
+class QDialogButtonBox;
+class QTreeWidget;
+class QTreeWidgetItem;
+
+namespace kinoru {
+
+class FolderBrowserDialog : public QDialog {
+    Q_OBJECT
+public:
+    // rootPath: the root folder's bytes, or empty for the desktop. onlyFileSystem:
+    // OK is offered only on items with a file-system path.
+    FolderBrowserDialog(const QString& title, const QByteArray& rootPath, bool onlyFileSystem,
+                        QWidget* owner = nullptr);
+
+    // The current item's path (empty for the desktop) and its shown name.
+    QByteArray chosenPath() const;
+    QString chosenName() const;
+
+    static QString desktopName() { return QStringLiteral("デスクトップ"); }
+
+private:
+    QTreeWidgetItem* addFolder(QTreeWidgetItem* parent, const QString& label, const QByteArray& path);
+    void fill(QTreeWidgetItem* item);
+    void updateOk();
+
+    QTreeWidget* m_tree;
+    QDialogButtonBox* m_buttons;
+    bool m_onlyFileSystem;
+};
+
+} // namespace kinoru

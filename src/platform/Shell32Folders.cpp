@@ -1,0 +1,98 @@
+#include "Shell32Folders.h"
+
+#include "AnsiCodePage.h"
+#include "FolderBrowserDialog.h"
+#include "NativePath.h"
+
+#include <QWidget>
+#include <cstring>
+#include <sys/stat.h>
+
+namespace kinoru {
+
+namespace {
+
+// The text of a block before its first NUL.
+QByteArray untilNul(const QByteArray* block)
+{
+    if (!block)
+        return {};
+    const qsizetype nul = block->indexOf('\0');
+    return nul < 0 ? *block : block->left(nul);
+}
+
+// Writes text and a NUL into a block, cut at a character boundary to fit.
+void writeText(QByteArray* block, QByteArray text)
+{
+    if (!block || block->isEmpty())
+        return;
+    qsizetype length = std::min(text.size(), block->size() - 1);
+    while (length > 0 && length < text.size() && (static_cast<unsigned char>(text[length]) & 0xC0) == 0x80)
+        --length;  // not inside a UTF-8 sequence
+    std::memcpy(block->data(), text.constData(), size_t(length));
+    (*block)[length] = '\0';
+}
+
+} // namespace
+
+qint32 Shell32Folders::hand(Item item)
+{
+    do {
+        m_last = qint32(quint32(m_last) + 1u);
+    } while (m_last == 0 || m_items.count(m_last) != 0);
+    m_items.emplace(m_last, std::move(item));
+    return m_last;
+}
+
+qint32 Shell32Folders::SHSimpleIDListFromPath(const char* pszPath)
+{
+    if (!pszPath || *pszPath == '\0')
+        return 0;
+    QByteArray path(pszPath);
+    while (path.size() > 1 && path.endsWith('/'))
+        path.chop(1);
+    struct stat st {};
+    if (path[0] != '/' || stat(path.constData(), &st) != 0 || !S_ISDIR(st.st_mode))
+        return 0;
+    const QByteArray last = path == "/" ? path : path.sliced(path.lastIndexOf('/') + 1);
+    return hand({path, fromNativePath(last)});
+}
+
+qint32 Shell32Folders::SHBrowseForFolder(BROWSEINFOA& lpbi)
+{
+    const QString title = fromAnsi(untilNul(text(lpbi.lpszTitle)));
+    const auto root = m_items.find(lpbi.pidlRoot);
+    // 0, or a handle this shell never gave, browses from the desktop.
+    const QByteArray rootPath = root == m_items.end() ? QByteArray() : root->second.path;
+    QWidget* owner = lpbi.hwndOwner == 0 ? nullptr : QWidget::find(WId(quint32(lpbi.hwndOwner)));
+    if (owner)
+        owner = owner->window();
+
+    FolderBrowserDialog dialog(title, rootPath, (lpbi.ulFlags & BIF_RETURNONLYFSDIRS) != 0, owner);
+    const bool accepted = dialog.exec() == QDialog::Accepted;
+    lpbi.iImage = 0;
+    if (!accepted)
+        return 0;
+    const QString name = dialog.chosenName();
+    writeText(text(lpbi.pszDisplayName), toAnsi(name));
+    return hand({dialog.chosenPath(), name});
+}
+
+bool Shell32Folders::SHGetPathFromIDList(qint32 pidl, char* pszPath)
+{
+    const auto item = m_items.find(pidl);
+    if (!pszPath || item == m_items.end() || item->second.path.isEmpty())
+        return false;
+    const QByteArray& path = item->second.path;
+    if (path.size() + 1 > kMaxPath)
+        return false;  // never a cut path
+    std::memcpy(pszPath, path.constData(), size_t(path.size()) + 1);
+    return true;
+}
+
+void Shell32Folders::freeIDList(qint32 pidl)
+{
+    m_items.erase(pidl);
+}
+
+} // namespace kinoru

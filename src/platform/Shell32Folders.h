@@ -1,0 +1,32 @@
+#pragma once
+// The shell's folder browsing on this desktop: our own folder-browser dialog,
+// and item ID lists as handles into a table of the items handed out. The
+// desktop is a virtual item: it has a name but no file-system path.
+#include "ShellFolders.h"
+
+#include <QString>
+
+namespace kinoru {
+
+class Shell32Folders : public ShellFolders {
+public:
+    qint32 SHSimpleIDListFromPath(const char* pszPath) override;
+    qint32 SHBrowseForFolder(BROWSEINFOA& lpbi) override;
+    bool SHGetPathFromIDList(qint32 pidl, char* pszPath) override;
+    void freeIDList(qint32 pidl) override;
+
+    // ID lists handed out and not yet freed.
+    qsizetype liveIDLists() const { return qsizetype(m_items.size()); }
+
+private:
+    struct Item {
+        QByteArray path;  // the folder's bytes; empty for a virtual item
+        QString name;     // the name shown for it
+    };
+    qint32 hand(Item item);
+
+    std::map<qint32, Item> m_items;
+    qint32 m_last = 0;
+};
+
+} // namespace kinoru

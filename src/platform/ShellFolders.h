@@ -1,0 +1,63 @@
+#pragma once
+// The shell's folder browsing as the folder picker calls it, in the functions'
+// ANSI forms. Item ID lists are 32-bit handles that the shell hands out and the
+// caller gives back with freeIDList. The record's two text fields are 32 bits
+// wide, so they hold handles of text blocks kept here, not pointers.
+#include <QByteArray>
+#include <QtGlobal>
+#include <map>
+
+namespace kinoru {
+
+inline constexpr int kMaxPath = 260;                   // bytes of a path or display-name buffer, NUL included
+inline constexpr qint32 BIF_RETURNONLYFSDIRS = 0x0001;  // only items with a file-system path may be chosen
+
+// The browse record: eight 32-bit fields.
+struct BROWSEINFOA {
+    qint32 hwndOwner = 0;       // owner window, 0 for none
+    qint32 pidlRoot = 0;        // root item ID list, 0 for the desktop
+    qint32 pszDisplayName = 0;  // text block of kMaxPath bytes that receives the chosen item's name
+    qint32 lpszTitle = 0;       // text block of the instruction shown above the tree
+    qint32 ulFlags = 0;
+    qint32 lpfn = 0;            // callback: none is ever called
+    qint32 lParam = 0;
+    qint32 iImage = 0;          // written by the shell, read by no one
+};
+static_assert(sizeof(BROWSEINFOA) == 32);
+
+class ShellFolders {
+public:
+    virtual ~ShellFolders() = default;
+
+    // An ID list for a folder path, or 0 when the path names no folder.
+    virtual qint32 SHSimpleIDListFromPath(const char* pszPath) = 0;
+    // Shows the browser and waits; the chosen item's ID list, or 0 on cancel.
+    virtual qint32 SHBrowseForFolder(BROWSEINFOA& lpbi) = 0;
+    // Writes the item's path and a NUL into the kMaxPath-byte buffer when it has
+    // one and it fits; otherwise writes nothing and gives false.
+    virtual bool SHGetPathFromIDList(qint32 pidl, char* pszPath) = 0;
+    virtual void freeIDList(qint32 pidl) = 0;
+
+    // Text blocks named by a record's text fields. A block is owned by whoever
+    // made it and lives until freeText.
+    qint32 allocText(QByteArray bytes)
+    {
+        do {
+            m_lastText = qint32(quint32(m_lastText) + 1u);  // wraps past the largest handle
+        } while (m_lastText == 0 || m_texts.count(m_lastText) != 0);
+        m_texts.emplace(m_lastText, std::move(bytes));
+        return m_lastText;
+    }
+    QByteArray* text(qint32 handle)
+    {
+        const auto it = m_texts.find(handle);
+        return it == m_texts.end() ? nullptr : &it->second;
+    }
+    void freeText(qint32 handle) { m_texts.erase(handle); }
+
+private:
+    std::map<qint32, QByteArray> m_texts;
+    qint32 m_lastText = 0;
+};
+
+} // namespace kinoru

@@ -1,0 +1,91 @@
+#include "DesktopShellServices.h"
+
+#include "common/KinoruError.h"
+#include "platform/DesktopShellLayer.h"
+#include "platform/FileManagerProperties.h"
+#include "platform/NativePath.h"
+#include "platform/ProgramStarter.h"
+#include "playlist/PlaylistStore.h"
+#include "shell/OwnPropertiesViewer.h"
+
+#include <QDBusConnection>
+#include <QMessageBox>
+#include <QWidget>
+
+namespace kinoru {
+
+// Declared in the order they must be built; the file manager goes first on the
+// way down, so no late D-Bus answer reaches a viewer that is gone.
+struct DesktopShellServices::OwnedDesktop {
+    OwnPropertiesViewer viewer;
+    ProgramStarter starter;
+    FileManagerProperties fileManager{QDBusConnection::sessionBus()};
+    DesktopShellLayer layer{fileManager, viewer, starter};
+};
+
+DesktopShellServices::DesktopShellServices(const PlaylistStore& store, QWidget* mainWindow)
+    : m_store(store), m_mainWindow(mainWindow), m_owned(std::make_unique<OwnedDesktop>()), m_shell(m_owned->layer)
+{
+}
+
+DesktopShellServices::DesktopShellServices(const PlaylistStore& store, QWidget* mainWindow, ShellLayer& shell)
+    : m_store(store), m_mainWindow(mainWindow), m_shell(shell)
+{
+}
+
+DesktopShellServices::~DesktopShellServices() = default;
+
+void DesktopShellServices::setMainWindow(QWidget* mainWindow)
+{
+    m_mainWindow = mainWindow;
+}
+
+void DesktopShellServices::ShowFileProperties(OnFailure rule)
+{
+    QString strPath;
+    runStatement(rule, [&] {
+        if (m_store.lngNowIndex < 0 || m_store.lngNowIndex > kPlaylistCapacity)
+            throw KinoruError(QStringLiteral("現在の位置 %1 はプレイリストの範囲外です。").arg(m_store.lngNowIndex));
+        strPath = m_store.strFiles[std::size_t(m_store.lngNowIndex)];
+    });
+    if (strPath.isEmpty())
+        return;
+
+    // The record's text fields point into these, which outlive the call.
+    const QByteArray verb = QByteArrayLiteral("properties");
+    QByteArray file;
+    SHELLEXECUTEINFOA info;
+    runStatement(rule, [&] {
+        file = toNativePath(strPath);  // this platform's code page: the exact bytes on disk
+        info.cbSize = kShellExecuteInfoSize32;
+        info.fMask = kSeeMaskInvokeIdList;
+        info.hwnd = m_mainWindow ? quintptr(m_mainWindow->window()->winId()) : 0;
+        info.lpVerb = verb.constData();
+        info.lpFile = file.constData();
+    });
+    runStatement(rule, [&] { m_shell.ShellExecuteExA(&info); });  // the result is not looked at
+}
+
+void DesktopShellServices::OpenVolumeControl()
+{
+    m_shell.startProgram(QString::fromLatin1(ProgramStarter::kWindowsMixer), kShowNormal);
+}
+
+QString DesktopShellServices::aboutTitle()
+{
+    return QStringLiteral("KinoruなAbout");
+}
+
+QString DesktopShellServices::aboutText()
+{
+    return QStringLiteral("Kinoru バージョン %1\nプレイリストを中心にした、Linux デスクトップのメディアプレーヤーです。")
+        .arg(QStringLiteral(KINORU_VERSION));
+}
+
+void DesktopShellServices::ShowAbout()
+{
+    QMessageBox box(QMessageBox::Information, aboutTitle(), aboutText(), QMessageBox::Ok, m_mainWindow);
+    box.exec();  // the answer is not used
+}
+
+} // namespace kinoru

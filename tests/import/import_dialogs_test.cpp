@@ -1,0 +1,104 @@
+// Both ways of adding media end to end, as the window wires them: the real
+// dialogs driven as a user would, the real file list and the real list model
+// shown in a list view.
+#include "fixtures/FolderBrowserDriver.h"
+#include "fixtures/ModalDriver.h"
+#include "fixtures/QtGTestPrinters.h"
+#include "fixtures/TestMedia.h"
+#include "import/MediaImporter.h"
+#include "import/MediaPatterns.h"
+#include "platform/CommonDialog.h"
+#include "platform/FileListBox.h"
+#include "platform/Shell32Folders.h"
+#include "playlist/Playlist.h"
+#include "playlist/PlaylistModel.h"
+#include "playlist/PlaylistStore.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QListView>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QVBoxLayout>
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace kinoru {
+namespace {
+
+using namespace Qt::StringLiterals;
+
+QStringList shownLines(const QListView& view)
+{
+    QStringList lines;
+    for (int row = 0; row < view.model()->rowCount(); ++row)
+        lines << view.model()->index(row, 0).data().toString();
+    return lines;
+}
+
+TEST(ImportThroughTheDialogs, AFolderAndThenOneFileAreShownInTheList)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString folder = QDir(dir.path()).canonicalPath() + u"/旅行"_s;
+    ASSERT_TRUE(QDir().mkpath(folder));
+    for (const char* name : {"day10.mpg", "day2.MOV", "day1.mp3", "notes.txt"}) {
+        QFile f(folder + u'/' + QString::fromUtf8(name));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    QFile single(dir.filePath(u"single.avi"_s));
+    ASSERT_TRUE(single.open(QIODevice::WriteOnly));
+
+    // The window's parts: the list, CommonDialog1 owned by the window, File1, the shell.
+    QWidget window;
+    auto store = std::make_unique<PlaylistStore>();
+    PlaylistModel model;
+    auto* list1 = new QListView(&window);
+    list1->setModel(&model);
+    (new QVBoxLayout(&window))->addWidget(list1);
+    window.resize(400, 300);
+    window.show();
+    Playlist playlist(*store, model);
+    CommonDialog commonDialog1(&window);
+    FileListBox file1(kMediaPatternList);
+    Shell32Folders shell;
+    MediaImporter importer(playlist, commonDialog1, file1, shell);
+
+    test::whenModalShown([&](QWidget* modal) {
+        test::FolderBrowserDriver browser(modal);
+        if (browser.valid()) {
+            if (QTreeWidgetItem* item = browser.walkTo(folder))
+                browser.click(item);
+            browser.press(browser.ok());
+        }
+        if (modal->isVisible())
+            modal->close();
+    });
+    importer.AddMediaFolder();
+
+    test::whenModalShown([&](QWidget* modal) {
+        auto* fileDialog = qobject_cast<QFileDialog*>(modal);
+        auto* edit = modal->findChild<QLineEdit*>(u"fileNameEdit"_s);
+        if (fileDialog && edit) {
+            fileDialog->setDirectory(dir.path());
+            QTest::keyClicks(edit, u"single.avi"_s);
+            QTest::keyClick(edit, Qt::Key_Return);
+        }
+        if (modal->isVisible())
+            modal->close();
+    });
+    importer.AddMediaFile();
+
+    const QStringList expected{u"1  day1.mp3"_s, u"2  day2.MOV"_s, u"3  day10.mpg"_s, u"4  single.avi"_s};
+    EXPECT_TRUE(QTest::qWaitFor([&] { return shownLines(*list1) == expected; }, 20000))
+        << shownLines(*list1).join(u'|').toStdString();
+    EXPECT_EQ(store->strFiles[1], folder + u"/day1.mp3"_s);
+    EXPECT_EQ(store->strFiles[4], dir.filePath(u"single.avi"_s));
+    EXPECT_EQ(shell.liveIDLists(), 0);
+    window.grab().save(test::testOutputDir() + u"/import_through_dialogs.png"_s);
+}
+
+} // namespace
+} // namespace kinoru

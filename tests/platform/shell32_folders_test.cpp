@@ -1,0 +1,233 @@
+// The shell's folder browsing: ID lists for paths, the path query into a
+// 260-byte buffer, and the real folder browser driven through the folder picker.
+#include "fixtures/FolderBrowserDriver.h"
+#include "fixtures/ModalDriver.h"
+#include "fixtures/QtGTestPrinters.h"
+#include "fixtures/TestMedia.h"
+#include "import/clsBrowsFolder.h"
+#include "platform/NativePath.h"
+#include "platform/Shell32Folders.h"
+
+#include <QDir>
+#include <QLabel>
+#include <QTemporaryDir>
+#include <QTest>
+#include <cstring>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+namespace kinoru {
+namespace {
+
+using namespace Qt::StringLiterals;
+
+QByteArray queryPath(Shell32Folders& shell, qint32 pidl, bool* wrote = nullptr)
+{
+    char buffer[kMaxPath];
+    std::memset(buffer, 'x', sizeof buffer);
+    const bool ok = shell.SHGetPathFromIDList(pidl, buffer);
+    if (wrote)
+        *wrote = ok;
+    return QByteArray(buffer, sizeof buffer);
+}
+
+TEST(Shell32Folders, IDListsForFolderPathsOnly)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QByteArray folder = toNativePath(dir.path());
+    QFile file(dir.filePath(u"file.mpg"_s));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+
+    Shell32Folders shell;
+    const struct {
+        QByteArray given;
+        QByteArray path;  // empty: no ID list
+    } cases[] = {
+        {folder, folder},
+        {folder + "/", folder},
+        {"/", "/"},
+        {folder + "/missing", {}},
+        {folder + "/file.mpg", {}},
+        {"relative", {}},
+        {"", {}},
+    };
+    for (const auto& c : cases) {
+        const qint32 pidl = shell.SHSimpleIDListFromPath(c.given.constData());
+        if (c.path.isEmpty()) {
+            EXPECT_EQ(pidl, 0) << c.given.toStdString();
+            continue;
+        }
+        ASSERT_NE(pidl, 0) << c.given.toStdString();
+        EXPECT_EQ(QByteArray(queryPath(shell, pidl).constData()), c.path);
+        shell.freeIDList(pidl);
+    }
+    EXPECT_EQ(shell.SHSimpleIDListFromPath(nullptr), 0);
+    EXPECT_EQ(shell.liveIDLists(), 0);
+}
+
+TEST(Shell32Folders, PathQueryWritesAWholePathOrNothing)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    // Folders whose paths take 259 bytes (fits with its NUL) and 260 bytes (does not).
+    QByteArray fits = toNativePath(dir.path());
+    while (fits.size() < 259) {
+        fits += '/' + QByteArray(std::min<qsizetype>(100, 259 - fits.size() - 1), 'd');
+        ASSERT_EQ(::mkdir(fits.constData(), 0755), 0) << fits.toStdString();
+    }
+    ASSERT_EQ(fits.size(), 259);
+    const QByteArray tooLong = fits.chopped(1) + "ee";
+    ASSERT_EQ(::mkdir(tooLong.constData(), 0755), 0);
+
+    Shell32Folders shell;
+    bool wrote = false;
+    const qint32 fitting = shell.SHSimpleIDListFromPath(fits.constData());
+    const QByteArray written = queryPath(shell, fitting, &wrote);
+    EXPECT_TRUE(wrote);
+    EXPECT_EQ(written, fits + '\0');
+
+    const qint32 longer = shell.SHSimpleIDListFromPath(tooLong.constData());
+    ASSERT_NE(longer, 0);
+    EXPECT_EQ(queryPath(shell, longer, &wrote), QByteArray(kMaxPath, 'x'));  // not a byte written
+    EXPECT_FALSE(wrote);
+
+    shell.freeIDList(fitting);
+    shell.freeIDList(longer);
+    EXPECT_EQ(queryPath(shell, fitting, &wrote), QByteArray(kMaxPath, 'x'));  // a freed ID list has no path
+    EXPECT_FALSE(wrote);
+}
+
+class FolderBrowserShown : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_dir.isValid());
+        m_folder = QDir(m_dir.path()).canonicalPath() + u"/動画フォルダ"_s;
+        ASSERT_TRUE(QDir().mkpath(m_folder + u"/第1話"_s));
+    }
+    void TearDown() override { EXPECT_EQ(m_shell.liveIDLists(), 0); }
+
+    QTemporaryDir m_dir;
+    QString m_folder;
+    Shell32Folders m_shell;
+};
+
+TEST_F(FolderBrowserShown, AFolderChosenInTheTreeGivesItsPathAndName)
+{
+    QWidget owner;
+    owner.show();
+    clsBrowsFolder picker(m_shell);
+    picker.pDialogTitle(u"フォルダを選択してください"_s);
+    picker.pTarget(qint32(owner.winId()));
+
+    QString title;
+    QStringList desktop;
+    bool ownedAndModal = false;
+    test::whenModalShown([&](QWidget* modal) {
+        test::FolderBrowserDriver browser(modal);
+        if (!browser.valid()) {
+            modal->close();
+            return;
+        }
+        title = modal->findChild<QLabel*>(u"title"_s)->text();
+        ownedAndModal = modal->parentWidget() == &owner && modal->windowModality() == Qt::WindowModal;
+        QTreeWidgetItem* top = browser.tree->topLevelItem(0);
+        desktop << top->text(0);
+        for (int i = 0; i < top->childCount(); ++i)
+            desktop << top->child(i)->text(0);
+        if (QTreeWidgetItem* item = browser.walkTo(m_folder))
+            browser.click(item);
+        modal->grab().save(test::testOutputDir() + u"/folder_browser.png"_s);
+        browser.press(browser.ok());
+        if (modal->isVisible())
+            modal->close();
+    });
+
+    EXPECT_TRUE(picker.mShowDialog());
+    EXPECT_EQ(title, u"フォルダを選択してください");
+    EXPECT_TRUE(ownedAndModal);
+    ASSERT_GE(desktop.size(), 3);
+    EXPECT_EQ(desktop.mid(0, 3), (QStringList{u"デスクトップ"_s, u"ホーム"_s, u"ファイルシステム"_s}));
+    EXPECT_EQ(picker.pPathName(), m_folder);
+    EXPECT_EQ(picker.pDisplayName(), u"動画フォルダ");
+}
+
+TEST_F(FolderBrowserShown, TheDesktopIsAVirtualItemAndCancelEmptiesTheResults)
+{
+    clsBrowsFolder picker(m_shell);
+    test::whenModalShown([&](QWidget* modal) {
+        test::FolderBrowserDriver browser(modal);
+        if (browser.valid()) {
+            browser.click(browser.tree->topLevelItem(0));
+            browser.press(browser.ok());
+        }
+        if (modal->isVisible())
+            modal->close();
+    });
+    EXPECT_TRUE(picker.mShowDialog());
+    EXPECT_EQ(picker.pPathName(), QString());
+    EXPECT_EQ(picker.pDisplayName(), u"デスクトップ");
+
+    test::whenModalShown([&](QWidget* modal) {
+        test::FolderBrowserDriver browser(modal);
+        if (browser.valid())
+            browser.press(browser.cancel());
+        if (modal->isVisible())
+            modal->close();
+    });
+    EXPECT_FALSE(picker.mShowDialog());
+    EXPECT_EQ(picker.pPathName(), QString());
+    EXPECT_EQ(picker.pDisplayName(), QString());
+}
+
+TEST_F(FolderBrowserShown, RootFromAPathAndOnlyFileSystemFolders)
+{
+    clsBrowsFolder picker(m_shell);
+    picker.pUseDir(true);
+    picker.pUseInitDir(m_folder);
+    picker.pFlags(BIF_RETURNONLYFSDIRS);
+    QString rootLabel;
+    int topLevelItems = 0;
+    test::whenModalShown([&](QWidget* modal) {
+        test::FolderBrowserDriver browser(modal);
+        if (browser.valid()) {
+            topLevelItems = browser.tree->topLevelItemCount();
+            QTreeWidgetItem* root = browser.tree->topLevelItem(0);
+            rootLabel = root->text(0);
+            if (QTreeWidgetItem* episode = browser.child(root, u"第1話"_s))
+                browser.click(episode);
+            browser.press(browser.ok());
+        }
+        if (modal->isVisible())
+            modal->close();
+    });
+    EXPECT_TRUE(picker.mShowDialog());
+    EXPECT_EQ(topLevelItems, 1);
+    EXPECT_EQ(rootLabel, u"動画フォルダ");
+    EXPECT_EQ(picker.pPathName(), m_folder + u"/第1話"_s);
+
+    // With the flag, the desktop cannot be taken: OK stays off on it.
+    picker.pUseDir(false);
+    bool okOnDesktop = true;
+    bool okOnHome = false;
+    test::whenModalShown([&](QWidget* modal) {
+        test::FolderBrowserDriver browser(modal);
+        if (browser.valid()) {
+            QTreeWidgetItem* top = browser.tree->topLevelItem(0);
+            browser.click(top);
+            okOnDesktop = browser.ok()->isEnabled();
+            browser.click(browser.child(top, u"ホーム"_s));
+            okOnHome = browser.ok()->isEnabled();
+            browser.press(browser.cancel());
+        }
+        if (modal->isVisible())
+            modal->close();
+    });
+    EXPECT_FALSE(picker.mShowDialog());
+    EXPECT_FALSE(okOnDesktop);
+    EXPECT_TRUE(okOnHome);
+}
+
+} // namespace
+} // namespace kinoru

@@ -1,0 +1,158 @@
+#include "fixtures/RecordingListView.h"
+#include "fixtures/RecordingPlayer.h"
+#include "playback/PlaybackControl.h"
+#include "playback/SizeTypeMenu.h"
+#include "playlist/Navigation.h"
+#include "playlist/Playlist.h"
+#include "playlist/PlaylistStore.h"
+
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace kinoru {
+namespace {
+
+using test::RecordingListView;
+using test::RecordingPlayer;
+
+struct NoMenu : SizeTypeMenu {
+    void setChecked(int, bool) override {}
+};
+
+struct Fixture {
+    std::unique_ptr<PlaylistStore> store = std::make_unique<PlaylistStore>();
+    RecordingListView list;
+    Playlist playlist{*store, list};
+    RecordingPlayer player;
+    NoMenu menu;
+    PlaybackControl playback{player, menu};
+    QString caption = "start";
+    Navigation nav{*store, list, playback, player, [this](const QString& c) { caption = c; }};
+
+    void fill(const QStringList& paths)
+    {
+        for (const QString& p : paths)
+            playlist.ListAdd(p);
+    }
+};
+
+enum class Step { Next, Prev, EndOfMedia };
+
+struct NavCase {
+    const char* name;
+    QStringList entries;
+    qint32 nowIndex;
+    Step step;
+    qint32 expectedIndex;
+    QStringList expectedCalls;
+};
+
+class NavigationStepTest : public ::testing::TestWithParam<NavCase> {};
+
+TEST_P(NavigationStepTest, MovesAndPlays)
+{
+    const NavCase& c = GetParam();
+    Fixture f;
+    f.fill(c.entries);
+    f.store->lngNowIndex = c.nowIndex;
+    switch (c.step) {
+    case Step::Next: f.nav.PlayNext(); break;
+    case Step::Prev: f.nav.PlayPrev(); break;
+    case Step::EndOfMedia: f.nav.MediaPlayer1_EndOfStream(12345); break;
+    }
+    EXPECT_EQ(f.store->lngNowIndex, c.expectedIndex);
+    EXPECT_EQ(f.player.calls, c.expectedCalls);
+    EXPECT_EQ(f.caption, "start");  // only the double-click rewrites it
+    EXPECT_EQ(f.store->lngFileCount, c.entries.size());
+}
+
+const QStringList kABC{"/m/A", "/m/B", "/m/C"};
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, NavigationStepTest,
+    ::testing::Values(
+        NavCase{"next_on_empty", {}, 0, Step::Next, 0, {}},
+        NavCase{"prev_on_empty", {}, 4, Step::Prev, 4, {}},
+        NavCase{"end_on_empty", {}, 0, Step::EndOfMedia, 0, {}},
+        NavCase{"next_from_none", kABC, 0, Step::Next, 1, {"open:/m/A", "play"}},
+        NavCase{"prev_from_none", kABC, 0, Step::Prev, 0, {}},
+        NavCase{"next_wraps", kABC, 3, Step::Next, 1, {"open:/m/A", "play"}},
+        NavCase{"prev_wraps", kABC, 1, Step::Prev, 3, {"open:/m/C", "play"}},
+        NavCase{"next_middle", kABC, 1, Step::Next, 2, {"open:/m/B", "play"}},
+        NavCase{"end_advances", kABC, 2, Step::EndOfMedia, 3, {"open:/m/C", "play"}},
+        NavCase{"one_entry_next_replays", {"/m/A"}, 1, Step::Next, 1, {"open:/m/A", "play"}},
+        NavCase{"one_entry_end_replays", {"/m/A"}, 1, Step::EndOfMedia, 1, {"open:/m/A", "play"}},
+        NavCase{"one_entry_prev_nothing", {"/m/A"}, 1, Step::Prev, 1, {}},
+        NavCase{"two_entries_prev_wraps", {"/m/A", "/m/B"}, 1, Step::Prev, 2, {"open:/m/B", "play"}},
+        NavCase{"after_clear_next_first", {"/m/X", "/m/Y"}, 5, Step::Next, 1, {"open:/m/X", "play"}},
+        NavCase{"after_clear_prev_last", {"/m/X", "/m/Y"}, 5, Step::Prev, 2, {"open:/m/Y", "play"}},
+        NavCase{"empty_path_ends_forward", {"/m/A", "/m/B", "", "/m/D"}, 2, Step::Next, 1, {"open:/m/A", "play"}},
+        NavCase{"empty_path_ends_backward", {"/m/A", "", "/m/C", "/m/D"}, 3, Step::Prev, 4, {"open:/m/D", "play"}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(NavigationTest, FullPlaylistWrapsFromTheLastSlot)
+{
+    Fixture f;
+    for (int i = 1; i <= kPlaylistCapacity; ++i)
+        f.store->strFiles[i] = QStringLiteral("/f/%1").arg(i);
+    f.store->lngFileCount = kPlaylistCapacity;
+    f.store->lngNowIndex = kPlaylistCapacity;
+    f.nav.PlayNext();
+    EXPECT_EQ(f.store->lngNowIndex, 1);
+    EXPECT_EQ(f.player.calls, QStringList({"open:/f/1", "play"}));
+}
+
+TEST(NavigationTest, RemovalBeforeCurrentSkipsOneEntry)
+{
+    Fixture f;
+    f.fill({"/m/A", "/m/B", "/m/C", "/m/D"});
+    f.store->lngNowIndex = 2;
+    f.list.selected = 0;
+    f.playlist.ListRemove();
+    f.nav.PlayNext();
+    EXPECT_EQ(f.store->lngNowIndex, 3);
+    EXPECT_EQ(f.player.calls, QStringList({"open:/m/D", "play"}));
+}
+
+TEST(NavigationTest, DoubleClickReadsTextFirstAndSendsNoPlay)
+{
+    Fixture f;
+    f.fill(kABC);
+    f.player.ownText = "Clip ";
+    f.list.selected = 2;
+    f.nav.List1_DblClick();
+    EXPECT_EQ(f.caption, QStringLiteral("Clip Kinoru(仮称) Ver1.00 β1"));
+    EXPECT_EQ(f.player.calls, QStringList({"open:/m/C"}));
+    EXPECT_EQ(f.store->lngNowIndex, 3);
+}
+
+TEST(NavigationTest, DoubleClickWithoutSelectionOpensTheEmptySlotZero)
+{
+    Fixture f;
+    f.store->lngNowIndex = 2;
+    f.nav.List1_DblClick();
+    EXPECT_EQ(f.caption, QStringLiteral("Kinoru(仮称) Ver1.00 β1"));
+    EXPECT_EQ(kDoubleClickCaption.size(), 21);
+    EXPECT_EQ(f.player.calls, QStringList({"open:"}));
+    EXPECT_EQ(f.store->lngNowIndex, 0);
+}
+
+TEST(NavigationTest, FailuresLeaveTheNewPositionStanding)
+{
+    Fixture f;
+    f.fill(kABC);
+    f.player.failOn = "setFileName";
+    f.store->lngNowIndex = 1;
+    EXPECT_THROW(f.nav.PlayNext(), KinoruError);
+    EXPECT_EQ(f.store->lngNowIndex, 2);
+    EXPECT_EQ(f.player.calls, QStringList({"open:/m/B"}));  // play never sent
+
+    // The double-click sets the caption first and the position last.
+    f.list.selected = 2;
+    EXPECT_THROW(f.nav.List1_DblClick(), KinoruError);
+    EXPECT_EQ(f.caption, QStringLiteral("Kinoru(仮称) Ver1.00 β1"));
+    EXPECT_EQ(f.store->lngNowIndex, 2);
+}
+
+} // namespace
+} // namespace kinoru

@@ -1,0 +1,200 @@
+// The shell services on the real desktop stack: a private session bus stands
+// for the desktop's, a temporary PATH for its programs, and the About box and
+// our own properties window are real widgets.
+#include "common/ErrorReporter.h"
+#include "fixtures/FakeFileManager.h"
+#include "fixtures/PrivateSessionBus.h"
+#include "fixtures/TestMedia.h"
+#include "playlist/PlaylistStore.h"
+#include "shell/DesktopShellServices.h"
+#include "shell/PropertiesWindow.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QMainWindow>
+#include <QMessageBox>
+#include <QPointer>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <QTreeWidget>
+#include <gtest/gtest.h>
+#include <memory>
+
+using namespace kinoru;
+
+namespace {
+
+class RecordingReporter : public ErrorReporter {
+public:
+    QStringList messages;
+    void report(const QString& what, const QString& message) override { messages << what + QLatin1Char('|') + message; }
+};
+
+QList<PropertiesWindow*> openPropertiesWindows()
+{
+    QList<PropertiesWindow*> found;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* p = qobject_cast<PropertiesWindow*>(w); p && p->isVisible())
+            found << p;
+    return found;
+}
+
+class DesktopServicesTest : public ::testing::Test {
+protected:
+    // The session bus of this test program is the private one: set before
+    // anything asks Qt for the session bus.
+    static void SetUpTestSuite()
+    {
+        bus = std::make_unique<test::PrivateSessionBus>();
+        qputenv("DBUS_SESSION_BUS_ADDRESS", bus->address().toLocal8Bit());
+    }
+    static void TearDownTestSuite() { bus.reset(); }
+
+    void SetUp() override
+    {
+        if (bus->address().isEmpty())
+            GTEST_SKIP() << "dbus-daemon could not be started";
+        ASSERT_TRUE(programs.isValid());
+        savedPath = qgetenv("PATH");
+        qputenv("PATH", programs.path().toLocal8Bit());
+        window.resize(640, 480);
+        window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window, 20000));
+    }
+    void TearDown() override
+    {
+        if (!savedPath.isNull())
+            qputenv("PATH", savedPath);
+        for (PropertiesWindow* w : openPropertiesWindows())
+            w->close();
+    }
+
+    void play(const QString& path)
+    {
+        store.strFiles[1] = path;
+        store.lngFileCount = 1;
+        store.lngNowIndex = 1;
+    }
+
+    static std::unique_ptr<test::PrivateSessionBus> bus;
+    QTemporaryDir programs;
+    QTemporaryDir media;
+    QByteArray savedPath;
+    PlaylistStore store;
+    QMainWindow window;
+    DesktopShellServices services{store, &window};
+};
+
+std::unique_ptr<test::PrivateSessionBus> DesktopServicesTest::bus;
+
+TEST_F(DesktopServicesTest, VolumeControlStartsTheDesktopMixerFromPath)
+{
+    const QString script = programs.filePath(QStringLiteral("pavucontrol"));
+    QFile f(script);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("#!/bin/sh\necho started > \"$0.started\"\n");
+    f.close();
+    f.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+
+    RecordingReporter reporter;
+    runReported(reporter, QStringLiteral("ボリュームコントロール"), [&] { services.OpenVolumeControl(); });
+    EXPECT_TRUE(reporter.messages.isEmpty());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return QFile::exists(script + QStringLiteral(".started")); }, 20000));
+}
+
+TEST_F(DesktopServicesTest, NoMixerIsQuietOnTheToolbarAndExplainedOnTheMenu)
+{
+    // The lower toolbar skips the failing statement: nothing shown, the window goes on.
+    EXPECT_NO_THROW(runStatement(OnFailure::SkipStatement, [&] { services.OpenVolumeControl(); }));
+    QTest::qWait(100);
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    EXPECT_TRUE(window.isVisible());
+    EXPECT_TRUE(window.isEnabled());
+
+    // The menu entry hands the failure to the reporter, whose box shows this message.
+    RecordingReporter reporter;
+    runReported(reporter, QStringLiteral("ボリュームコントロール"), [&] { services.OpenVolumeControl(); });
+    ASSERT_EQ(reporter.messages.size(), 1);
+    const QString& message = reporter.messages[0];
+    EXPECT_TRUE(message.contains(QStringLiteral("起動できませんでした")));
+    for (const char* tried : {"sndvol32", "pavucontrol", "gnome-control-center sound", "kcmshell5 kcm_pulseaudio"})
+        EXPECT_TRUE(message.contains(QLatin1String(tried))) << tried;
+}
+
+TEST_F(DesktopServicesTest, PropertiesOpenOurOwnWindowWhenNoFileManagerIsOnTheBus)
+{
+    const QString wav = media.filePath(QStringLiteral("音の見本 #1.wav"));
+    ASSERT_TRUE(test::writeWav(wav, 0.5));
+    play(wav);
+    services.ShowFileProperties(OnFailure::Propagate);
+    ASSERT_TRUE(QTest::qWaitFor([] { return openPropertiesWindows().size() == 1; }, 20000));
+    QPointer<PropertiesWindow> shown = openPropertiesWindows().front();
+    EXPECT_EQ(shown->windowTitle(), QStringLiteral("音の見本 #1.wav のプロパティ"));
+    EXPECT_EQ(shown->parentWidget(), &window);
+    EXPECT_FALSE(shown->isModal());
+    EXPECT_FALSE(shown->testAttribute(Qt::WA_QuitOnClose));  // never keeps the program alive
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+
+    // The main window stays usable, and a second request opens a second window.
+    services.ShowFileProperties(OnFailure::SkipStatement);
+    EXPECT_TRUE(QTest::qWaitFor([] { return openPropertiesWindows().size() == 2; }, 20000));
+    shown->close();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return shown.isNull(); }, 20000));  // deleted on close
+}
+
+TEST_F(DesktopServicesTest, PropertiesGoToTheFileManagerWhenItIsOnTheBus)
+{
+    test::FakeFileManager manager(bus->connect(QStringLiteral("file-manager")));
+    ASSERT_TRUE(manager.registered());
+    const QString wav = media.filePath(QStringLiteral("歌 #2.wav"));
+    ASSERT_TRUE(test::writeWav(wav, 0.2));
+    play(wav);
+    services.ShowFileProperties(OnFailure::Propagate);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !manager.calls.isEmpty(); }, 20000));
+    const QString expected = QString::fromLatin1(QUrl::fromLocalFile(wav).toEncoded());
+    EXPECT_EQ(manager.calls.front(), QStringList{expected});
+    EXPECT_TRUE(expected.endsWith(QStringLiteral("/%E6%AD%8C%20%232.wav")));
+    QTest::qWait(200);
+    EXPECT_TRUE(openPropertiesWindows().isEmpty());
+}
+
+TEST_F(DesktopServicesTest, AboutBoxIsModalWithTitleIconAndOkButton)
+{
+    QString title, text;
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    QMessageBox::StandardButtons buttons;
+    QWidget* parent = nullptr;
+    bool modal = false;
+    bool seen = false;
+    // The box is modal: look at it from the event loop it runs, then press OK.
+    std::function<void()> inspect = [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box) {
+            QTimer::singleShot(50, inspect);
+            return;
+        }
+        seen = true;
+        title = box->windowTitle();
+        text = box->text();
+        icon = box->icon();
+        buttons = box->standardButtons();
+        parent = box->parentWidget();
+        modal = box->isModal();
+        box->grab().save(test::testOutputDir() + QStringLiteral("/about-box.png"));
+        QTest::mouseClick(box->button(QMessageBox::Ok), Qt::LeftButton);
+    };
+    QTimer::singleShot(0, inspect);
+    services.ShowAbout();  // returns when the box is closed; the playlist is empty
+    ASSERT_TRUE(seen);
+    EXPECT_EQ(title, QStringLiteral("KinoruなAbout"));
+    EXPECT_EQ(icon, QMessageBox::Information);
+    EXPECT_EQ(buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
+    EXPECT_TRUE(text.contains(QStringLiteral("Kinoru バージョン 1.0")));
+    EXPECT_EQ(parent, &window);
+    EXPECT_TRUE(modal);
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+}
+
+} // namespace

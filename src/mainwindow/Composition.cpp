@@ -18,12 +18,19 @@ Composition::Composition()
           [this](const QString& what) {
               QMessageBox::information(&m_form, QStringLiteral("Kinoru"),
                                        QStringLiteral("「%1」はまだ使えません。").arg(what));
-          })
+          }),
+      m_commonDialog1(&m_form),
+      m_file1(kMediaPatternList),
+      m_shellFolders(),
+      m_import(m_playlist, m_commonDialog1, m_file1, m_shellFolders),
+      m_shell(m_store, &m_form)
 {
     // The list shows the store's lines and shares their selection.
     m_form.setPlaylistModel(&m_model);
     // Menus, toolbars, keys and the list's double-click go through the dispatcher.
     m_form.setDispatcher(&m_dispatcher);
+    m_dispatcher.setMediaImport(&m_import);
+    m_dispatcher.setShellServices(&m_shell);
     // The end of a file moves on to the next entry.
     m_form.MediaPlayer1().setEndOfMediaHandler(
         [this](qint32 result) { m_dispatcher.MediaPlayer1_EndOfStream(result); });

@@ -1,10 +1,17 @@
 #pragma once
 // The one place that creates the program's objects and wires them together:
 // the playlist store and its list, playback control on the window's player,
-// navigation, command routing and the application-wide reporter.
+// navigation, media import, the shell services, command routing and the
+// application-wide reporter.
 #include "CommandDispatcher.h"
 #include "Form1.h"
 #include "MessageBoxReporter.h"
+#include "import/MediaImporter.h"
+#include "import/MediaPatterns.h"
+#include "platform/CommonDialog.h"
+#include "platform/FileListBox.h"
+#include "platform/Shell32Folders.h"
+#include "shell/DesktopShellServices.h"
 #include "playback/PlaybackControl.h"
 #include "playlist/Navigation.h"
 #include "playlist/Playlist.h"
@@ -26,7 +33,8 @@ public:
     Navigation& navigation() { return m_navigation; }
     CommandDispatcher& dispatcher() { return m_dispatcher; }
 
-    // Until these are set, their commands say in a message box that they are not available yet.
+    // The real import and shell services are set at start; tests put others in
+    // their place. With none, their commands say that they are not available.
     void setMediaImport(MediaImport* import) { m_dispatcher.setMediaImport(import); }
     void setShellServices(ShellServices* shell) { m_dispatcher.setShellServices(shell); }
 
@@ -39,6 +47,12 @@ private:
     Navigation m_navigation;
     MessageBoxReporter m_reporter;
     CommandDispatcher m_dispatcher;
+    // The window's controls without a place on screen, and what they serve.
+    CommonDialog m_commonDialog1;
+    FileListBox m_file1;
+    Shell32Folders m_shellFolders;
+    MediaImporter m_import;
+    DesktopShellServices m_shell;
 };
 
 } // namespace kinoru

@@ -462,3 +462,28 @@ TEST_F(Window, ScreenshotAtDesignSize)
 
 } // namespace
 } // namespace kinoru
+
+namespace kinoru {
+namespace {
+
+// As main() makes it, the program reaches the desktop's own shell services.
+TEST(Program, WiresTheRealShellServices)
+{
+    Composition program;
+    program.form().show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&program.form(), kTimeoutMs));
+    QString title;
+    QTimer closer;
+    QObject::connect(&closer, &QTimer::timeout, [&] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            title = box->windowTitle();
+            box->done(QMessageBox::Ok);
+        }
+    });
+    closer.start(50);
+    program.form().menuAction(u"about")->trigger();
+    EXPECT_EQ(title, u"KinoruなAbout"_qs);
+}
+
+} // namespace
+} // namespace kinoru

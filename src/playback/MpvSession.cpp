@@ -1,0 +1,155 @@
+#include "MpvSession.h"
+
+#include "MpvErrorText.h"
+#include "MpvNames.h"
+#include "common/KinoruError.h"
+
+#include <QMetaObject>
+#include <mpv/client.h>
+#include <vector>
+
+namespace kinoru {
+
+namespace {
+
+struct Option {
+    const char* name;
+    const char* value;
+};
+
+// libmpv must behave as a component of this window: nothing of the user's mpv
+// set-up, no terminal, no on-screen display, no keys of its own; the picture goes
+// through the render API only, and the handle stays alive between files.
+constexpr Option kOptions[] = {
+    {mpv::kConfig, mpv::kNo},
+    {mpv::kLoadScripts, mpv::kNo},
+    {mpv::kOsc, mpv::kNo},
+    {mpv::kInputDefaultBindings, mpv::kNo},
+    {mpv::kInputVoKeyboard, mpv::kNo},
+    {mpv::kInputTerminal, mpv::kNo},
+    {mpv::kTerminal, mpv::kNo},
+    {mpv::kOsdLevel, "0"},
+    {mpv::kYtdl, mpv::kNo},
+    {mpv::kResumePlayback, mpv::kNo},
+    {mpv::kSaveOnQuit, mpv::kNo},
+    {mpv::kVo, mpv::kVoLibmpv},
+    {mpv::kIdle, mpv::kYes},
+    {mpv::kKeepOpen, mpv::kNo},
+    {mpv::kAudioDisplay, mpv::kNo},
+};
+
+} // namespace
+
+MpvSession::MpvSession(EventHandler onEvent, QObject* parent) : QObject(parent), m_onEvent(std::move(onEvent))
+{
+    m_mpv = mpv_create();
+    if (!m_mpv)
+        throw KinoruError(QStringLiteral("再生エンジン (libmpv) を起動できませんでした。"));
+    for (const Option& o : kOptions) {
+        const int rc = mpv_set_option_string(m_mpv, o.name, o.value);
+        if (rc < 0) {
+            mpv_terminate_destroy(m_mpv);
+            m_mpv = nullptr;
+            throw KinoruError(QStringLiteral("再生エンジンの設定 %1=%2 が受け付けられませんでした: %3")
+                                  .arg(QString::fromLatin1(o.name), QString::fromLatin1(o.value), mpvErrorText(rc)));
+        }
+    }
+    const int rc = mpv_initialize(m_mpv);
+    if (rc < 0) {
+        mpv_terminate_destroy(m_mpv);
+        m_mpv = nullptr;
+        throw KinoruError(QStringLiteral("再生エンジンを初期化できませんでした: %1").arg(mpvErrorText(rc)));
+    }
+    mpv_set_wakeup_callback(m_mpv, &MpvSession::onWakeup, this);
+}
+
+MpvSession::~MpvSession()
+{
+    // After this returns no callback is running or will run, so no call can be
+    // posted to this object any more; calls already posted die with it.
+    mpv_set_wakeup_callback(m_mpv, nullptr, nullptr);
+    mpv_terminate_destroy(m_mpv);
+}
+
+void MpvSession::onWakeup(void* self)
+{
+    // Runs on one of libmpv's threads: post, and do nothing else.
+    QMetaObject::invokeMethod(static_cast<MpvSession*>(self), "drainEvents", Qt::QueuedConnection);
+}
+
+void MpvSession::drainEvents()
+{
+    // A handler that runs a nested event loop would land here again; the outer
+    // loop goes on draining when it returns, so the events keep their order.
+    if (m_draining)
+        return;
+    m_draining = true;
+    for (;;) {
+        const mpv_event* e = mpv_wait_event(m_mpv, 0);
+        if (e->event_id == MPV_EVENT_NONE)
+            break;
+        m_onEvent(*e);
+    }
+    m_draining = false;
+}
+
+void MpvSession::fail(const QString& what, int error) const
+{
+    throw KinoruError(QStringLiteral("再生エンジンが「%1」を受け付けませんでした: %2").arg(what, mpvErrorText(error)));
+}
+
+void MpvSession::command(const QList<QByteArray>& args)
+{
+    std::vector<const char*> argv;
+    argv.reserve(size_t(args.size()) + 1);
+    for (const QByteArray& a : args)
+        argv.push_back(a.constData());
+    argv.push_back(nullptr);
+    const int rc = mpv_command(m_mpv, argv.data());
+    if (rc < 0)
+        fail(QString::fromUtf8(args.value(0)), rc);
+}
+
+qint64 MpvSession::loadFile(const QByteArray& nativePath)
+{
+    // The path travels as one argument, byte for byte: it is never parsed as a command line.
+    const char* argv[] = {mpv::kLoadfile, nativePath.constData(), mpv::kReplace, nullptr};
+    mpv_node result{};
+    const int rc = mpv_command_ret(m_mpv, argv, &result);
+    if (rc < 0)
+        fail(QString::fromLatin1(mpv::kLoadfile), rc);
+    qint64 id = -1;
+    if (result.format == MPV_FORMAT_NODE_MAP) {
+        const mpv_node_list* map = result.u.list;
+        for (int i = 0; i < map->num; ++i) {
+            if (qstrcmp(map->keys[i], mpv::kPlaylistEntryId) == 0 && map->values[i].format == MPV_FORMAT_INT64)
+                id = map->values[i].u.int64;
+        }
+    }
+    mpv_free_node_contents(&result);
+    return id;
+}
+
+void MpvSession::setFlag(const char* name, bool value)
+{
+    int flag = value ? 1 : 0;
+    const int rc = mpv_set_property(m_mpv, name, MPV_FORMAT_FLAG, &flag);
+    if (rc < 0)
+        fail(QString::fromLatin1(name), rc);
+}
+
+void MpvSession::setDouble(const char* name, double value)
+{
+    const int rc = mpv_set_property(m_mpv, name, MPV_FORMAT_DOUBLE, &value);
+    if (rc < 0)
+        fail(QString::fromLatin1(name), rc);
+}
+
+void MpvSession::observeFlag(const char* name, quint64 replyId)
+{
+    const int rc = mpv_observe_property(m_mpv, replyId, name, MPV_FORMAT_FLAG);
+    if (rc < 0)
+        fail(QString::fromLatin1(name), rc);
+}
+
+} // namespace kinoru

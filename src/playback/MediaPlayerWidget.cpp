@@ -12,6 +12,7 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QResizeEvent>
+#include <QScreen>
 #include <cmath>
 #include <mpv/client.h>
 
@@ -204,6 +205,7 @@ void MediaPlayerWidget::enterFullScreen()
     QWidget* host = window();
     m_fullScreenHost = host;
     m_hostStates = host->windowState();
+    m_hostGeometry = host->geometry();
     if (m_surface) {
         // Staying inside the same top-level window keeps the GL context, and with it libmpv's picture.
         if (host != this)
@@ -213,7 +215,12 @@ void MediaPlayerWidget::enterFullScreen()
         m_surface->raise();
     }
     host->installEventFilter(this);
+    QScreen* screen = host->screen();
     host->setWindowState((m_hostStates & ~Qt::WindowMinimized) | Qt::WindowFullScreen);
+    // Without a window manager nobody acts on the full-screen state; the
+    // geometry makes it so all the same, and matches what a manager would set.
+    if (screen)
+        host->setGeometry(screen->geometry());
     host->show();
 }
 
@@ -225,6 +232,8 @@ void MediaPlayerWidget::leaveFullScreen()
     m_fullScreenHost = nullptr;
     host->removeEventFilter(this);
     host->setWindowState(m_hostStates);
+    if (!(m_hostStates & (Qt::WindowMaximized | Qt::WindowFullScreen)))
+        host->setGeometry(m_hostGeometry);
     if (m_surface) {
         if (host != this)
             m_surface->setParent(this);

@@ -92,6 +92,7 @@ private:
     qint32 m_displaySize = kSize100;
     QPointer<QWidget> m_fullScreenHost;
     Qt::WindowStates m_hostStates;
+    QRect m_hostGeometry;
 
     EndOfMediaHandler m_endOfMedia;
 };

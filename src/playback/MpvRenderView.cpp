@@ -20,6 +20,9 @@ MpvRenderView::MpvRenderView(mpv_handle* mpv, QWidget* parent) : QOpenGLWidget(p
 MpvRenderView::~MpvRenderView()
 {
     freeRenderContext();
+    // The GL context outlives this part of the object; its last signal must not reach it.
+    if (context())
+        disconnect(context(), nullptr, this, nullptr);
 }
 
 void* MpvRenderView::getProcAddress(void*, const char* name)

@@ -19,7 +19,8 @@ struct Option {
 
 // libmpv must behave as a component of this window: nothing of the user's mpv
 // set-up, no terminal, no on-screen display, no keys of its own; the picture goes
-// through the render API only, and the handle stays alive between files.
+// through the render API only, and the handle stays alive between files. With no
+// sound device the picture still plays: libmpv would end every file with an error.
 constexpr Option kOptions[] = {
     {mpv::kConfig, mpv::kNo},
     {mpv::kLoadScripts, mpv::kNo},
@@ -36,6 +37,7 @@ constexpr Option kOptions[] = {
     {mpv::kIdle, mpv::kYes},
     {mpv::kKeepOpen, mpv::kNo},
     {mpv::kAudioDisplay, mpv::kNo},
+    {mpv::kAudioFallbackToNull, mpv::kYes},
 };
 
 } // namespace

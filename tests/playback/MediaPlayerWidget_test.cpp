@@ -17,6 +17,7 @@
 #include <QTest>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace kinoru {
 namespace {
@@ -258,7 +259,7 @@ TEST_F(MediaPlayerWidgetTest, PathBytesReachLibmpvUnchanged)
 {
     // A name in a legacy encoding: not valid UTF-8.
     const QByteArray name = toNativePath(media.dir()) + "/\x83\x65\x83\x58\x83\x67.wav";
-    ASSERT_TRUE(QFile::copy(media.wav(1), fromNativePath(name)));
+    ASSERT_EQ(::link(toNativePath(media.wav(1)).constData(), name.constData()), 0);
     struct stat st {};
     ASSERT_EQ(::stat(name.constData(), &st), 0);
     player().setFileName(fromNativePath(name));

@@ -345,6 +345,7 @@ void MediaPlayerWidget::onEndFile(const mpv_event& event)
         // which must not run inside this drain of libmpv's events.
         const qint64 ended = m_entryId;
         QMetaObject::invokeMethod(this, [this, ended] { raiseEndOfMedia(ended); }, Qt::QueuedConnection);
+        emit endReached();
     } else if (end->reason == MPV_END_FILE_REASON_ERROR) {
         m_state = MediaState::Failed;
         showMessage(QStringLiteral("「%1」を再生できませんでした。\n%2")

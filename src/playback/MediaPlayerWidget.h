@@ -46,6 +46,9 @@ public:
 signals:
     // A video picture starts or stops being shown (the host stacks its logo by it).
     void videoShownChanged(bool shown);
+    // The current file has just played to its end; the end-of-media handler follows
+    // in the next event-loop turn.
+    void endReached();
 
 protected:
     void resizeEvent(QResizeEvent* event) override;

@@ -8,6 +8,9 @@
 #include "playback/MpvRenderView.h"
 #include "playback/PlaybackControl.h"
 #include "playback/SizeTypeMenu.h"
+#include "fixtures/RecordingListView.h"
+#include "playlist/Navigation.h"
+#include "playlist/PlaylistStore.h"
 
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -236,23 +239,54 @@ TEST_F(MediaPlayerWidgetTest, UnplayableFileShowsItsMessageAndTheNextFilePlays)
     ASSERT_TRUE(waitFor([&] { return ends == 1; }));
 }
 
-// The handler gives the next file from inside the end-of-media event, as PlayNext does.
-TEST_F(MediaPlayerWidgetTest, HandlerGivingTheNextFileRunsThroughAList)
+// The end of each file runs PlayNext, which gives the next file from inside the
+// end-of-media event; the playlist wraps round to its first entry.
+TEST_F(MediaPlayerWidgetTest, EndOfMediaRunsThroughThePlaylistWithPlayNext)
 {
-    const QStringList files{media.video(1), media.wav(1), media.video(1)};
-    QStringList ended;
-    int next = 1;
-    player().setEndOfMediaHandler([&](qint32) {
-        ended << QString::number(next - 1);
-        if (next < files.size()) {
-            player().setFileName(files[next++]);
-            player().play();
-        }
+    PlaylistStore store;
+    store.strFiles[1] = media.video(1);
+    store.strFiles[2] = media.wav(1);
+    store.lngFileCount = 2;
+    test::RecordingListView list;
+    Navigation navigation(store, list, *host.control, player(), [](const QString&) {});
+    QList<qint32> endedAt;
+    player().setEndOfMediaHandler([&](qint32 result) {
+        endedAt << store.lngNowIndex;
+        navigation.MediaPlayer1_EndOfStream(result);
     });
-    player().setFileName(files[0]);
-    ASSERT_TRUE(waitFor([&] { return ended.size() == 3; }));
-    QTest::qWait(1000);
-    EXPECT_EQ(ended, (QStringList{"0", "1", "2"}));
+    navigation.PlayNext();
+    ASSERT_TRUE(waitFor([&] { return endedAt.size() == 3; }));
+    player().close();
+    QTest::qWait(500);
+    EXPECT_EQ(endedAt, (QList<qint32>{1, 2, 1}));
+}
+
+// A handler that lets a failure through must not take the program down; the
+// component shows it and stays usable.
+TEST_F(MediaPlayerWidgetTest, FailureEscapingTheHandlerIsShownInTheComponent)
+{
+    player().setEndOfMediaHandler([](qint32) { throw KinoruError(QStringLiteral("次のファイルがありません")); });
+    player().setFileName(media.wav(1));
+    ASSERT_TRUE(waitFor([&] { return !player().messageText().isEmpty(); }));
+    EXPECT_EQ(player().messageText(), QStringLiteral("次のファイルがありません"));
+    player().setEndOfMediaHandler([this](qint32) { ++ends; });
+    player().setFileName(media.wav(1));
+    ASSERT_TRUE(waitFor([&] { return ends == 1; }));
+}
+
+// Given a file while its window was never shown, the component waits until it
+// can draw: loading earlier would leave libmpv without a video output.
+TEST_F(MediaPlayerWidgetTest, FileGivenBeforeTheWindowIsShownPlaysWithItsPicture)
+{
+    HostWindow hidden;
+    int hiddenEnds = 0;
+    hidden.player->setEndOfMediaHandler([&](qint32) { ++hiddenEnds; });
+    hidden.player->setFileName(media.video(1));
+    QTest::qWait(300);
+    EXPECT_FALSE(hidden.player->isVideoShown());
+    hidden.show();
+    ASSERT_TRUE(waitFor([&] { return hidden.player->isVideoShown(); }));
+    ASSERT_TRUE(waitFor([&] { return hiddenEnds == 1; }));
 }
 
 TEST_F(MediaPlayerWidgetTest, PathBytesReachLibmpvUnchanged)

@@ -112,9 +112,12 @@ void MediaPlayerWidget::startLoad()
 {
     m_loadPending = false;
     m_loaded = false;
-    m_session->setFlag(mpv::kPause, !m_playWhenLoaded);
-    m_entryId = m_session->loadFile(toNativePath(m_path));
-    m_awaitingEntry = m_entryId < 0;
+    // The new entry's id comes with the reply; until then no end of a file counts.
+    m_entryId = -1;
+    m_awaitingEntry = false;
+    ++m_loadSeq;
+    m_session->setFlagAsync(mpv::kPause, !m_playWhenLoaded);
+    m_session->commandAsync({mpv::kLoadfile, toNativePath(m_path), mpv::kReplace}, m_loadSeq);
 }
 
 void MediaPlayerWidget::play()
@@ -133,7 +136,7 @@ void MediaPlayerWidget::play()
         return;
     }
     if (!m_loadPending)
-        m_session->setFlag(mpv::kPause, false);
+        m_session->setFlagAsync(mpv::kPause, false);
 }
 
 void MediaPlayerWidget::stop()
@@ -143,10 +146,10 @@ void MediaPlayerWidget::stop()
     m_playWhenLoaded = false;
     if (m_state != MediaState::Playing || m_loadPending)
         return;  // nothing is playing; the next play starts from the start anyway
-    m_session->setFlag(mpv::kPause, true);
+    m_session->setFlagAsync(mpv::kPause, true);
     // A file still opening stands at its start already.
     if (m_loaded)
-        m_session->command({mpv::kSeek, mpv::kSeekZero, mpv::kAbsolute});
+        m_session->commandAsync({mpv::kSeek, mpv::kSeekZero, mpv::kAbsolute});
 }
 
 void MediaPlayerWidget::close()
@@ -160,7 +163,7 @@ void MediaPlayerWidget::close()
     m_loadPending = false;
     if (!m_session)
         return;
-    m_session->command({mpv::kStop});
+    m_session->commandAsync({mpv::kStop});
     updateVideoShown();
 }
 
@@ -303,6 +306,10 @@ void MediaPlayerWidget::clearMessage()
 void MediaPlayerWidget::onMpvEvent(const mpv_event& event)
 {
     switch (event.event_id) {
+    case MPV_EVENT_COMMAND_REPLY:
+        if (event.reply_userdata != 0 && event.reply_userdata == m_loadSeq && m_state == MediaState::Playing)
+            onLoadReply(event);
+        break;
     case MPV_EVENT_START_FILE: {
         const auto* start = static_cast<const mpv_event_start_file*>(event.data);
         m_startedEntry = start->playlist_entry_id;
@@ -329,6 +336,18 @@ void MediaPlayerWidget::onMpvEvent(const mpv_event& event)
     default:
         break;
     }
+}
+
+void MediaPlayerWidget::onLoadReply(const mpv_event& event)
+{
+    if (event.error < 0) {
+        m_state = MediaState::Failed;
+        showMessage(QStringLiteral("「%1」を開けませんでした。\n%2").arg(QFileInfo(m_path).fileName(), mpvErrorText(event.error)));
+        return;
+    }
+    m_entryId = MpvSession::loadedEntryId(event);
+    // An engine that does not name the entry: the next file started is this one.
+    m_awaitingEntry = m_entryId < 0;
 }
 
 void MediaPlayerWidget::onEndFile(const mpv_event& event)

@@ -65,6 +65,7 @@ private:
     void ensureEngine();
     void startLoad();
     void onMpvEvent(const mpv_event& event);
+    void onLoadReply(const mpv_event& event);
     void onEndFile(const mpv_event& event);
     void raiseEndOfMedia(qint64 entryId);
     void updateVideoShown();
@@ -85,6 +86,7 @@ private:
     MediaState m_state = MediaState::None;
     qint64 m_entryId = -1;        // libmpv's playlist entry of the current file
     bool m_awaitingEntry = false; // the id comes with the next start event
+    quint64 m_loadSeq = 0;        // reply id of the latest loadfile
     qint64 m_startedEntry = -1;
     bool m_loaded = false;        // the current file is open and can seek
     bool m_loadPending = false;   // given before libmpv could draw here

@@ -100,36 +100,40 @@ void MpvSession::fail(const QString& what, int error) const
     throw KinoruError(QStringLiteral("再生エンジンが「%1」を受け付けませんでした: %2").arg(what, mpvErrorText(error)));
 }
 
-void MpvSession::command(const QList<QByteArray>& args)
+void MpvSession::commandAsync(const QList<QByteArray>& args, quint64 replyId)
 {
+    // Every argument travels as one element, byte for byte: paths are never parsed.
     std::vector<const char*> argv;
     argv.reserve(size_t(args.size()) + 1);
     for (const QByteArray& a : args)
         argv.push_back(a.constData());
     argv.push_back(nullptr);
-    const int rc = mpv_command(m_mpv, argv.data());
+    const int rc = mpv_command_async(m_mpv, replyId, argv.data());
     if (rc < 0)
         fail(QString::fromUtf8(args.value(0)), rc);
 }
 
-qint64 MpvSession::loadFile(const QByteArray& nativePath)
+void MpvSession::setFlagAsync(const char* name, bool value)
 {
-    // The path travels as one argument, byte for byte: it is never parsed as a command line.
-    const char* argv[] = {mpv::kLoadfile, nativePath.constData(), mpv::kReplace, nullptr};
-    mpv_node result{};
-    const int rc = mpv_command_ret(m_mpv, argv, &result);
+    int flag = value ? 1 : 0;
+    const int rc = mpv_set_property_async(m_mpv, 0, name, MPV_FORMAT_FLAG, &flag);
     if (rc < 0)
-        fail(QString::fromLatin1(mpv::kLoadfile), rc);
-    qint64 id = -1;
-    if (result.format == MPV_FORMAT_NODE_MAP) {
-        const mpv_node_list* map = result.u.list;
-        for (int i = 0; i < map->num; ++i) {
-            if (qstrcmp(map->keys[i], mpv::kPlaylistEntryId) == 0 && map->values[i].format == MPV_FORMAT_INT64)
-                id = map->values[i].u.int64;
-        }
+        fail(QString::fromLatin1(name), rc);
+}
+
+qint64 MpvSession::loadedEntryId(const mpv_event& reply)
+{
+    if (reply.event_id != MPV_EVENT_COMMAND_REPLY || reply.error < 0)
+        return -1;
+    const mpv_node& result = static_cast<const mpv_event_command*>(reply.data)->result;
+    if (result.format != MPV_FORMAT_NODE_MAP)
+        return -1;
+    const mpv_node_list* map = result.u.list;
+    for (int i = 0; i < map->num; ++i) {
+        if (qstrcmp(map->keys[i], mpv::kPlaylistEntryId) == 0 && map->values[i].format == MPV_FORMAT_INT64)
+            return map->values[i].u.int64;
     }
-    mpv_free_node_contents(&result);
-    return id;
+    return -1;
 }
 
 void MpvSession::setFlag(const char* name, bool value)

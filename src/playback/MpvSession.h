@@ -24,12 +24,19 @@ public:
     mpv_handle* handle() const { return m_mpv; }
 
     // Each throws KinoruError naming the command or property when libmpv refuses it.
-    void command(const QList<QByteArray>& args);
-    // Replaces the current file; gives the new playlist entry's id, or -1 when libmpv does not say.
-    qint64 loadFile(const QByteArray& nativePath);
     void setFlag(const char* name, bool value);
     void setDouble(const char* name, double value);
     void observeFlag(const char* name, quint64 replyId);
+
+    // Queued for libmpv's core without waiting for it: the GUI thread must not
+    // block on the core while the core waits for the GUI thread to draw a frame,
+    // as it does around the end of a file. A command libmpv cannot parse throws at
+    // once; how it went comes later as MPV_EVENT_COMMAND_REPLY with replyId.
+    void commandAsync(const QList<QByteArray>& args, quint64 replyId = 0);
+    void setFlagAsync(const char* name, bool value);
+
+    // The playlist entry id in a loadfile command's reply, or -1.
+    static qint64 loadedEntryId(const mpv_event& reply);
 
 public slots:
     // Handles every queued event; one wakeup may stand for many.

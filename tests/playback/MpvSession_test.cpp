@@ -44,8 +44,8 @@ TEST(MpvSession, RefusedCommandOrPropertyThrowsNamingIt)
         std::function<void()> call;
     };
     const Case cases[] = {
-        {"no-such-command", [&] { session.command({"no-such-command"}); }},
-        {"seek", [&] { session.command({"seek", "0", "absolute"}); }},  // nothing loaded
+        {"no-such-command", [&] { session.commandAsync({"no-such-command"}); }},
+        {"seek", [&] { session.commandAsync({"seek", "zero", "absolute"}); }},  // not a time
         {"no-such-property", [&] { session.setFlag("no-such-property", true); }},
         {"video-zoom", [&] { session.setDouble("video-zoom", 1e9); }},
     };

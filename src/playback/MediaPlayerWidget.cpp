@@ -35,8 +35,16 @@ void paintBlack(QWidget* w)
 
 MediaPlayerWidget::MediaPlayerWidget(QWidget* parent) : QWidget(parent)
 {
-    // The idle picture; nothing heavier until the first file.
+    // The idle picture and the place for messages; libmpv and OpenGL wait for the first file.
     paintBlack(this);
+    m_surface = new QWidget(this);
+    paintBlack(m_surface);
+    m_surface->setFocusPolicy(Qt::NoFocus);
+    m_surface->installEventFilter(this);
+    m_message = new QLabel(m_surface);
+    m_message->setAlignment(Qt::AlignCenter);
+    m_message->setWordWrap(true);
+    m_message->hide();
 }
 
 MediaPlayerWidget::~MediaPlayerWidget()
@@ -54,19 +62,9 @@ void MediaPlayerWidget::ensureEngine()
     m_session = std::make_unique<MpvSession>([this](const mpv_event& e) { onMpvEvent(e); });
     m_session->observeFlag(mpv::kVoConfigured, kVoConfiguredReply);
 
-    auto* surface = new QWidget(m_fullScreenHost && m_fullScreenHost != this ? m_fullScreenHost.data() : this);
-    paintBlack(surface);
-    surface->setFocusPolicy(Qt::NoFocus);
-    surface->setGeometry(m_fullScreenHost ? m_fullScreenHost->rect() : rect());
-    m_view = new MpvRenderView(m_session->handle(), surface);
-    m_view->setGeometry(surface->rect());
-    m_message = new QLabel(surface);
-    m_message->setAlignment(Qt::AlignCenter);
-    m_message->setWordWrap(true);
-    m_message->setGeometry(surface->rect());
-    m_message->hide();
-    m_surface = surface;
-    surface->installEventFilter(this);
+    m_view = new MpvRenderView(m_session->handle(), m_surface);
+    m_view->setGeometry(m_surface->rect());
+    m_view->lower();  // the message stays above the picture
 
     connect(m_view, &MpvRenderView::ready, this, [this] {
         if (!m_loadPending)
@@ -80,9 +78,8 @@ void MediaPlayerWidget::ensureEngine()
     connect(m_view, &MpvRenderView::renderFailed, this, &MediaPlayerWidget::showMessage);
 
     applyScaling();
-    surface->show();
-    if (m_fullScreenHost)
-        surface->raise();
+    // Shown now, so the GL context and libmpv's render context exist before the first load.
+    m_view->show();
 }
 
 void MediaPlayerWidget::setFileName(const QString& path)
@@ -251,7 +248,8 @@ bool MediaPlayerWidget::eventFilter(QObject* watched, QEvent* event)
         if (watched == m_fullScreenHost && m_surface)
             m_surface->setGeometry(m_fullScreenHost->rect());
         else if (watched == m_surface) {
-            m_view->setGeometry(m_surface->rect());
+            if (m_view)
+                m_view->setGeometry(m_surface->rect());
             m_message->setGeometry(m_surface->rect());
         }
     }

@@ -117,6 +117,19 @@ TEST_F(MediaPlayerWidgetTest, NothingOfLibmpvExistsBeforeTheFirstFile)
     EXPECT_EQ(player().renderView(), nullptr);
     EXPECT_EQ(player().text(), QString());
     EXPECT_EQ(player().displaySize(), kSize200);
+
+    // Full screen needs no engine: the idle picture covers the window, list and all.
+    auto listShowsAt = [&](QPoint p) {
+        QWidget* w = host.childAt(p);
+        return w && (w == host.list || host.list->isAncestorOf(w));
+    };
+    ASSERT_TRUE(listShowsAt({10, 10}));
+    player().setDisplaySize(kSizeFullScreen);
+    EXPECT_TRUE(waitFor([&] { return host.geometry() == host.screen()->geometry(); }));
+    EXPECT_FALSE(listShowsAt({10, 10}));
+    player().setDisplaySize(kSize100);
+    EXPECT_TRUE(listShowsAt({10, 10}));
+    EXPECT_EQ(player().renderView(), nullptr);
 }
 
 TEST_F(MediaPlayerWidgetTest, EndOfMediaIsRaisedOnceAtTheEnd)

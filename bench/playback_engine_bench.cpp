@@ -109,8 +109,8 @@ void BM_AutoAdvance(benchmark::State& state)
     store.lngFileCount = 2;
     test::RecordingListView list;
     Navigation navigation(store, list, control, *host.player, [](const QString&) {});
-    host.player->setEndOfMediaHandler([&](qint32 r) { navigation.MediaPlayer1_EndOfStream(r); });
     QElapsedTimer sinceEnd;
+    host.player->setEndOfMediaHandler([&](qint32 r) { navigation.MediaPlayer1_EndOfStream(r); });
     QObject::connect(host.player, &MediaPlayerWidget::endReached, [&] { sinceEnd.start(); });
 
     for (auto _ : state) {

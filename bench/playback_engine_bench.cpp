@@ -60,14 +60,14 @@ struct Host {
     MediaPlayerWidget* player;
 };
 
-// Runs the event loop until the next frame libmpv draws has reached the screen.
-bool waitForFrameOnScreen(MpvRenderView* view, int timeoutMs = 30000)
+// Runs the event loop until the first frame of the file just given has reached the screen.
+bool waitForFirstFrameOnScreen(MediaPlayerWidget* player, int timeoutMs = 30000)
 {
     QEventLoop loop;
     bool drawn = false;
     bool done = false;
-    auto a = QObject::connect(view, &MpvRenderView::frameDrawn, [&] { drawn = true; });
-    auto b = QObject::connect(view, &QOpenGLWidget::frameSwapped, [&] {
+    auto a = QObject::connect(player, &MediaPlayerWidget::firstFrameDrawn, [&] { drawn = true; });
+    auto b = QObject::connect(player->renderView(), &QOpenGLWidget::frameSwapped, [&] {
         if (drawn) {
             done = true;
             loop.quit();
@@ -89,7 +89,7 @@ void BM_FirstFrame(benchmark::State& state)
         QElapsedTimer timer;
         timer.start();
         host.player->setFileName(file);
-        if (!waitForFrameOnScreen(host.player->renderView())) {
+        if (!waitForFirstFrameOnScreen(host.player)) {
             state.SkipWithError("no frame drawn");
             return;
         }
@@ -116,13 +116,12 @@ void BM_AutoAdvance(benchmark::State& state)
     for (auto _ : state) {
         store.lngNowIndex = 0;
         navigation.PlayNext();  // plays a.mpg; its end brings b.mpg
-        MpvRenderView* view = host.player->renderView();
         QEventLoop untilEnd;
         auto c = QObject::connect(host.player, &MediaPlayerWidget::endReached, &untilEnd, &QEventLoop::quit);
         QTimer::singleShot(30000, &untilEnd, &QEventLoop::quit);
         untilEnd.exec();
         QObject::disconnect(c);
-        if (!sinceEnd.isValid() || !waitForFrameOnScreen(view)) {
+        if (!sinceEnd.isValid() || !waitForFirstFrameOnScreen(host.player)) {
             state.SkipWithError("no advance");
             return;
         }

@@ -76,6 +76,12 @@ void MediaPlayerWidget::ensureEngine()
         }
     });
     connect(m_view, &MpvRenderView::renderFailed, this, &MediaPlayerWidget::showMessage);
+    connect(m_view, &MpvRenderView::frameDrawn, this, [this] {
+        if (m_awaitingFrame && m_loaded) {
+            m_awaitingFrame = false;
+            emit firstFrameDrawn();
+        }
+    });
 
     applyScaling();
     // Shown now, so the GL context and libmpv's render context exist before the first load.
@@ -109,6 +115,7 @@ void MediaPlayerWidget::startLoad()
 {
     m_loadPending = false;
     m_loaded = false;
+    m_awaitingFrame = false;
     // The new entry's id comes with the reply; until then no end of a file counts.
     m_entryId = -1;
     m_awaitingEntry = false;
@@ -318,8 +325,10 @@ void MediaPlayerWidget::onMpvEvent(const mpv_event& event)
         break;
     }
     case MPV_EVENT_FILE_LOADED:
-        if (m_startedEntry == m_entryId)
+        if (m_startedEntry == m_entryId) {
             m_loaded = true;
+            m_awaitingFrame = true;
+        }
         break;
     case MPV_EVENT_END_FILE:
         onEndFile(event);

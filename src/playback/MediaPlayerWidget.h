@@ -49,6 +49,8 @@ signals:
     // The current file has just played to its end; the end-of-media handler follows
     // in the next event-loop turn.
     void endReached();
+    // The first frame of the current file has been drawn.
+    void firstFrameDrawn();
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -89,6 +91,7 @@ private:
     quint64 m_loadSeq = 0;        // reply id of the latest loadfile
     qint64 m_startedEntry = -1;
     bool m_loaded = false;        // the current file is open and can seek
+    bool m_awaitingFrame = false; // its first frame is still to come
     bool m_loadPending = false;   // given before libmpv could draw here
     bool m_playWhenLoaded = true;
     bool m_voConfigured = false;

@@ -17,6 +17,7 @@ inline constexpr char kIdle[] = "idle";
 inline constexpr char kKeepOpen[] = "keep-open";
 inline constexpr char kAudioDisplay[] = "audio-display";
 inline constexpr char kAudioFallbackToNull[] = "audio-fallback-to-null";
+inline constexpr char kGaplessAudio[] = "gapless-audio";
 inline constexpr char kYtdl[] = "ytdl";
 inline constexpr char kResumePlayback[] = "resume-playback";
 inline constexpr char kSaveOnQuit[] = "save-position-on-quit";

@@ -21,6 +21,8 @@ struct Option {
 // set-up, no terminal, no on-screen display, no keys of its own; the picture goes
 // through the render API only, and the handle stays alive between files. With no
 // sound device the picture still plays: libmpv would end every file with an error.
+// Without gapless audio the sound's last buffer plays out before the end of the
+// file is reported, so the next file opens at once instead of waiting behind it.
 constexpr Option kOptions[] = {
     {mpv::kConfig, mpv::kNo},
     {mpv::kLoadScripts, mpv::kNo},
@@ -38,6 +40,7 @@ constexpr Option kOptions[] = {
     {mpv::kKeepOpen, mpv::kNo},
     {mpv::kAudioDisplay, mpv::kNo},
     {mpv::kAudioFallbackToNull, mpv::kYes},
+    {mpv::kGaplessAudio, mpv::kNo},
 };
 
 } // namespace

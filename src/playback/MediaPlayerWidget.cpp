@@ -20,7 +20,7 @@ namespace kinoru {
 
 namespace {
 
-constexpr quint64 kVoConfiguredReply = 1;
+constexpr quint64 kVideoOutReply = 1;
 
 void paintBlack(QWidget* w)
 {
@@ -60,17 +60,16 @@ void MediaPlayerWidget::ensureEngine()
     if (m_session)
         return;
     m_session = std::make_unique<MpvSession>([this](const mpv_event& e) { onMpvEvent(e); });
-    m_session->observeFlag(mpv::kVoConfigured, kVoConfiguredReply);
+    m_session->observe(mpv::kVideoOutParams, kVideoOutReply);
 
     m_view = new MpvRenderView(m_session->handle(), m_surface);
     m_view->setGeometry(m_surface->rect());
     m_view->lower();  // the message stays above the picture
 
     connect(m_view, &MpvRenderView::ready, this, [this] {
-        if (!m_loadPending)
-            return;
         try {
-            startLoad();
+            if (m_loadPending)
+                startLoad();
         } catch (const KinoruError& e) {
             showMessage(e.message());
         }
@@ -130,7 +129,7 @@ void MediaPlayerWidget::play()
         return;
     m_playWhenLoaded = true;
     if (m_state == MediaState::Ended || m_state == MediaState::Failed) {
-        // libmpv unloaded the file at its end: open it again, from the start.
+        // libmpv closed the file at its end: open it again, from the start.
         clearMessage();
         m_state = MediaState::Playing;
         if (m_view->isReady())
@@ -149,7 +148,7 @@ void MediaPlayerWidget::stop()
         return;
     m_playWhenLoaded = false;
     if (m_state != MediaState::Playing || m_loadPending)
-        return;  // nothing is playing; the next play starts from the start anyway
+        return;  // nothing is open; the next play starts from the start anyway
     m_session->setFlagAsync(mpv::kPause, true);
     // A file still opening stands at its start already.
     if (m_loaded)
@@ -334,9 +333,9 @@ void MediaPlayerWidget::onMpvEvent(const mpv_event& event)
         onEndFile(event);
         break;
     case MPV_EVENT_PROPERTY_CHANGE:
-        if (event.reply_userdata == kVoConfiguredReply) {
-            const auto* prop = static_cast<const mpv_event_property*>(event.data);
-            m_voConfigured = prop->format == MPV_FORMAT_FLAG && *static_cast<const int*>(prop->data) != 0;
+        if (event.reply_userdata == kVideoOutReply) {
+            // Output parameters exist exactly while a video track feeds the picture.
+            m_hasVideo = static_cast<const mpv_event_property*>(event.data)->format != MPV_FORMAT_NONE;
             updateVideoShown();
         }
         break;
@@ -366,17 +365,24 @@ void MediaPlayerWidget::onEndFile(const mpv_event& event)
         return;
     m_loaded = false;
     if (end->reason == MPV_END_FILE_REASON_EOF) {
-        m_state = MediaState::Ended;
-        // Raised from its own event-loop turn: the handler gives the next file,
-        // which must not run inside this drain of libmpv's events.
-        const qint64 ended = m_entryId;
-        QMetaObject::invokeMethod(this, [this, ended] { raiseEndOfMedia(ended); }, Qt::QueuedConnection);
-        emit endReached();
+        onPlayedToEnd();
     } else if (end->reason == MPV_END_FILE_REASON_ERROR) {
         m_state = MediaState::Failed;
         showMessage(QStringLiteral("「%1」を再生できませんでした。\n%2")
                         .arg(QFileInfo(m_path).fileName(), mpvErrorText(end->error)));
     }
+}
+
+void MediaPlayerWidget::onPlayedToEnd()
+{
+    if (m_state != MediaState::Playing)
+        return;
+    m_state = MediaState::Ended;
+    emit endReached();
+    // Raised at once, not behind a repaint, so the next file starts without delay.
+    // The handler may give a file from here: every command it sends is queued for
+    // libmpv without waiting, and the drain goes on with the new file's state.
+    raiseEndOfMedia(m_entryId);
 }
 
 void MediaPlayerWidget::raiseEndOfMedia(qint64 entryId)
@@ -396,7 +402,7 @@ void MediaPlayerWidget::raiseEndOfMedia(qint64 entryId)
 
 void MediaPlayerWidget::updateVideoShown()
 {
-    const bool shown = m_voConfigured && !m_path.isEmpty();
+    const bool shown = m_hasVideo && !m_path.isEmpty();
     if (shown == m_videoShown)
         return;
     m_videoShown = shown;

@@ -46,8 +46,7 @@ public:
 signals:
     // A video picture starts or stops being shown (the host stacks its logo by it).
     void videoShownChanged(bool shown);
-    // The current file has just played to its end; the end-of-media handler follows
-    // in the next event-loop turn.
+    // The current file has just played to its end; the end-of-media handler follows.
     void endReached();
     // The first frame of the current file has been drawn.
     void firstFrameDrawn();
@@ -60,7 +59,7 @@ private:
     enum class MediaState {
         None,     // nothing loaded
         Playing,  // loaded or loading, playing or paused
-        Ended,    // played to its end; libmpv has unloaded it
+        Ended,    // played to its end; libmpv has closed it
         Failed,   // libmpv ended it with an error
     };
 
@@ -69,6 +68,7 @@ private:
     void onMpvEvent(const mpv_event& event);
     void onLoadReply(const mpv_event& event);
     void onEndFile(const mpv_event& event);
+    void onPlayedToEnd();
     void raiseEndOfMedia(qint64 entryId);
     void updateVideoShown();
     void applyScaling();
@@ -94,7 +94,7 @@ private:
     bool m_awaitingFrame = false; // its first frame is still to come
     bool m_loadPending = false;   // given before libmpv could draw here
     bool m_playWhenLoaded = true;
-    bool m_voConfigured = false;
+    bool m_hasVideo = false;
     bool m_videoShown = false;
 
     qint32 m_displaySize = kSize100;

@@ -18,6 +18,11 @@ inline constexpr char kKeepOpen[] = "keep-open";
 inline constexpr char kAudioDisplay[] = "audio-display";
 inline constexpr char kAudioFallbackToNull[] = "audio-fallback-to-null";
 inline constexpr char kGaplessAudio[] = "gapless-audio";
+inline constexpr char kAo[] = "ao";
+// The desktop's own sound servers and ALSA, in libmpv's order. SDL is left out:
+// on Linux it reaches the same outputs, and its probe alone costs about 0.1 s
+// each time a file opens on a machine without sound.
+inline constexpr char kAoDrivers[] = "pipewire,pulse,alsa,jack";
 inline constexpr char kYtdl[] = "ytdl";
 inline constexpr char kResumePlayback[] = "resume-playback";
 inline constexpr char kSaveOnQuit[] = "save-position-on-quit";
@@ -30,7 +35,7 @@ inline constexpr char kVoLibmpv[] = "libmpv";
 inline constexpr char kPause[] = "pause";
 inline constexpr char kVideoUnscaled[] = "video-unscaled";
 inline constexpr char kVideoZoom[] = "video-zoom";
-inline constexpr char kVoConfigured[] = "vo-configured";
+inline constexpr char kVideoOutParams[] = "video-out-params";
 inline constexpr char kTimePos[] = "time-pos";
 
 // Commands and their arguments.

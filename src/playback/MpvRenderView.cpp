@@ -94,9 +94,13 @@ void MpvRenderView::paintGL()
         const qreal ratio = devicePixelRatioF();
         mpv_opengl_fbo fbo{int(defaultFramebufferObject()), int(width() * ratio), int(height() * ratio), 0};
         int flipY = 1;
+        // Draw what is due and return: waiting here for a frame's display time
+        // would hold up the whole window, and the event that gives the next file.
+        int blockForTargetTime = 0;
         mpv_render_param params[] = {
             {MPV_RENDER_PARAM_OPENGL_FBO, &fbo},
             {MPV_RENDER_PARAM_FLIP_Y, &flipY},
+            {MPV_RENDER_PARAM_BLOCK_FOR_TARGET_TIME, &blockForTargetTime},
             {MPV_RENDER_PARAM_INVALID, nullptr},
         };
         // Rendered even while the idle picture is shown: libmpv waits for each

@@ -22,7 +22,8 @@ struct Option {
 // through the render API only, and the handle stays alive between files. With no
 // sound device the picture still plays: libmpv would end every file with an error.
 // Without gapless audio the sound's last buffer plays out before the end of the
-// file is reported, so the next file opens at once instead of waiting behind it.
+// file is reported, so the next file opens at once instead of waiting behind
+// libmpv's draining of the sound on its way into idle.
 constexpr Option kOptions[] = {
     {mpv::kConfig, mpv::kNo},
     {mpv::kLoadScripts, mpv::kNo},
@@ -38,9 +39,9 @@ constexpr Option kOptions[] = {
     {mpv::kVo, mpv::kVoLibmpv},
     {mpv::kIdle, mpv::kYes},
     {mpv::kKeepOpen, mpv::kNo},
+    {mpv::kGaplessAudio, mpv::kNo},
     {mpv::kAudioDisplay, mpv::kNo},
     {mpv::kAudioFallbackToNull, mpv::kYes},
-    {mpv::kGaplessAudio, mpv::kNo},
 };
 
 } // namespace
@@ -59,6 +60,8 @@ MpvSession::MpvSession(EventHandler onEvent, QObject* parent) : QObject(parent),
                                   .arg(QString::fromLatin1(o.name), QString::fromLatin1(o.value), mpvErrorText(rc)));
         }
     }
+    // A libmpv built without one of these keeps its own probe list instead.
+    mpv_set_option_string(m_mpv, mpv::kAo, mpv::kAoDrivers);
     const int rc = mpv_initialize(m_mpv);
     if (rc < 0) {
         mpv_terminate_destroy(m_mpv);
@@ -154,9 +157,9 @@ void MpvSession::setDouble(const char* name, double value)
         fail(QString::fromLatin1(name), rc);
 }
 
-void MpvSession::observeFlag(const char* name, quint64 replyId)
+void MpvSession::observe(const char* name, quint64 replyId)
 {
-    const int rc = mpv_observe_property(m_mpv, replyId, name, MPV_FORMAT_FLAG);
+    const int rc = mpv_observe_property(m_mpv, replyId, name, MPV_FORMAT_NODE);
     if (rc < 0)
         fail(QString::fromLatin1(name), rc);
 }

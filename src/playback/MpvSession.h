@@ -26,7 +26,9 @@ public:
     // Each throws KinoruError naming the command or property when libmpv refuses it.
     void setFlag(const char* name, bool value);
     void setDouble(const char* name, double value);
-    void observeFlag(const char* name, quint64 replyId);
+    // Reports the property's changes as MPV_EVENT_PROPERTY_CHANGE with replyId;
+    // its format is MPV_FORMAT_NONE while the property is unavailable.
+    void observe(const char* name, quint64 replyId);
 
     // Queued for libmpv's core without waiting for it: the GUI thread must not
     // block on the core while the core waits for the GUI thread to draw a frame,

@@ -149,11 +149,15 @@ TEST_F(MediaPlayerWidgetTest, EndOfMediaIsRaisedOnceAtTheEnd)
         SCOPED_TRACE(c.kind);
         ASSERT_FALSE(c.path.isEmpty());
         ends = 0;
-        QSignalSpy shown(&player(), &MediaPlayerWidget::videoShownChanged);
+        bool shownAtEnd = !c.video;
+        player().setEndOfMediaHandler([&](qint32) {
+            ++ends;
+            shownAtEnd = player().isVideoShown();
+        });
         player().setFileName(c.path);
         ASSERT_TRUE(waitFor([&] { return ends > 0; }));
-        // Audio alone leaves the idle picture; a video was shown while it played.
-        EXPECT_EQ(!shown.isEmpty() && shown.first().first().toBool(), c.video);
+        // Audio alone leaves the idle picture; a video is shown to its end.
+        EXPECT_EQ(shownAtEnd, c.video);
         QTest::qWait(1000);
         EXPECT_EQ(ends, 1);
         EXPECT_TRUE(player().messageText().isEmpty());
@@ -200,10 +204,9 @@ TEST_F(MediaPlayerWidgetTest, StopRewindsKeepsThePictureAndPlayStartsOver)
 
     player().play();
     ASSERT_TRUE(waitFor([&] { return ends == 1; }));
-    // After the end, play opens it again from the start.
+    // After the end, play starts it again from the start.
     player().play();
-    ASSERT_TRUE(waitFor([&] { return player().position() >= 0; }));
-    EXPECT_LT(player().position(), 1.0);
+    ASSERT_TRUE(waitFor([&] { return player().position() >= 0 && player().position() < 1.0; }));
     ASSERT_TRUE(waitFor([&] { return ends == 2; }));
 }
 

@@ -201,6 +201,7 @@ TEST_F(MediaPlayerWidgetTest, StopRewindsKeepsThePictureAndPlayStartsOver)
     EXPECT_LT(player().position(), 0.05);  // stays at the start
     EXPECT_TRUE(player().isVideoShown());
     EXPECT_TRUE(brightArea(grab(player())).isValid());
+    host.grab().save(test::testOutputDir() + QStringLiteral("/playback-stopped.png"));
 
     player().play();
     ASSERT_TRUE(waitFor([&] { return ends == 1; }));
@@ -247,6 +248,7 @@ TEST_F(MediaPlayerWidgetTest, UnplayableFileShowsItsMessageAndTheNextFilePlays)
     ASSERT_TRUE(waitFor([&] { return !player().messageText().isEmpty(); }));
     EXPECT_TRUE(player().messageText().contains(QStringLiteral("corrupt.mpg"))) << player().messageText().toStdString();
     EXPECT_TRUE(player().messageText().contains(QStringLiteral("再生できませんでした")));
+    host.grab().save(test::testOutputDir() + QStringLiteral("/playback-unplayable.png"));
     QTest::qWait(500);
     EXPECT_EQ(ends, 0);
 

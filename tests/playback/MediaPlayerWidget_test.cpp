@@ -149,15 +149,19 @@ TEST_F(MediaPlayerWidgetTest, EndOfMediaIsRaisedOnceAtTheEnd)
         SCOPED_TRACE(c.kind);
         ASSERT_FALSE(c.path.isEmpty());
         ends = 0;
-        bool shownAtEnd = !c.video;
-        player().setEndOfMediaHandler([&](qint32) {
-            ++ends;
-            shownAtEnd = player().isVideoShown();
-        });
         player().setFileName(c.path);
-        ASSERT_TRUE(waitFor([&] { return ends > 0; }));
-        // Audio alone leaves the idle picture; a video is shown to its end.
-        EXPECT_EQ(shownAtEnd, c.video);
+        // Audio alone leaves the idle picture; a video is shown while it plays.
+        bool sawVideo = false;
+        bool sawIdle = false;
+        ASSERT_TRUE(waitFor([&] {
+            if (ends == 0 && player().position() > 0.2) {
+                sawVideo |= player().isVideoShown();
+                sawIdle |= !player().isVideoShown();
+            }
+            return ends > 0;
+        }));
+        EXPECT_EQ(sawVideo, c.video);
+        EXPECT_EQ(sawIdle, !c.video);
         QTest::qWait(1000);
         EXPECT_EQ(ends, 1);
         EXPECT_TRUE(player().messageText().isEmpty());

@@ -1,17 +1,417 @@
 #include "MediaPlayerWidget.h"
 
-// Placeholder until the libmpv component lands: keeps the interface and plays nothing.
+#include "MediaFileCheck.h"
+#include "MpvErrorText.h"
+#include "MpvNames.h"
+#include "MpvRenderView.h"
+#include "MpvSession.h"
+#include "common/KinoruError.h"
+#include "platform/NativePath.h"
+
+#include <QEvent>
+#include <QFileInfo>
+#include <QLabel>
+#include <QResizeEvent>
+#include <QScreen>
+#include <cmath>
+#include <mpv/client.h>
+
 namespace kinoru {
 
-MediaPlayerWidget::MediaPlayerWidget(QWidget* parent) : QWidget(parent) {}
-MediaPlayerWidget::~MediaPlayerWidget() = default;
-void MediaPlayerWidget::setFileName(const QString&) {}
-void MediaPlayerWidget::play() {}
-void MediaPlayerWidget::stop() {}
-void MediaPlayerWidget::close() {}
-qint32 MediaPlayerWidget::displaySize() const { return m_displaySize; }
-void MediaPlayerWidget::setDisplaySize(qint32 size) { m_displaySize = size; }
-QString MediaPlayerWidget::text() const { return {}; }
-void MediaPlayerWidget::setEndOfMediaHandler(EndOfMediaHandler handler) { m_endOfMedia = std::move(handler); }
+namespace {
+
+constexpr quint64 kVideoOutReply = 1;
+
+void paintBlack(QWidget* w)
+{
+    QPalette p = w->palette();
+    p.setColor(QPalette::Window, Qt::black);
+    p.setColor(QPalette::WindowText, Qt::white);
+    w->setPalette(p);
+    w->setAutoFillBackground(true);
+}
+
+} // namespace
+
+MediaPlayerWidget::MediaPlayerWidget(QWidget* parent) : QWidget(parent)
+{
+    // The idle picture and the place for messages; libmpv and OpenGL wait for the first file.
+    paintBlack(this);
+    m_surface = new QWidget(this);
+    paintBlack(m_surface);
+    m_surface->setFocusPolicy(Qt::NoFocus);
+    m_surface->installEventFilter(this);
+    m_message = new QLabel(m_surface);
+    m_message->setAlignment(Qt::AlignCenter);
+    m_message->setWordWrap(true);
+    m_message->hide();
+}
+
+MediaPlayerWidget::~MediaPlayerWidget()
+{
+    // The render view frees its render context before the libmpv handle goes.
+    // The surface may already be gone with the top-level window it was moved to.
+    delete m_surface;
+    m_session.reset();
+}
+
+void MediaPlayerWidget::ensureEngine()
+{
+    if (m_session)
+        return;
+    m_session = std::make_unique<MpvSession>([this](const mpv_event& e) { onMpvEvent(e); });
+    m_session->observe(mpv::kVideoOutParams, kVideoOutReply);
+
+    m_view = new MpvRenderView(m_session->handle(), m_surface);
+    m_view->setGeometry(m_surface->rect());
+    m_view->lower();  // the message stays above the picture
+
+    connect(m_view, &MpvRenderView::ready, this, [this] {
+        try {
+            if (m_loadPending)
+                startLoad();
+        } catch (const KinoruError& e) {
+            showMessage(e.message());
+        }
+    });
+    connect(m_view, &MpvRenderView::renderFailed, this, &MediaPlayerWidget::showMessage);
+    connect(m_view, &MpvRenderView::frameDrawn, this, [this] {
+        if (m_awaitingFrame && m_loaded) {
+            m_awaitingFrame = false;
+            emit firstFrameDrawn();
+        }
+    });
+
+    applyScaling();
+    // Shown now, so the GL context and libmpv's render context exist before the first load.
+    m_view->show();
+}
+
+void MediaPlayerWidget::setFileName(const QString& path)
+{
+    if (path.isEmpty()) {
+        close();
+        return;
+    }
+    checkMediaFile(path);
+    ensureEngine();
+    clearMessage();
+    m_path = path;
+    m_state = MediaState::Playing;
+    m_playWhenLoaded = true;
+    // Events of the file being replaced must no longer count.
+    m_entryId = -1;
+    m_awaitingEntry = false;
+    m_loaded = false;
+    if (!m_view->isReady()) {
+        m_loadPending = true;
+        return;
+    }
+    startLoad();
+}
+
+void MediaPlayerWidget::startLoad()
+{
+    m_loadPending = false;
+    m_loaded = false;
+    m_awaitingFrame = false;
+    // The new entry's id comes with the reply; until then no end of a file counts.
+    m_entryId = -1;
+    m_awaitingEntry = false;
+    ++m_loadSeq;
+    m_session->setFlagAsync(mpv::kPause, !m_playWhenLoaded);
+    m_session->commandAsync({mpv::kLoadfile, toNativePath(m_path), mpv::kReplace}, m_loadSeq);
+}
+
+void MediaPlayerWidget::play()
+{
+    if (!m_session || m_path.isEmpty())
+        return;
+    m_playWhenLoaded = true;
+    if (m_state == MediaState::Ended || m_state == MediaState::Failed) {
+        // libmpv closed the file at its end: open it again, from the start.
+        clearMessage();
+        m_state = MediaState::Playing;
+        if (m_view->isReady())
+            startLoad();
+        else
+            m_loadPending = true;
+        return;
+    }
+    if (!m_loadPending)
+        m_session->setFlagAsync(mpv::kPause, false);
+}
+
+void MediaPlayerWidget::stop()
+{
+    if (!m_session || m_path.isEmpty())
+        return;
+    m_playWhenLoaded = false;
+    if (m_state != MediaState::Playing || m_loadPending)
+        return;  // nothing is open; the next play starts from the start anyway
+    m_session->setFlagAsync(mpv::kPause, true);
+    // A file still opening stands at its start already.
+    if (m_loaded)
+        m_session->commandAsync({mpv::kSeek, mpv::kSeekZero, mpv::kAbsolute});
+}
+
+void MediaPlayerWidget::close()
+{
+    clearMessage();
+    m_path.clear();
+    m_state = MediaState::None;
+    m_entryId = -1;
+    m_awaitingEntry = false;
+    m_loaded = false;
+    m_loadPending = false;
+    if (!m_session)
+        return;
+    m_session->commandAsync({mpv::kStop});
+    updateVideoShown();
+}
+
+qint32 MediaPlayerWidget::displaySize() const
+{
+    return m_displaySize;
+}
+
+void MediaPlayerWidget::setDisplaySize(qint32 size)
+{
+    if (size < kSize100 || size > kSizeFullScreen)
+        throw KinoruError(QStringLiteral("表示サイズ %1 はありません (0 から 3 までです)。").arg(size));
+    m_displaySize = size;
+    if (size == kSizeFullScreen)
+        enterFullScreen();
+    else
+        leaveFullScreen();
+    applyScaling();
+}
+
+void MediaPlayerWidget::applyScaling()
+{
+    if (!m_session)
+        return;
+    const bool fullScreen = m_displaySize == kSizeFullScreen;
+    // Unscaled, libmpv draws one source pixel to one device pixel, centred;
+    // video-zoom is the log2 of the scale on top of that.
+    double factor = 1.0;
+    if (m_displaySize == kSize50)
+        factor = 0.5;
+    else if (m_displaySize == kSize200)
+        factor = 2.0;
+    const double ratio = m_view ? m_view->devicePixelRatioF() : devicePixelRatioF();
+    m_session->setFlag(mpv::kVideoUnscaled, !fullScreen);
+    m_session->setDouble(mpv::kVideoZoom, fullScreen ? 0.0 : std::log2(factor * ratio));
+}
+
+void MediaPlayerWidget::enterFullScreen()
+{
+    if (m_fullScreenHost)
+        return;
+    QWidget* host = window();
+    m_fullScreenHost = host;
+    m_hostStates = host->windowState();
+    m_hostGeometry = host->geometry();
+    if (m_surface) {
+        // Staying inside the same top-level window keeps the GL context, and with it libmpv's picture.
+        if (host != this)
+            m_surface->setParent(host);
+        m_surface->setGeometry(host->rect());
+        m_surface->show();
+        m_surface->raise();
+    }
+    host->installEventFilter(this);
+    QScreen* screen = host->screen();
+    host->setWindowState((m_hostStates & ~Qt::WindowMinimized) | Qt::WindowFullScreen);
+    // Without a window manager nobody acts on the full-screen state; the
+    // geometry makes it so all the same, and matches what a manager would set.
+    if (screen)
+        host->setGeometry(screen->geometry());
+    host->show();
+}
+
+void MediaPlayerWidget::leaveFullScreen()
+{
+    if (!m_fullScreenHost)
+        return;
+    QWidget* host = m_fullScreenHost;
+    m_fullScreenHost = nullptr;
+    host->removeEventFilter(this);
+    host->setWindowState(m_hostStates);
+    if (!(m_hostStates & (Qt::WindowMaximized | Qt::WindowFullScreen)))
+        host->setGeometry(m_hostGeometry);
+    if (m_surface) {
+        if (host != this)
+            m_surface->setParent(this);
+        m_surface->setGeometry(rect());
+        m_surface->show();
+    }
+}
+
+bool MediaPlayerWidget::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::Resize) {
+        if (watched == m_fullScreenHost && m_surface)
+            m_surface->setGeometry(m_fullScreenHost->rect());
+        else if (watched == m_surface) {
+            if (m_view)
+                m_view->setGeometry(m_surface->rect());
+            m_message->setGeometry(m_surface->rect());
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void MediaPlayerWidget::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    if (m_surface && !m_fullScreenHost)
+        m_surface->setGeometry(rect());
+}
+
+QString MediaPlayerWidget::text() const
+{
+    return {};
+}
+
+void MediaPlayerWidget::setEndOfMediaHandler(EndOfMediaHandler handler)
+{
+    m_endOfMedia = std::move(handler);
+}
+
+double MediaPlayerWidget::position() const
+{
+    double seconds = -1;
+    if (!m_session || mpv_get_property(m_session->handle(), mpv::kTimePos, MPV_FORMAT_DOUBLE, &seconds) < 0)
+        return -1;
+    return seconds;
+}
+
+QString MediaPlayerWidget::messageText() const
+{
+    return m_message && m_message->isVisible() ? m_message->text() : QString();
+}
+
+void MediaPlayerWidget::showMessage(const QString& text)
+{
+    if (!m_message)
+        return;
+    m_message->setText(text);
+    m_message->show();
+    m_message->raise();
+}
+
+void MediaPlayerWidget::clearMessage()
+{
+    if (m_message)
+        m_message->hide();
+}
+
+void MediaPlayerWidget::onMpvEvent(const mpv_event& event)
+{
+    switch (event.event_id) {
+    case MPV_EVENT_COMMAND_REPLY:
+        if (event.reply_userdata != 0 && event.reply_userdata == m_loadSeq && m_state == MediaState::Playing)
+            onLoadReply(event);
+        break;
+    case MPV_EVENT_START_FILE: {
+        const auto* start = static_cast<const mpv_event_start_file*>(event.data);
+        m_startedEntry = start->playlist_entry_id;
+        if (m_awaitingEntry) {
+            m_entryId = m_startedEntry;
+            m_awaitingEntry = false;
+        }
+        break;
+    }
+    case MPV_EVENT_FILE_LOADED:
+        if (m_startedEntry == m_entryId) {
+            m_loaded = true;
+            m_awaitingFrame = true;
+        }
+        break;
+    case MPV_EVENT_END_FILE:
+        onEndFile(event);
+        break;
+    case MPV_EVENT_PROPERTY_CHANGE:
+        if (event.reply_userdata == kVideoOutReply) {
+            // Output parameters exist exactly while a video track feeds the picture.
+            m_hasVideo = static_cast<const mpv_event_property*>(event.data)->format != MPV_FORMAT_NONE;
+            updateVideoShown();
+        }
+        break;
+    default:
+        break;
+    }
+}
+
+void MediaPlayerWidget::onLoadReply(const mpv_event& event)
+{
+    if (event.error < 0) {
+        m_state = MediaState::Failed;
+        showMessage(QStringLiteral("「%1」を開けませんでした。\n%2").arg(QFileInfo(m_path).fileName(), mpvErrorText(event.error)));
+        return;
+    }
+    m_entryId = MpvSession::loadedEntryId(event);
+    // An engine that does not name the entry: the next file started is this one.
+    m_awaitingEntry = m_entryId < 0;
+}
+
+void MediaPlayerWidget::onEndFile(const mpv_event& event)
+{
+    const auto* end = static_cast<const mpv_event_end_file*>(event.data);
+    // Only the current file's end counts; a replaced or closed file ends with STOP,
+    // and a late event of an older file carries another entry id.
+    if (m_entryId < 0 || end->playlist_entry_id != m_entryId)
+        return;
+    m_loaded = false;
+    if (end->reason == MPV_END_FILE_REASON_EOF) {
+        onPlayedToEnd();
+    } else if (end->reason == MPV_END_FILE_REASON_ERROR) {
+        m_state = MediaState::Failed;
+        showMessage(QStringLiteral("「%1」を再生できませんでした。\n%2")
+                        .arg(QFileInfo(m_path).fileName(), mpvErrorText(end->error)));
+    }
+}
+
+void MediaPlayerWidget::onPlayedToEnd()
+{
+    if (m_state != MediaState::Playing)
+        return;
+    m_state = MediaState::Ended;
+    emit endReached();
+    // Raised at once, not behind a repaint, so the next file starts without delay.
+    // The handler may give a file from here: every command it sends is queued for
+    // libmpv without waiting, and the drain goes on with the new file's state.
+    raiseEndOfMedia(m_entryId);
+}
+
+void MediaPlayerWidget::raiseEndOfMedia(qint64 entryId)
+{
+    // A file given between the end and this call has taken over: no event for the old one.
+    if (entryId != m_entryId || m_state != MediaState::Ended || !m_endOfMedia)
+        return;
+    try {
+        m_endOfMedia(0);
+    } catch (const KinoruError& e) {
+        // The handler's owner should have reported it; never let it cross the event loop.
+        showMessage(e.message());
+    } catch (const std::exception& e) {
+        showMessage(QString::fromLocal8Bit(e.what()));
+    }
+}
+
+void MediaPlayerWidget::updateVideoShown()
+{
+    const bool shown = m_hasVideo && !m_path.isEmpty();
+    if (shown == m_videoShown)
+        return;
+    m_videoShown = shown;
+    if (m_view)
+        m_view->setShowingVideo(shown);
+    emit videoShownChanged(shown);
+    // The host may restack its own widgets on this; full screen stays on top.
+    if (m_fullScreenHost && m_surface)
+        m_surface->raise();
+}
 
 } // namespace kinoru

@@ -1,0 +1,146 @@
+// The player component on real media: the time from giving a file to its first
+// frame on screen, and the gap of an automatic advance (end of one file, through
+// the end-of-media event and PlayNext, to the first frame of the next).
+// bench/playback_vs_mpv.sh runs this beside the mpv command line on the same files.
+// Media: $KINORU_BENCH_MEDIA/{first,a,b}.mpg, made here when that is not set.
+#include "fixtures/RecordingListView.h"
+#include "fixtures/TestMedia.h"
+#include "playback/MediaPlayerWidget.h"
+#include "playback/MpvRenderView.h"
+#include "playback/PlaybackControl.h"
+#include "playback/SizeTypeMenu.h"
+#include "playlist/Navigation.h"
+#include "playlist/PlaylistStore.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <benchmark/benchmark.h>
+#include <clocale>
+#include <memory>
+
+namespace kinoru {
+namespace {
+
+class NoMenu : public SizeTypeMenu {
+public:
+    void setChecked(int, bool) override {}
+};
+
+QString mediaDir()
+{
+    static QTemporaryDir made;
+    static const QString dir = [] {
+        const QString given = qEnvironmentVariable("KINORU_BENCH_MEDIA");
+        if (!given.isEmpty())
+            return given;
+        test::makeVideo(made.filePath("first.mpg"), 3);
+        test::makeVideo(made.filePath("a.mpg"), 0.5);
+        test::makeVideo(made.filePath("b.mpg"), 3);
+        return made.path();
+    }();
+    return dir;
+}
+
+// A top-level window holding the player as the main window does, 800x600.
+struct Host {
+    Host()
+    {
+        window.resize(840, 640);
+        player = new MediaPlayerWidget(&window);
+        player->setGeometry(20, 20, 800, 600);
+        window.show();
+        if (!QTest::qWaitForWindowExposed(&window))
+            qFatal("window not exposed");
+    }
+    QWidget window;
+    MediaPlayerWidget* player;
+};
+
+// Runs the event loop until the first frame of the file just given has reached the screen.
+bool waitForFirstFrameOnScreen(MediaPlayerWidget* player, int timeoutMs = 30000)
+{
+    QEventLoop loop;
+    bool drawn = false;
+    bool done = false;
+    auto a = QObject::connect(player, &MediaPlayerWidget::firstFrameDrawn, [&] { drawn = true; });
+    auto b = QObject::connect(player->renderView(), &QOpenGLWidget::frameSwapped, [&] {
+        if (drawn) {
+            done = true;
+            loop.quit();
+        }
+    });
+    QTimer::singleShot(timeoutMs, &loop, &QEventLoop::quit);
+    loop.exec();
+    QObject::disconnect(a);
+    QObject::disconnect(b);
+    return done;
+}
+
+void BM_FirstFrame(benchmark::State& state)
+{
+    const QString file = mediaDir() + "/first.mpg";
+    for (auto _ : state) {
+        // A fresh component each time: libmpv and the GL surface are made on the first file.
+        Host host;
+        QElapsedTimer timer;
+        timer.start();
+        host.player->setFileName(file);
+        if (!waitForFirstFrameOnScreen(host.player)) {
+            state.SkipWithError("no frame drawn");
+            return;
+        }
+        state.SetIterationTime(double(timer.nsecsElapsed()) / 1e9);
+    }
+}
+BENCHMARK(BM_FirstFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
+
+void BM_AutoAdvance(benchmark::State& state)
+{
+    Host host;
+    NoMenu menu;
+    PlaybackControl control(*host.player, menu);
+    PlaylistStore store;
+    store.strFiles[1] = mediaDir() + "/a.mpg";
+    store.strFiles[2] = mediaDir() + "/b.mpg";
+    store.lngFileCount = 2;
+    test::RecordingListView list;
+    Navigation navigation(store, list, control, *host.player, [](const QString&) {});
+    QElapsedTimer sinceEnd;
+    host.player->setEndOfMediaHandler([&](qint32 r) { navigation.MediaPlayer1_EndOfStream(r); });
+    QObject::connect(host.player, &MediaPlayerWidget::endReached, [&] { sinceEnd.start(); });
+
+    for (auto _ : state) {
+        store.lngNowIndex = 0;
+        navigation.PlayNext();  // plays a.mpg; its end brings b.mpg
+        QEventLoop untilEnd;
+        auto c = QObject::connect(host.player, &MediaPlayerWidget::endReached, &untilEnd, &QEventLoop::quit);
+        QTimer::singleShot(30000, &untilEnd, &QEventLoop::quit);
+        untilEnd.exec();
+        QObject::disconnect(c);
+        if (!sinceEnd.isValid() || !waitForFirstFrameOnScreen(host.player)) {
+            state.SkipWithError("no advance");
+            return;
+        }
+        state.SetIterationTime(double(sinceEnd.nsecsElapsed()) / 1e9);
+        sinceEnd.invalidate();
+        host.player->close();
+    }
+}
+BENCHMARK(BM_AutoAdvance)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
+
+} // namespace
+} // namespace kinoru
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    std::setlocale(LC_NUMERIC, "C");  // libmpv refuses to start otherwise
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,28 @@
+#include "MediaFileCheck.h"
+
+#include "common/KinoruError.h"
+#include "platform/NativePath.h"
+
+#include <cerrno>
+#include <cstring>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace kinoru {
+
+void checkMediaFile(const QString& path)
+{
+    const QByteArray native = toNativePath(path);
+    struct stat st {};
+    if (::stat(native.constData(), &st) != 0) {
+        if (errno == ENOENT || errno == ENOTDIR)
+            throw KinoruError(QStringLiteral("ファイル「%1」が見つかりません。").arg(path));
+        throw KinoruError(QStringLiteral("ファイル「%1」を調べられません: %2").arg(path, QString::fromLocal8Bit(strerror(errno))));
+    }
+    if (!S_ISREG(st.st_mode))
+        throw KinoruError(QStringLiteral("「%1」は通常のファイルではないため再生できません。").arg(path));
+    if (::access(native.constData(), R_OK) != 0)
+        throw KinoruError(QStringLiteral("ファイル「%1」を読み取る権限がありません。").arg(path));
+}
+
+} // namespace kinoru

@@ -1,0 +1,52 @@
+#pragma once
+// Every libmpv option, property and command string the player uses, named once.
+namespace kinoru::mpv {
+
+// Options set before the handle is initialised: no user configuration, no
+// scripts, no on-screen controller, no key bindings of libmpv's own.
+inline constexpr char kConfig[] = "config";
+inline constexpr char kLoadScripts[] = "load-scripts";
+inline constexpr char kOsc[] = "osc";
+inline constexpr char kInputDefaultBindings[] = "input-default-bindings";
+inline constexpr char kInputVoKeyboard[] = "input-vo-keyboard";
+inline constexpr char kInputTerminal[] = "input-terminal";
+inline constexpr char kTerminal[] = "terminal";
+inline constexpr char kOsdLevel[] = "osd-level";
+inline constexpr char kVo[] = "vo";
+inline constexpr char kIdle[] = "idle";
+inline constexpr char kKeepOpen[] = "keep-open";
+inline constexpr char kAudioDisplay[] = "audio-display";
+inline constexpr char kAudioFallbackToNull[] = "audio-fallback-to-null";
+inline constexpr char kGaplessAudio[] = "gapless-audio";
+inline constexpr char kAo[] = "ao";
+// The desktop's own sound servers and ALSA, in libmpv's order. SDL is left out:
+// on Linux it reaches the same outputs, and its probe alone costs about 0.1 s
+// each time a file opens on a machine without sound.
+inline constexpr char kAoDrivers[] = "pipewire,pulse,alsa,jack";
+inline constexpr char kYtdl[] = "ytdl";
+inline constexpr char kResumePlayback[] = "resume-playback";
+inline constexpr char kSaveOnQuit[] = "save-position-on-quit";
+
+inline constexpr char kYes[] = "yes";
+inline constexpr char kNo[] = "no";
+inline constexpr char kVoLibmpv[] = "libmpv";
+
+// Properties.
+inline constexpr char kPause[] = "pause";
+inline constexpr char kVideoUnscaled[] = "video-unscaled";
+inline constexpr char kVideoZoom[] = "video-zoom";
+inline constexpr char kVideoOutParams[] = "video-out-params";
+inline constexpr char kTimePos[] = "time-pos";
+
+// Commands and their arguments.
+inline constexpr char kLoadfile[] = "loadfile";
+inline constexpr char kReplace[] = "replace";
+inline constexpr char kStop[] = "stop";
+inline constexpr char kSeek[] = "seek";
+inline constexpr char kAbsolute[] = "absolute";
+inline constexpr char kSeekZero[] = "0";
+
+// Field of loadfile's result.
+inline constexpr char kPlaylistEntryId[] = "playlist_entry_id";
+
+} // namespace kinoru::mpv

@@ -1,0 +1,167 @@
+#include "MpvSession.h"
+
+#include "MpvErrorText.h"
+#include "MpvNames.h"
+#include "common/KinoruError.h"
+
+#include <QMetaObject>
+#include <mpv/client.h>
+#include <vector>
+
+namespace kinoru {
+
+namespace {
+
+struct Option {
+    const char* name;
+    const char* value;
+};
+
+// libmpv must behave as a component of this window: nothing of the user's mpv
+// set-up, no terminal, no on-screen display, no keys of its own; the picture goes
+// through the render API only, and the handle stays alive between files. With no
+// sound device the picture still plays: libmpv would end every file with an error.
+// Without gapless audio the sound's last buffer plays out before the end of the
+// file is reported, so the next file opens at once instead of waiting behind
+// libmpv's draining of the sound on its way into idle.
+constexpr Option kOptions[] = {
+    {mpv::kConfig, mpv::kNo},
+    {mpv::kLoadScripts, mpv::kNo},
+    {mpv::kOsc, mpv::kNo},
+    {mpv::kInputDefaultBindings, mpv::kNo},
+    {mpv::kInputVoKeyboard, mpv::kNo},
+    {mpv::kInputTerminal, mpv::kNo},
+    {mpv::kTerminal, mpv::kNo},
+    {mpv::kOsdLevel, "0"},
+    {mpv::kYtdl, mpv::kNo},
+    {mpv::kResumePlayback, mpv::kNo},
+    {mpv::kSaveOnQuit, mpv::kNo},
+    {mpv::kVo, mpv::kVoLibmpv},
+    {mpv::kIdle, mpv::kYes},
+    {mpv::kKeepOpen, mpv::kNo},
+    {mpv::kGaplessAudio, mpv::kNo},
+    {mpv::kAudioDisplay, mpv::kNo},
+    {mpv::kAudioFallbackToNull, mpv::kYes},
+};
+
+} // namespace
+
+MpvSession::MpvSession(EventHandler onEvent, QObject* parent) : QObject(parent), m_onEvent(std::move(onEvent))
+{
+    m_mpv = mpv_create();
+    if (!m_mpv)
+        throw KinoruError(QStringLiteral("再生エンジン (libmpv) を起動できませんでした。"));
+    for (const Option& o : kOptions) {
+        const int rc = mpv_set_option_string(m_mpv, o.name, o.value);
+        if (rc < 0) {
+            mpv_terminate_destroy(m_mpv);
+            m_mpv = nullptr;
+            throw KinoruError(QStringLiteral("再生エンジンの設定 %1=%2 が受け付けられませんでした: %3")
+                                  .arg(QString::fromLatin1(o.name), QString::fromLatin1(o.value), mpvErrorText(rc)));
+        }
+    }
+    // A libmpv built without one of these keeps its own probe list instead.
+    mpv_set_option_string(m_mpv, mpv::kAo, mpv::kAoDrivers);
+    const int rc = mpv_initialize(m_mpv);
+    if (rc < 0) {
+        mpv_terminate_destroy(m_mpv);
+        m_mpv = nullptr;
+        throw KinoruError(QStringLiteral("再生エンジンを初期化できませんでした: %1").arg(mpvErrorText(rc)));
+    }
+    mpv_set_wakeup_callback(m_mpv, &MpvSession::onWakeup, this);
+}
+
+MpvSession::~MpvSession()
+{
+    // After this returns no callback is running or will run, so no call can be
+    // posted to this object any more; calls already posted die with it.
+    mpv_set_wakeup_callback(m_mpv, nullptr, nullptr);
+    mpv_terminate_destroy(m_mpv);
+}
+
+void MpvSession::onWakeup(void* self)
+{
+    // Runs on one of libmpv's threads: post, and do nothing else.
+    QMetaObject::invokeMethod(static_cast<MpvSession*>(self), "drainEvents", Qt::QueuedConnection);
+}
+
+void MpvSession::drainEvents()
+{
+    // A handler that runs a nested event loop would land here again; the outer
+    // loop goes on draining when it returns, so the events keep their order.
+    if (m_draining)
+        return;
+    m_draining = true;
+    for (;;) {
+        const mpv_event* e = mpv_wait_event(m_mpv, 0);
+        if (e->event_id == MPV_EVENT_NONE)
+            break;
+        m_onEvent(*e);
+    }
+    m_draining = false;
+}
+
+void MpvSession::fail(const QString& what, int error) const
+{
+    throw KinoruError(QStringLiteral("再生エンジンが「%1」を受け付けませんでした: %2").arg(what, mpvErrorText(error)));
+}
+
+void MpvSession::commandAsync(const QList<QByteArray>& args, quint64 replyId)
+{
+    // Every argument travels as one element, byte for byte: paths are never parsed.
+    std::vector<const char*> argv;
+    argv.reserve(size_t(args.size()) + 1);
+    for (const QByteArray& a : args)
+        argv.push_back(a.constData());
+    argv.push_back(nullptr);
+    const int rc = mpv_command_async(m_mpv, replyId, argv.data());
+    if (rc < 0)
+        fail(QString::fromUtf8(args.value(0)), rc);
+}
+
+void MpvSession::setFlagAsync(const char* name, bool value)
+{
+    int flag = value ? 1 : 0;
+    const int rc = mpv_set_property_async(m_mpv, 0, name, MPV_FORMAT_FLAG, &flag);
+    if (rc < 0)
+        fail(QString::fromLatin1(name), rc);
+}
+
+qint64 MpvSession::loadedEntryId(const mpv_event& reply)
+{
+    if (reply.event_id != MPV_EVENT_COMMAND_REPLY || reply.error < 0)
+        return -1;
+    const mpv_node& result = static_cast<const mpv_event_command*>(reply.data)->result;
+    if (result.format != MPV_FORMAT_NODE_MAP)
+        return -1;
+    const mpv_node_list* map = result.u.list;
+    for (int i = 0; i < map->num; ++i) {
+        if (qstrcmp(map->keys[i], mpv::kPlaylistEntryId) == 0 && map->values[i].format == MPV_FORMAT_INT64)
+            return map->values[i].u.int64;
+    }
+    return -1;
+}
+
+void MpvSession::setFlag(const char* name, bool value)
+{
+    int flag = value ? 1 : 0;
+    const int rc = mpv_set_property(m_mpv, name, MPV_FORMAT_FLAG, &flag);
+    if (rc < 0)
+        fail(QString::fromLatin1(name), rc);
+}
+
+void MpvSession::setDouble(const char* name, double value)
+{
+    const int rc = mpv_set_property(m_mpv, name, MPV_FORMAT_DOUBLE, &value);
+    if (rc < 0)
+        fail(QString::fromLatin1(name), rc);
+}
+
+void MpvSession::observe(const char* name, quint64 replyId)
+{
+    const int rc = mpv_observe_property(m_mpv, replyId, name, MPV_FORMAT_NODE);
+    if (rc < 0)
+        fail(QString::fromLatin1(name), rc);
+}
+
+} // namespace kinoru

@@ -1,0 +1,56 @@
+#pragma once
+// One libmpv player instance: created without user configuration, scripts or
+// controls of its own, driven by argument-array commands, and its events drained
+// on the GUI thread. The wakeup callback only posts a queued call to drainEvents().
+#include <QByteArray>
+#include <QList>
+#include <QObject>
+#include <functional>
+
+struct mpv_handle;
+struct mpv_event;
+
+namespace kinoru {
+
+class MpvSession : public QObject {
+    Q_OBJECT
+public:
+    using EventHandler = std::function<void(const mpv_event&)>;
+
+    // Throws KinoruError when libmpv cannot be created or initialised.
+    explicit MpvSession(EventHandler onEvent, QObject* parent = nullptr);
+    ~MpvSession() override;
+
+    mpv_handle* handle() const { return m_mpv; }
+
+    // Each throws KinoruError naming the command or property when libmpv refuses it.
+    void setFlag(const char* name, bool value);
+    void setDouble(const char* name, double value);
+    // Reports the property's changes as MPV_EVENT_PROPERTY_CHANGE with replyId;
+    // its format is MPV_FORMAT_NONE while the property is unavailable.
+    void observe(const char* name, quint64 replyId);
+
+    // Queued for libmpv's core without waiting for it: the GUI thread must not
+    // block on the core while the core waits for the GUI thread to draw a frame,
+    // as it does around the end of a file. A command libmpv cannot parse throws at
+    // once; how it went comes later as MPV_EVENT_COMMAND_REPLY with replyId.
+    void commandAsync(const QList<QByteArray>& args, quint64 replyId = 0);
+    void setFlagAsync(const char* name, bool value);
+
+    // The playlist entry id in a loadfile command's reply, or -1.
+    static qint64 loadedEntryId(const mpv_event& reply);
+
+public slots:
+    // Handles every queued event; one wakeup may stand for many.
+    void drainEvents();
+
+private:
+    static void onWakeup(void* self);
+    [[noreturn]] void fail(const QString& what, int error) const;
+
+    mpv_handle* m_mpv = nullptr;
+    EventHandler m_onEvent;
+    bool m_draining = false;
+};
+
+} // namespace kinoru

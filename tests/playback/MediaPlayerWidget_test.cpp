@@ -1,0 +1,389 @@
+// The player component with real libmpv in a real window (Xvfb, Mesa): media made
+// here, events counted, and the drawn picture measured in grabbed frames.
+#include "PlaybackMedia.h"
+#include "common/KinoruError.h"
+#include "fixtures/TestMedia.h"
+#include "platform/NativePath.h"
+#include "playback/MediaPlayerWidget.h"
+#include "playback/MpvRenderView.h"
+#include "playback/PlaybackControl.h"
+#include "playback/SizeTypeMenu.h"
+#include "fixtures/RecordingListView.h"
+#include "playlist/Navigation.h"
+#include "playlist/PlaylistStore.h"
+
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QListWidget>
+#include <QScreen>
+#include <QSignalSpy>
+#include <QTest>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace kinoru {
+namespace {
+
+constexpr int kLongWait = 30000;
+
+class NoMenu : public SizeTypeMenu {
+public:
+    void setChecked(int, bool) override {}
+};
+
+// Stands in for the main window: the player placed inside it, a list holding the
+// focus, and the Escape rule in its own key handling.
+class HostWindow : public QWidget {
+public:
+    HostWindow()
+    {
+        resize(900, 700);
+        list = new QListWidget(this);
+        list->setGeometry(0, 0, 40, 700);
+        player = new MediaPlayerWidget(this);
+        player->setGeometry(50, 20, 800, 600);
+        control = std::make_unique<PlaybackControl>(*player, menu);
+    }
+    QListWidget* list;
+    MediaPlayerWidget* player;
+    NoMenu menu;
+    std::unique_ptr<PlaybackControl> control;
+    int quitRequests = 0;
+
+protected:
+    void keyPressEvent(QKeyEvent* e) override
+    {
+        if (e->key() == Qt::Key_Escape && !control->EscapeLeavesFullScreen())
+            ++quitRequests;
+    }
+};
+
+// The bounding box of the bright pixels of a grabbed frame.
+QRect brightArea(const QImage& frame)
+{
+    int left = frame.width(), top = frame.height(), right = -1, bottom = -1;
+    for (int y = 0; y < frame.height(); ++y) {
+        const auto* line = reinterpret_cast<const QRgb*>(frame.constScanLine(y));
+        for (int x = 0; x < frame.width(); ++x) {
+            if (qGray(line[x]) > 128) {
+                left = std::min(left, x);
+                right = std::max(right, x);
+                top = std::min(top, y);
+                bottom = std::max(bottom, y);
+            }
+        }
+    }
+    return right < 0 ? QRect() : QRect(QPoint(left, top), QPoint(right, bottom));
+}
+
+QImage grab(MediaPlayerWidget& player)
+{
+    return player.renderView()->grabFramebuffer().convertToFormat(QImage::Format_RGB32);
+}
+
+bool near(const QSize& a, const QSize& b, int slack = 2)
+{
+    return std::abs(a.width() - b.width()) <= slack && std::abs(a.height() - b.height()) <= slack;
+}
+
+class MediaPlayerWidgetTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        host.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&host));
+        host.player->setEndOfMediaHandler([this](qint32) { ++ends; });
+    }
+
+    bool waitFor(const std::function<bool()>& condition, int timeout = kLongWait)
+    {
+        return QTest::qWaitFor(condition, timeout);
+    }
+    MediaPlayerWidget& player() { return *host.player; }
+
+    test::PlaybackMedia media;
+    HostWindow host;
+    int ends = 0;
+};
+
+TEST_F(MediaPlayerWidgetTest, NothingOfLibmpvExistsBeforeTheFirstFile)
+{
+    player().play();
+    player().stop();
+    player().close();
+    player().setDisplaySize(kSize200);
+    player().setFileName(QString());
+    EXPECT_EQ(player().renderView(), nullptr);
+    EXPECT_EQ(player().text(), QString());
+    EXPECT_EQ(player().displaySize(), kSize200);
+
+    // Full screen needs no engine: the idle picture covers the window, list and all.
+    auto listShowsAt = [&](QPoint p) {
+        QWidget* w = host.childAt(p);
+        return w && (w == host.list || host.list->isAncestorOf(w));
+    };
+    ASSERT_TRUE(listShowsAt({10, 10}));
+    player().setDisplaySize(kSizeFullScreen);
+    EXPECT_TRUE(waitFor([&] { return host.geometry() == host.screen()->geometry(); }));
+    EXPECT_FALSE(listShowsAt({10, 10}));
+    player().setDisplaySize(kSize100);
+    EXPECT_TRUE(listShowsAt({10, 10}));
+    EXPECT_EQ(player().renderView(), nullptr);
+}
+
+TEST_F(MediaPlayerWidgetTest, EndOfMediaIsRaisedOnceAtTheEnd)
+{
+    struct Case {
+        const char* kind;
+        QString path;
+        bool video;
+    };
+    const Case cases[] = {
+        {"mpeg-1", media.video(1), true},
+        {"avi", media.avi(1), true},
+        {"wav", media.wav(1), false},
+        {"mp3", media.mp3(1), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.kind);
+        ASSERT_FALSE(c.path.isEmpty());
+        ends = 0;
+        player().setFileName(c.path);
+        // Audio alone leaves the idle picture; a video is shown while it plays.
+        bool sawVideo = false;
+        bool sawIdle = false;
+        ASSERT_TRUE(waitFor([&] {
+            if (ends == 0 && player().position() > 0.2) {
+                sawVideo |= player().isVideoShown();
+                sawIdle |= !player().isVideoShown();
+            }
+            return ends > 0;
+        }));
+        EXPECT_EQ(sawVideo, c.video);
+        EXPECT_EQ(sawIdle, !c.video);
+        QTest::qWait(1000);
+        EXPECT_EQ(ends, 1);
+        EXPECT_TRUE(player().messageText().isEmpty());
+    }
+}
+
+TEST_F(MediaPlayerWidgetTest, NoEndOfMediaForStopCloseReplacementOrFailure)
+{
+    const QString shortFile = media.video(1);
+    const QString longFile = media.video(8);
+    const QString corrupt = media.corrupt();
+    struct Case {
+        const char* what;
+        std::function<void()> act;
+    };
+    const Case cases[] = {
+        {"stop", [&] { player().stop(); }},
+        {"close", [&] { player().close(); }},
+        {"empty path", [&] { player().setFileName(QString()); }},
+        {"replacement", [&] { player().setFileName(longFile); }},
+        {"unplayable", [&] { player().setFileName(corrupt); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        player().setFileName(shortFile);
+        ASSERT_TRUE(waitFor([&] { return player().position() > 0.1; }));
+        c.act();
+        ends = 0;
+        QTest::qWait(2500);  // well past the end of the short file
+        EXPECT_EQ(ends, 0);
+    }
+}
+
+TEST_F(MediaPlayerWidgetTest, StopRewindsKeepsThePictureAndPlayStartsOver)
+{
+    player().setFileName(media.video(3));
+    ASSERT_TRUE(waitFor([&] { return player().position() > 1.0; }));
+    player().stop();
+    ASSERT_TRUE(waitFor([&] { return player().position() >= 0 && player().position() < 0.05; }));
+    QTest::qWait(500);
+    EXPECT_LT(player().position(), 0.05);  // stays at the start
+    EXPECT_TRUE(player().isVideoShown());
+    EXPECT_TRUE(brightArea(grab(player())).isValid());
+    host.grab().save(test::testOutputDir() + QStringLiteral("/playback-stopped.png"));
+
+    player().play();
+    ASSERT_TRUE(waitFor([&] { return ends == 1; }));
+    // After the end, play starts it again from the start.
+    player().play();
+    ASSERT_TRUE(waitFor([&] { return player().position() >= 0 && player().position() < 1.0; }));
+    ASSERT_TRUE(waitFor([&] { return ends == 2; }));
+}
+
+TEST_F(MediaPlayerWidgetTest, CloseThenPlayPlaysNothingAndFailsNothing)
+{
+    player().setFileName(media.video(3));
+    ASSERT_TRUE(waitFor([&] { return player().isVideoShown(); }));
+    player().close();
+    ASSERT_TRUE(waitFor([&] { return !player().isVideoShown(); }));
+    EXPECT_NO_THROW(player().play());
+    EXPECT_NO_THROW(player().stop());
+    QTest::qWait(1000);
+    EXPECT_LT(player().position(), 0);
+    EXPECT_FALSE(player().isVideoShown());
+    EXPECT_FALSE(brightArea(grab(player())).isValid());  // the idle picture
+}
+
+TEST_F(MediaPlayerWidgetTest, PathThatIsNoReadableFileFailsAtOnce)
+{
+    const QString dir = media.dir();
+    const QString fifo = dir + QStringLiteral("/pipe.mpg");
+    ASSERT_EQ(::mkfifo(toNativePath(fifo).constData(), 0600), 0);
+    for (const QString& path : {dir + QStringLiteral("/missing.mpg"), dir, fifo, QStringLiteral("/dev/null"),
+                                dir + QStringLiteral("/missing/inner.mpg")}) {
+        SCOPED_TRACE(path.toStdString());
+        try {
+            player().setFileName(path);
+            ADD_FAILURE() << "no failure";
+        } catch (const KinoruError& e) {
+            EXPECT_TRUE(e.message().contains(path)) << e.message().toStdString();
+        }
+    }
+}
+
+TEST_F(MediaPlayerWidgetTest, UnplayableFileShowsItsMessageAndTheNextFilePlays)
+{
+    player().setFileName(media.corrupt());
+    ASSERT_TRUE(waitFor([&] { return !player().messageText().isEmpty(); }));
+    EXPECT_TRUE(player().messageText().contains(QStringLiteral("corrupt.mpg"))) << player().messageText().toStdString();
+    EXPECT_TRUE(player().messageText().contains(QStringLiteral("再生できませんでした")));
+    host.grab().save(test::testOutputDir() + QStringLiteral("/playback-unplayable.png"));
+    QTest::qWait(500);
+    EXPECT_EQ(ends, 0);
+
+    player().setFileName(media.video(1));
+    EXPECT_TRUE(player().messageText().isEmpty());
+    ASSERT_TRUE(waitFor([&] { return ends == 1; }));
+}
+
+// The end of each file runs PlayNext, which gives the next file from inside the
+// end-of-media event; the playlist wraps round to its first entry.
+TEST_F(MediaPlayerWidgetTest, EndOfMediaRunsThroughThePlaylistWithPlayNext)
+{
+    PlaylistStore store;
+    store.strFiles[1] = media.video(1);
+    store.strFiles[2] = media.wav(1);
+    store.lngFileCount = 2;
+    test::RecordingListView list;
+    Navigation navigation(store, list, *host.control, player(), [](const QString&) {});
+    QList<qint32> endedAt;
+    player().setEndOfMediaHandler([&](qint32 result) {
+        endedAt << store.lngNowIndex;
+        navigation.MediaPlayer1_EndOfStream(result);
+    });
+    navigation.PlayNext();
+    ASSERT_TRUE(waitFor([&] { return endedAt.size() == 3; }));
+    player().close();
+    QTest::qWait(500);
+    EXPECT_EQ(endedAt, (QList<qint32>{1, 2, 1}));
+}
+
+// A handler that lets a failure through must not take the program down; the
+// component shows it and stays usable.
+TEST_F(MediaPlayerWidgetTest, FailureEscapingTheHandlerIsShownInTheComponent)
+{
+    player().setEndOfMediaHandler([](qint32) { throw KinoruError(QStringLiteral("次のファイルがありません")); });
+    player().setFileName(media.wav(1));
+    ASSERT_TRUE(waitFor([&] { return !player().messageText().isEmpty(); }));
+    EXPECT_EQ(player().messageText(), QStringLiteral("次のファイルがありません"));
+    player().setEndOfMediaHandler([this](qint32) { ++ends; });
+    player().setFileName(media.wav(1));
+    ASSERT_TRUE(waitFor([&] { return ends == 1; }));
+}
+
+// Given a file while its window was never shown, the component waits until it
+// can draw: loading earlier would leave libmpv without a video output.
+TEST_F(MediaPlayerWidgetTest, FileGivenBeforeTheWindowIsShownPlaysWithItsPicture)
+{
+    HostWindow hidden;
+    int hiddenEnds = 0;
+    hidden.player->setEndOfMediaHandler([&](qint32) { ++hiddenEnds; });
+    hidden.player->setFileName(media.video(1));
+    QTest::qWait(300);
+    EXPECT_FALSE(hidden.player->isVideoShown());
+    hidden.show();
+    ASSERT_TRUE(waitFor([&] { return hidden.player->isVideoShown(); }));
+    ASSERT_TRUE(waitFor([&] { return hiddenEnds == 1; }));
+}
+
+TEST_F(MediaPlayerWidgetTest, PathBytesReachLibmpvUnchanged)
+{
+    // A name in a legacy encoding: not valid UTF-8.
+    const QByteArray name = toNativePath(media.dir()) + "/\x83\x65\x83\x58\x83\x67.wav";
+    ASSERT_EQ(::link(toNativePath(media.wav(1)).constData(), name.constData()), 0);
+    struct stat st {};
+    ASSERT_EQ(::stat(name.constData(), &st), 0);
+    player().setFileName(fromNativePath(name));
+    ASSERT_TRUE(waitFor([&] { return ends == 1; }));
+    EXPECT_TRUE(player().messageText().isEmpty());
+}
+
+TEST_F(MediaPlayerWidgetTest, WindowedSizesDrawThePictureAtTheirScaleCentred)
+{
+    player().setFileName(media.whiteCard(30));
+    ASSERT_TRUE(waitFor([&] { return player().isVideoShown(); }));
+    struct Case {
+        qint32 size;
+        QSize drawn;
+    };
+    for (const Case c : {Case{kSize50, {160, 120}}, Case{kSize100, {320, 240}}, Case{kSize200, {640, 480}}, Case{kSize100, {320, 240}}}) {
+        SCOPED_TRACE(c.size);
+        player().setDisplaySize(c.size);
+        QRect area;
+        EXPECT_TRUE(waitFor([&] {
+            area = brightArea(grab(player()));
+            return near(area.size(), c.drawn);
+        }, 10000)) << area.width() << "x" << area.height();
+        EXPECT_LE(std::abs(area.center().x() - 400), 2);
+        EXPECT_LE(std::abs(area.center().y() - 300), 2);
+    }
+    EXPECT_THROW(player().setDisplaySize(4), KinoruError);
+    EXPECT_EQ(player().displaySize(), kSize100);
+}
+
+TEST_F(MediaPlayerWidgetTest, FullScreenFillsTheScreenAndEscapeReturns)
+{
+    player().setFileName(media.whiteCard(30));
+    ASSERT_TRUE(waitFor([&] { return player().isVideoShown(); }));
+    const QRect screen = host.screen()->geometry();
+    host.list->setFocus();
+
+    host.control->Toolbar2_ButtonMenuClick(QStringLiteral("フルスクリーン"));
+    EXPECT_EQ(player().displaySize(), kSizeFullScreen);
+    MpvRenderView* view = player().renderView();
+    ASSERT_TRUE(waitFor([&] { return QRect(view->mapToGlobal(QPoint(0, 0)), view->size()) == screen; }))
+        << view->mapToGlobal(QPoint(0, 0)).x() << "," << view->mapToGlobal(QPoint(0, 0)).y() << " " << view->width() << "x" << view->height();
+    // 4:3 fitted into the screen, aspect kept.
+    const QSize fitted = QSize(320, 240).scaled(screen.size(), Qt::KeepAspectRatio);
+    QRect area;
+    EXPECT_TRUE(waitFor([&] {
+        area = brightArea(grab(player()));
+        return near(area.size(), fitted, 3);
+    }, 10000)) << area.width() << "x" << area.height();
+    grab(player()).save(test::testOutputDir() + QStringLiteral("/playback-fullscreen.png"));
+
+    // Keys go to the host's own handling while the picture covers it.
+    QWidget* target = host.focusWidget() ? host.focusWidget() : &host;
+    QTest::keyClick(target, Qt::Key_Escape);
+    EXPECT_EQ(player().displaySize(), kSize100);
+    EXPECT_EQ(host.quitRequests, 0);
+    ASSERT_TRUE(waitFor([&] { return view->mapTo(&host, QPoint(0, 0)) == QPoint(50, 20) && view->size() == QSize(800, 600); }));
+    EXPECT_TRUE(waitFor([&] {
+        area = brightArea(grab(player()));
+        return near(area.size(), {320, 240});
+    }, 10000)) << area.width() << "x" << area.height();
+    // The picture goes on being drawn after the move back.
+    QSignalSpy drawn(view, &MpvRenderView::frameDrawn);
+    EXPECT_TRUE(drawn.wait(10000));
+
+    QTest::keyClick(target, Qt::Key_Escape, Qt::ShiftModifier);
+    EXPECT_EQ(host.quitRequests, 1);
+}
+
+} // namespace
+} // namespace kinoru

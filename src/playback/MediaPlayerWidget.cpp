@@ -414,4 +414,9 @@ void MediaPlayerWidget::updateVideoShown()
         m_surface->raise();
 }
 
+MpvRenderView* MediaPlayerWidget::renderView() const
+{
+    return m_view;
+}
+
 } // namespace kinoru

@@ -41,7 +41,7 @@ public:
     // Seconds from the start of the current file, or -1 while none is open.
     double position() const;
     // The widget the picture is drawn in (null until the first file), for tests and benchmarks.
-    MpvRenderView* renderView() const { return m_view; }
+    MpvRenderView* renderView() const;
 
 signals:
     // A video picture starts or stops being shown (the host stacks its logo by it).

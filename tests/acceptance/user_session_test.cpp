@@ -8,6 +8,7 @@
 #include "mainwindow/Composition.h"
 #include "mainwindow/Form1.h"
 #include "playback/MediaPlayerWidget.h"
+#include "playback/MpvRenderView.h"
 #include "playlist/PlaylistModel.h"
 #include "playlist/PlaylistStore.h"
 
@@ -68,6 +69,8 @@ protected:
         form().resize(form().size());
         form().show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&form()));
+        form().activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&form(), kWait));
     }
 
     Form1& form() { return app.form(); }
@@ -79,7 +82,24 @@ protected:
         QApplication::processEvents();
         form().grab().save(test::testOutputDir() + u"/session-"_s + step + u".png"_s);
     }
-    void shortcut(Qt::Key key) { QTest::keyClick(form().List1(), key, Qt::ControlModifier); }
+    // Keys as the window system delivers them: shortcuts first, then the focused control.
+    // Without a window manager a closed dialog may leave no window active, so the
+    // user's click back on the window is made first.
+    void shortcut(Qt::Key key)
+    {
+        activate();
+        QTest::keyClick(form().windowHandle(), key, Qt::ControlModifier);
+    }
+    void activate()
+    {
+        form().activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&form(), kWait));
+    }
+    void press(Qt::Key key, Qt::KeyboardModifiers mods = {})
+    {
+        activate();
+        QTest::keyClick(form().windowHandle(), key, mods);
+    }
     QWidget* button(QToolBar* bar, const QString& caption)
     {
         for (QAction* action : bar->actions()) {
@@ -206,17 +226,19 @@ TEST_F(UserSession, FromTheFirstFileToQuitting)
     }
     EXPECT_EQ(player().displaySize(), 3);
     const QRect screen = form().screen()->geometry();
+    // The picture covers the screen that holds the window.
     ASSERT_TRUE(waitFor([&] {
-        QWidget* top = player().renderView() ? player().renderView()->window() : nullptr;
-        return top && top->isFullScreen() && top->geometry() == screen;
+        QWidget* view = player().renderView();
+        return view && view->isVisible() && QRect(view->mapToGlobal(QPoint(0, 0)), view->size()).contains(screen);
     }));
-    QApplication::activeWindow() ? QTest::keyClick(QApplication::activeWindow(), Qt::Key_Escape)
-                                 : QTest::keyClick(&form(), Qt::Key_Escape);
+    shoot(u"06-full-screen"_s);
+    press(Qt::Key_Escape);
     EXPECT_EQ(player().displaySize(), 0);
     EXPECT_TRUE(form().isVisible());
     EXPECT_EQ(checkMarks(), (std::vector<bool>{true, false, false, false}));
-    ASSERT_TRUE(waitFor([&] { return !form().isFullScreen() && form().isActiveWindow(); }));
-    shoot(u"06-back-from-full-screen"_s);
+    ASSERT_TRUE(waitFor([&] { return !form().isFullScreen(); }));
+    activate();
+    shoot(u"07-back-from-full-screen"_s);
 
     // The splitter, dragged right then left, moves the list's edge with it.
     QLabel* splitter = form().Label1();
@@ -229,7 +251,7 @@ TEST_F(UserSession, FromTheFirstFileToQuitting)
     EXPECT_NEAR(list->width(), listWidth + 60, 2);
     EXPECT_TRUE(player().isVisible());
     EXPECT_GT(player().x(), list->geometry().right());
-    shoot(u"07-splitter-right"_s);
+    shoot(u"08-splitter-right"_s);
     const QPoint grip2(splitter->width() / 2, splitter->height() / 2);
     QTest::mousePress(splitter, Qt::LeftButton, {}, grip2);
     QTest::mouseMove(splitter, grip2 - QPoint(100, 0));
@@ -248,7 +270,7 @@ TEST_F(UserSession, FromTheFirstFileToQuitting)
     });
     ASSERT_TRUE(ownWindow) << "no properties window (no file manager on this bus)";
     QApplication::processEvents();
-    properties->grab().save(test::testOutputDir() + u"/session-08-properties.png"_s);
+    properties->grab().save(test::testOutputDir() + u"/session-09-properties.png"_s);
     properties->close();
 
     // The About box from its shortcut.
@@ -269,7 +291,7 @@ TEST_F(UserSession, FromTheFirstFileToQuitting)
     click(form().Toolbar1(), u"削除する"_s);
     const QStringList afterRemove{u"1  clip2.mpg"_s, u"2  clip3.mpg"_s, u"3  tone.mp3"_s};
     ASSERT_TRUE(waitFor([&] { return shownLines(*list) == afterRemove; }));
-    shoot(u"09-removed"_s);
+    shoot(u"10-removed"_s);
     shortcut(Qt::Key_S);
     ASSERT_TRUE(waitFor([&] { return shownLines(*list).isEmpty(); }));
     EXPECT_EQ(store().lngFileCount, 0);
@@ -277,10 +299,10 @@ TEST_F(UserSession, FromTheFirstFileToQuitting)
     // Full screen from the menu, Escape back, Escape again quits.
     form().menuAction(u"size_type", 4)->trigger();
     EXPECT_EQ(player().displaySize(), 3);
-    QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : &form(), Qt::Key_Escape);
+    press(Qt::Key_Escape);
     EXPECT_EQ(player().displaySize(), 0);
     EXPECT_TRUE(form().isVisible());
-    QTest::keyClick(form().List1(), Qt::Key_Escape, Qt::ShiftModifier);
+    press(Qt::Key_Escape, Qt::ShiftModifier);
     EXPECT_TRUE(waitFor([&] { return !form().isVisible(); }));
 }
 

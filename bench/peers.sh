@@ -100,7 +100,8 @@ for i in $(seq -w 1 50); do
   short+=("$tmp/short/entry$i.mpg")
 done
 # 10000 tiny files that a folder import takes (hard links: one file's worth of disk).
-for i in $(seq -w 0 9999); do ln "$tmp/short.mpg" "$tmp/folder/clip$i.mpg"; done
+python3 -c 'import os, sys
+for i in range(10000): os.link(sys.argv[1], "%s/clip%04d.mpg" % (sys.argv[2], i))' "$tmp/short.mpg" "$tmp/folder"
 short_len=$(ffprobe -v error -show_entries format=duration -of csv=p=0 "$tmp/short.mpg")
 
 # --- the programs -----------------------------------------------------------------
@@ -117,7 +118,8 @@ start_cmd() {  # sets cmd to the program with its idle main window
 }
 
 now() { echo "$EPOCHREALTIME"; }
-sleep_until() { sleep "$(awk -v t="$1" -v n="$EPOCHREALTIME" 'BEGIN { d = t - n; printf "%.3f", d > 0 ? d : 0 }')"; }
+sleep_until() { sleep "$(awk -v t="$1" -v n="$EPOCHREALTIME" 'BEGIN { d = t - n; if (d < 0) d = 0; printf "%.3f", d }')"; }
+later() { awk -v t="$1" -v s="$2" 'BEGIN { printf "%.6f", t + s }'; }  # later T S: S seconds after T
 cpu_ticks() {  # utime + stime of a process, in clock ticks
   local line rest
   read -r line <"/proc/$1/stat" || return 1
@@ -173,9 +175,9 @@ measure_cpu() {  # CPU time per second of playback, over seconds 2 to 8 after ex
   t0=$(now)
   "${cmd[@]}" >"$log" 2>&1 &
   pid=$!
-  sleep_until "$(awk -v t="$t0" 'BEGIN { print t + 2 }')"
+  sleep_until "$(later "$t0" 2)"
   ta=$(now); ca=$(cpu_ticks "$pid" || echo x)
-  sleep_until "$(awk -v t="$t0" 'BEGIN { print t + 8 }')"
+  sleep_until "$(later "$t0" 8)"
   tb=$(now); cb=$(cpu_ticks "$pid" || echo x)
   # Kinoru's probe says when its picture is up; without that it played nothing.
   if [ "$1" = kinoru ] && ! grep -qx playing "$log"; then ca=x; fi
@@ -251,11 +253,14 @@ fi
 # --- the table --------------------------------------------------------------------
 engine_note=""
 [ "$engine" = no ] && engine_note="Kinoru's player component plays nothing yet (play_cpu_probe saw no picture in 10 s)"
-advance_benches=$(cd "$build/bench" 2>/dev/null && ls -1 playback_*_bench 2>/dev/null | tr '\n' ' ' || true)
+advance_benches=""
+for f in "$build"/bench/playback_*_bench; do
+  [ -x "$f" ] && advance_benches+="${f##*/} "
+done
 
 echo
 echo "Kinoru side by side: $(date -u '+%Y-%m-%d %H:%M UTC'), $(nproc) cores, $rounds rounds, medians"
-echo "  $(mpv --version 2>/dev/null | head -1 | cut -c1-40); $(vlc --version 2>/dev/null | head -1 | cut -c1-30); Qt $(qtpaths6 --qt-version 2>/dev/null || echo 6)"
+echo "  $(mpv --version 2>/dev/null | awk 'NR == 1 { print $1, $2 }'), $("${vlc_as[@]}" vlc --version 2>/dev/null | awk 'NR == 1 { print $1, $2, $3 }'), Qt $(qtpaths6 --qt-version 2>/dev/null || echo 6)"
 python3 - "$results" "$engine_note" "$advance_benches" "$short_len" <<'EOF'
 import statistics, sys
 results, engine_note, advance_benches, short_len = sys.argv[1], sys.argv[2], sys.argv[3].split(), float(sys.argv[4])

@@ -4,25 +4,31 @@
 # of medians, ratios and Kinoru's targets. Absolute figures drift between runs
 # on a shared machine; the ratios within one run are what to compare.
 #
-# Usage: bench/peers.sh [-n ROUNDS] [--no-setup]
-#   -n ROUNDS   rounds of the round robin (default 7)
-#   --no-setup  skip installing packages and building (use the existing build)
+# Usage: bench/peers.sh [-n ROUNDS] [--only LIST] [--no-setup]
+#   -n ROUNDS    rounds of the round robin (default 7)
+#   --only LIST  some of startup,advance,cpu,folder, comma-separated (default all)
+#   --no-setup   skip installing packages and building (use the existing build)
 # Build folder: $KINORU_BUILD_DIR or build/. Runs under xvfb-run when there is no DISPLAY.
+# Every single figure is kept in <build>/bench/peers-raw.txt (metric program value).
 set -euo pipefail
 
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 build=${KINORU_BUILD_DIR:-$root/build}
 rounds=7
 setup=1
+only=startup,advance,cpu,folder
 while [ $# -gt 0 ]; do
   case $1 in
     -n) rounds=${2:?-n needs a number}; shift 2 ;;
+    --only) only=${2:?--only needs a list}; shift 2 ;;
     --no-setup) setup=0; shift ;;
-    -h|--help) sed -n '2,11p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
+    -h|--help) sed -n '2,13p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
     *) echo "peers.sh: unknown argument: $1" >&2; exit 2 ;;
   esac
 done
 [[ $rounds =~ ^[1-9][0-9]*$ ]] || { echo "peers.sh: -n wants a positive whole number" >&2; exit 2; }
+[[ ,$only, =~ ^(,(startup|advance|cpu|folder))+,$ ]] || { echo "peers.sh: --only takes startup,advance,cpu,folder" >&2; exit 2; }
+wanted() { [[ ,$only, == *",$1,"* ]]; }
 
 as_root() {
   if [ "$(id -u)" -eq 0 ]; then "$@"
@@ -48,7 +54,7 @@ if [ "$setup" -eq 1 ]; then
 fi
 
 if [ -z "${DISPLAY:-}" ]; then
-  exec xvfb-run -a -s "-screen 0 1920x1080x24" "$0" -n "$rounds" --no-setup
+  exec xvfb-run -a -s "-screen 0 1920x1080x24" "$0" -n "$rounds" --only "$only" --no-setup
 fi
 
 map_probe=$build/bench/map_probe
@@ -213,29 +219,29 @@ rotate() {  # rotate N WORD...: the words starting at the N-th, so no program al
 # Kinoru's engine is being written alongside this script: find out once whether
 # it plays, so a placeholder costs one time-out and not one per round.
 engine=yes
-if ! "$build/bench/play_cpu_probe" --start-timeout-ms 10000 "$tmp/short.mpg" >"$tmp/engine.log" 2>&1 \
-   || ! grep -qx playing "$tmp/engine.log"; then
-  engine=no
+if wanted advance || wanted cpu; then
+  "$build/bench/play_cpu_probe" --start-timeout-ms 10000 "$tmp/short.mpg" >"$tmp/engine.log" 2>&1 || true
+  grep -qx playing "$tmp/engine.log" || engine=no
 fi
 
 echo "Rounds: $rounds (start-up, advance, CPU, folder; programs in turn)"
 for ((r = 0; r < rounds; ++r)); do
   printf '  round %d/%d ...\n' $((r + 1)) "$rounds"
-  for p in $(rotate "$r" bare_qt kinoru mpv vlc); do measure_startup "$p"; done
-  for p in $(rotate "$r" mpv kinoru); do
+  wanted startup && for p in $(rotate "$r" bare_qt kinoru mpv vlc); do measure_startup "$p"; done
+  wanted advance && for p in $(rotate "$r" mpv kinoru); do
     if [ "$p" = kinoru ] && [ "$engine" = no ]; then record advance_ms kinoru n/a; continue; fi
     measure_advance "$p"
   done
-  for p in $(rotate "$r" mpv vlc kinoru); do
+  wanted cpu && for p in $(rotate "$r" mpv vlc kinoru); do
     if [ "$p" = kinoru ] && [ "$engine" = no ]; then record cpu_ms_per_s kinoru n/a; continue; fi
     measure_cpu "$p"
   done
-  for p in $(rotate "$r" mpv vlc); do measure_folder "$p"; done
+  wanted folder && for p in $(rotate "$r" mpv vlc); do measure_folder "$p"; done
 done
 
 # Kinoru's folder import runs in process, from the command to the last line shown.
 import_bench=$build/bench/import_folder_bench
-if [ -x "$import_bench" ]; then
+if wanted folder && [ -x "$import_bench" ]; then
   if "$import_bench" --benchmark_format=json >"$tmp/import.json" 2>/dev/null; then
     python3 - "$tmp/import.json" >>"$results" <<'EOF'
 import json, sys
@@ -250,6 +256,8 @@ EOF
   fi
 fi
 
+cp "$results" "$build/bench/peers-raw.txt"
+
 # --- the table --------------------------------------------------------------------
 engine_note=""
 [ "$engine" = no ] && engine_note="Kinoru's player component plays nothing yet (play_cpu_probe saw no picture in 10 s)"
@@ -261,9 +269,11 @@ done
 echo
 echo "Kinoru side by side: $(date -u '+%Y-%m-%d %H:%M UTC'), $(nproc) cores, $rounds rounds, medians"
 echo "  $(mpv --version 2>/dev/null | awk 'NR == 1 { print $1, $2 }'), $("${vlc_as[@]}" vlc --version 2>/dev/null | awk 'NR == 1 { print $1, $2, $3 }'), Qt $(qtpaths6 --qt-version 2>/dev/null || echo 6)"
-python3 - "$results" "$engine_note" "$advance_benches" "$short_len" <<'EOF'
+python3 - "$results" "$engine_note" "$advance_benches" "$short_len" "$only" <<'EOF'
 import statistics, sys
 results, engine_note, advance_benches, short_len = sys.argv[1], sys.argv[2], sys.argv[3].split(), float(sys.argv[4])
+only = sys.argv[5].split(",")
+sections = {"startup_ms": "startup", "rss_mb": "startup", "advance_ms": "advance", "cpu_ms_per_s": "cpu", "folder_s": "folder"}
 values, notes = {}, {}
 for line in open(results):
     metric, prog, value = line.split()
@@ -294,6 +304,8 @@ rows = [
 ]
 fmt = "  {:<52} {:>9} {:>7}  {}"
 for metric, heading, base, progs, how, (kind, limit, words) in rows:
+    if sections[metric] not in only:
+        continue
     print()
     print(heading)
     b = median(metric, base)
@@ -330,11 +342,15 @@ print("  null as Kinoru's engine does, VLC -I dummy (its video window) with --ao
 print("  Folder: exec until the first file's video window is mapped (mpv without --force-window, VLC -I dummy).")
 if engine_note:
     print("Not measured: " + engine_note + ".")
-if "import_bench" in notes:
+if "folder" not in only:
+    pass
+elif "import_bench" in notes:
     print("Kinoru's folder figure: build/bench/import_folder_bench, %s (in process, command to last line shown)." % notes["import_bench"])
 else:
     print("Kinoru's folder figure: not measured here; it comes from bench/import_folder_bench, not built yet.")
-if advance_benches:
+if "advance" not in only:
+    pass
+elif advance_benches:
     print("In-process advance figures: " + " ".join("build/bench/" + b for b in advance_benches) + ".")
 else:
     print("In-process advance figures: bench/playback_*_bench (not built yet).")

@@ -239,11 +239,12 @@ for ((r = 0; r < rounds; ++r)); do
   wanted folder && for p in $(rotate "$r" mpv vlc); do measure_folder "$p"; done
 done
 
-# Kinoru's folder import runs in process, from the command to the last line shown.
-import_bench=$build/bench/import_folder_bench
-if wanted folder && [ -x "$import_bench" ]; then
-  if "$import_bench" --benchmark_format=json >"$tmp/import.json" 2>/dev/null; then
-    python3 - "$tmp/import.json" >>"$results" <<'EOF'
+# Kinoru's folder import runs in process, from the command to the last line
+# shown: bench/import_folder_bench. Until that exists, the playlist's part of the
+# import (10000 additions, every line rebuilt each time) gives a lower bound.
+folder_bench() {  # folder_bench PROGRAM FILTER NOTE
+  "$build/bench/$1" --benchmark_filter="$2" --benchmark_format=json >"$tmp/import.json" 2>/dev/null || return 0
+  python3 - "$tmp/import.json" "$1" "$3" >>"$results" <<'EOF'
 import json, sys
 runs = [b for b in json.load(open(sys.argv[1]))["benchmarks"] if b.get("run_type", "iteration") == "iteration"]
 scale = {"ns": 1e-9, "us": 1e-6, "ms": 1e-3, "s": 1.0}
@@ -251,8 +252,15 @@ pick = [b for b in runs if "10000" in b["name"]] or runs
 if pick:
     b = pick[0]
     print("folder_s kinoru %.3f" % (b["real_time"] * scale[b["time_unit"]]))
-    print("note import_bench %s" % b["name"])
+    print("note folder_source %s %s%s" % (sys.argv[2], b["name"], sys.argv[3]))
 EOF
+}
+if wanted folder; then
+  if [ -x "$build/bench/import_folder_bench" ]; then
+    folder_bench import_folder_bench . ""
+  elif [ -x "$build/bench/playlist_bench" ]; then
+    folder_bench playlist_bench '^BM_Import10000IntoListModel' ", the playlist's part only"
+    echo "note folder_partial yes" >>"$results"
   fi
 fi
 
@@ -276,7 +284,7 @@ only = sys.argv[5].split(",")
 sections = {"startup_ms": "startup", "rss_mb": "startup", "advance_ms": "advance", "cpu_ms_per_s": "cpu", "folder_s": "folder"}
 values, notes = {}, {}
 for line in open(results):
-    metric, prog, value = line.split()
+    metric, prog, value = line.rstrip("\n").split(" ", 2)
     if metric == "note":
         notes[prog] = value
         continue
@@ -312,9 +320,13 @@ for metric, heading, base, progs, how, (kind, limit, words) in rows:
     for prog in progs:
         m = median(metric, prog)
         n = len(values.get((metric, prog), []))
+        if prog == "kinoru" and metric == "folder_s" and "folder_source" in notes:
+            how = notes["folder_source"]
         label = names[prog] + ("" if prog != "kinoru" else " (" + how + ")")
         value = "n/a" if m is None else ("%.3f" % m if metric == "folder_s" else "%.1f" % m)
         ratio = "" if m is None or not b or prog == base else "%.2fx" % (m / b)
+        if metric == "folder_s" and prog == "kinoru":
+            ratio = ""  # in process against a whole program's run: no like-for-like ratio
         if prog == base and m is not None:
             ratio = "1.00x"
         target = ""
@@ -326,7 +338,10 @@ for metric, heading, base, progs, how, (kind, limit, words) in rows:
                 if got is None:
                     target = "target " + words + ": no baseline"
                 else:
-                    target = "target " + words + ": " + ("met" if got <= limit else "missed")
+                    met = got <= limit if kind == "ratio" else got < limit
+                    target = "target " + words + ": " + ("met" if met else "missed")
+                    if metric == "folder_s" and "folder_partial" in notes:
+                        target += " (a lower bound: folder listing and view not included)"
         if n:
             target = "[n=%d]" % n + ("  " + target if target else "")
         print(fmt.format(label, value, ratio, target))
@@ -344,10 +359,11 @@ if engine_note:
     print("Not measured: " + engine_note + ".")
 if "folder" not in only:
     pass
-elif "import_bench" in notes:
-    print("Kinoru's folder figure: build/bench/import_folder_bench, %s (in process, command to last line shown)." % notes["import_bench"])
-else:
-    print("Kinoru's folder figure: not measured here; it comes from bench/import_folder_bench, not built yet.")
+elif "folder_source" not in notes:
+    print("Kinoru's folder figure: not measured; it comes from bench/import_folder_bench, not built yet.")
+elif "folder_partial" in notes:
+    print("Kinoru's folder figure: bench/import_folder_bench is not built yet; until it is, the playlist's part")
+    print("  of the import from bench/playlist_bench stands in (in process, no folder listing, no view).")
 if "advance" not in only:
     pass
 elif advance_benches:

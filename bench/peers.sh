@@ -252,14 +252,15 @@ pick = [b for b in runs if "10000" in b["name"]] or runs
 if pick:
     b = pick[0]
     print("folder_s kinoru %.3f" % (b["real_time"] * scale[b["time_unit"]]))
-    print("note folder_source %s %s%s" % (sys.argv[2], b["name"], sys.argv[3]))
+    print("note folder_source bench/%s%s" % (sys.argv[2], sys.argv[3]))
+    print("note folder_benchmark %s" % b["name"])
 EOF
 }
 if wanted folder; then
   if [ -x "$build/bench/import_folder_bench" ]; then
     folder_bench import_folder_bench . ""
   elif [ -x "$build/bench/playlist_bench" ]; then
-    folder_bench playlist_bench '^BM_Import10000IntoListModel' ", the playlist's part only"
+    folder_bench playlist_bench '^BM_Import10000IntoListModel' ", playlist part"
     echo "note folder_partial yes" >>"$results"
   fi
 fi
@@ -341,7 +342,8 @@ for metric, heading, base, progs, how, (kind, limit, words) in rows:
                     met = got <= limit if kind == "ratio" else got < limit
                     target = "target " + words + ": " + ("met" if met else "missed")
                     if metric == "folder_s" and "folder_partial" in notes:
-                        target += " (a lower bound: folder listing and view not included)"
+                        # Only a part of the import: it can prove a miss, never a pass.
+                        target = "target " + words + ": " + ("open (the part alone is within it)" if met else "missed (by the part alone)")
         if n:
             target = "[n=%d]" % n + ("  " + target if target else "")
         print(fmt.format(label, value, ratio, target))
@@ -363,7 +365,9 @@ elif "folder_source" not in notes:
     print("Kinoru's folder figure: not measured; it comes from bench/import_folder_bench, not built yet.")
 elif "folder_partial" in notes:
     print("Kinoru's folder figure: bench/import_folder_bench is not built yet; until it is, the playlist's part")
-    print("  of the import from bench/playlist_bench stands in (in process, no folder listing, no view).")
+    print("  of the import stands in: %s (in process, no folder listing, no view)." % notes.get("folder_benchmark", "?"))
+else:
+    print("Kinoru's folder figure: %s, in process." % notes.get("folder_benchmark", "?"))
 if "advance" not in only:
     pass
 elif advance_benches:

@@ -1,0 +1,198 @@
+// Start-up probe for the side-by-side script: runs a command line and prints
+// the milliseconds from its exec to the first MapNotify of a new top-level
+// window, then (after an idle wait) the process's resident memory, then ends it.
+//
+// Usage: map_probe [--idle-ms N] [--timeout-ms N] [--] command [args...]
+// Prints "map_ms=<ms>" (or "map_ms=n/a"), "window=<id> <w>x<h>", and with
+// --idle-ms above 0 "rss_kb=<kB>". Exit status 0 when a window was mapped.
+//
+// The root window's SubstructureNotify is selected before the fork, so no map
+// can slip by; override-redirect windows (menus, tooltips) are not main windows
+// and are skipped.
+#include <X11/Xlib.h>
+
+#include <cerrno>
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <fstream>
+#include <poll.h>
+#include <string>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+struct Options {
+    long idleMs = 0;
+    long timeoutMs = 20000;
+    char** command = nullptr;
+};
+
+bool parseArgs(int argc, char** argv, Options& o)
+{
+    int i = 1;
+    for (; i < argc; ++i) {
+        const std::string a = argv[i];
+        if (a == "--") {
+            ++i;
+            break;
+        }
+        if ((a == "--idle-ms" || a == "--timeout-ms") && i + 1 < argc) {
+            char* end = nullptr;
+            const long v = std::strtol(argv[++i], &end, 10);
+            if (*end != '\0' || v < 0)
+                return false;
+            (a == "--idle-ms" ? o.idleMs : o.timeoutMs) = v;
+            continue;
+        }
+        if (a.rfind("--", 0) == 0)
+            return false;
+        break;
+    }
+    if (i >= argc)
+        return false;
+    o.command = argv + i;
+    return true;
+}
+
+// VmRSS in kB from /proc/PID/status, or -1 when the process is gone.
+long residentKb(pid_t pid)
+{
+    std::ifstream in("/proc/" + std::to_string(pid) + "/status");
+    std::string line;
+    while (std::getline(in, line)) {
+        if (line.rfind("VmRSS:", 0) == 0)
+            return std::strtol(line.c_str() + 6, nullptr, 10);
+    }
+    return -1;
+}
+
+// Forks and execs the command in its own process group. The close-on-exec pipe
+// tells an exec failure (errno written) from a successful exec (pipe closed).
+pid_t launch(char** command, Clock::time_point& execTime)
+{
+    int fds[2];
+    if (pipe2(fds, O_CLOEXEC) != 0)
+        return -1;
+    execTime = Clock::now();
+    const pid_t pid = fork();
+    if (pid < 0)
+        return -1;
+    if (pid == 0) {
+        setpgid(0, 0);
+        close(fds[0]);
+        execvp(command[0], command);
+        const int err = errno;
+        (void)!write(fds[1], &err, sizeof err);
+        _exit(127);
+    }
+    close(fds[1]);
+    int err = 0;
+    const ssize_t n = read(fds[0], &err, sizeof err);
+    close(fds[0]);
+    if (n == sizeof err) {
+        std::fprintf(stderr, "map_probe: cannot run %s: %s\n", command[0], std::strerror(err));
+        waitpid(pid, nullptr, 0);
+        return -1;
+    }
+    return pid;
+}
+
+// Ends the whole process group: SIGTERM, then SIGKILL after two seconds.
+void finish(pid_t pid)
+{
+    kill(-pid, SIGTERM);
+    const auto deadline = Clock::now() + std::chrono::seconds(2);
+    while (Clock::now() < deadline) {
+        if (waitpid(pid, nullptr, WNOHANG) == pid) {
+            kill(-pid, SIGKILL);  // helpers the command left behind
+            return;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    kill(-pid, SIGKILL);
+    waitpid(pid, nullptr, 0);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    Options opt;
+    if (!parseArgs(argc, argv, opt)) {
+        std::fprintf(stderr, "usage: map_probe [--idle-ms N] [--timeout-ms N] [--] command [args...]\n");
+        return 2;
+    }
+    Display* dpy = XOpenDisplay(nullptr);
+    if (!dpy) {
+        std::fprintf(stderr, "map_probe: cannot open the X display\n");
+        return 2;
+    }
+    const Window root = DefaultRootWindow(dpy);
+    XSelectInput(dpy, root, SubstructureNotifyMask);
+    XSync(dpy, True);  // the selection is in force and old events are gone
+
+    Clock::time_point execTime;
+    const pid_t pid = launch(opt.command, execTime);
+    if (pid < 0)
+        return 2;
+
+    const auto deadline = execTime + std::chrono::milliseconds(opt.timeoutMs);
+    bool mapped = false;
+    bool exited = false;
+    pollfd pfd{ConnectionNumber(dpy), POLLIN, 0};
+    while (!mapped && !exited) {
+        while (XPending(dpy) > 0) {
+            XEvent ev;
+            XNextEvent(dpy, &ev);
+            if (ev.type != MapNotify || ev.xmap.event != root || ev.xmap.override_redirect)
+                continue;
+            const double ms = std::chrono::duration<double, std::milli>(Clock::now() - execTime).count();
+            XWindowAttributes attrs{};
+            XGetWindowAttributes(dpy, ev.xmap.window, &attrs);
+            std::printf("map_ms=%.1f\nwindow=0x%lx %dx%d\n", ms, ev.xmap.window, attrs.width, attrs.height);
+            mapped = true;
+            break;
+        }
+        if (mapped)
+            break;
+        if (waitpid(pid, nullptr, WNOHANG) == pid) {
+            exited = true;
+            break;
+        }
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+        if (left <= 0)
+            break;
+        // Wake at least every 50 ms to notice a command that ended without a window.
+        poll(&pfd, 1, int(std::min<long long>(left, 50)));
+    }
+    if (!mapped) {
+        std::printf("map_ms=n/a\n");
+        std::fprintf(stderr, "map_probe: %s\n", exited ? "the command ended without mapping a window"
+                                                       : "no window was mapped before the time-out");
+        if (!exited)
+            finish(pid);
+        XCloseDisplay(dpy);
+        return 1;
+    }
+    if (opt.idleMs > 0) {
+        std::fflush(stdout);
+        std::this_thread::sleep_for(std::chrono::milliseconds(opt.idleMs));
+        const long kb = residentKb(pid);
+        if (kb >= 0)
+            std::printf("rss_kb=%ld\n", kb);
+        else
+            std::printf("rss_kb=n/a\n");
+    }
+    std::fflush(stdout);
+    finish(pid);
+    XCloseDisplay(dpy);
+    return 0;
+}

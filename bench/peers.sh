@@ -1,0 +1,377 @@
+#!/usr/bin/env bash
+# Side by side: Kinoru against mpv and VLC (Debian's packages) on the same files,
+# in one interleaved run (each round visits every program in turn), then a table
+# of medians, ratios and Kinoru's targets. Absolute figures drift between runs
+# on a shared machine; the ratios within one run are what to compare.
+#
+# Usage: bench/peers.sh [-n ROUNDS] [--only LIST] [--no-setup]
+#   -n ROUNDS    rounds of the round robin (default 7)
+#   --only LIST  some of startup,advance,cpu,folder, comma-separated (default all)
+#   --no-setup   skip installing packages and building (use the existing build)
+# Build folder: $KINORU_BUILD_DIR or build/. Runs under xvfb-run when there is no DISPLAY.
+# Every single figure is kept in <build>/bench/peers-raw.txt (metric program value).
+set -euo pipefail
+
+root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+build=${KINORU_BUILD_DIR:-$root/build}
+rounds=7
+setup=1
+only=startup,advance,cpu,folder
+while [ $# -gt 0 ]; do
+  case $1 in
+    -n) rounds=${2:?-n needs a number}; shift 2 ;;
+    --only) only=${2:?--only needs a list}; shift 2 ;;
+    --no-setup) setup=0; shift ;;
+    -h|--help) sed -n '2,13p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
+    *) echo "peers.sh: unknown argument: $1" >&2; exit 2 ;;
+  esac
+done
+[[ $rounds =~ ^[1-9][0-9]*$ ]] || { echo "peers.sh: -n wants a positive whole number" >&2; exit 2; }
+[[ ,$only, =~ ^(,(startup|advance|cpu|folder))+,$ ]] || { echo "peers.sh: --only takes startup,advance,cpu,folder" >&2; exit 2; }
+wanted() { [[ ,$only, == *",$1,"* ]]; }
+
+as_root() {
+  if [ "$(id -u)" -eq 0 ]; then "$@"
+  elif command -v sudo >/dev/null 2>&1; then sudo "$@"
+  else echo "peers.sh: need root or sudo to run: $*" >&2; exit 1
+  fi
+}
+
+# --- set-up: the peers and tools, then Kinoru's release build -------------------
+if [ "$setup" -eq 1 ]; then
+  missing=()
+  for p in mpv vlc xdotool hyperfine xvfb xauth ffmpeg python3; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
+  done
+  if [ ${#missing[@]} -gt 0 ]; then
+    echo "Installing: ${missing[*]}"
+    export DEBIAN_FRONTEND=noninteractive
+    as_root apt-get update -qq
+    as_root apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+  fi
+  echo "Building Kinoru (Release) in $build ..."
+  KINORU_BUILD_DIR=$build "$root/scripts/setup.sh" Release >/dev/null
+fi
+
+if [ -z "${DISPLAY:-}" ]; then
+  exec xvfb-run -a -s "-screen 0 1920x1080x24" "$0" -n "$rounds" --only "$only" --no-setup
+fi
+
+map_probe=$build/bench/map_probe
+for f in "$map_probe" "$build/bench/bare_qt_window" "$build/bench/play_cpu_probe" "$build/src/kinoru"; do
+  [ -x "$f" ] || { echo "peers.sh: $f is missing; run without --no-setup" >&2; exit 1; }
+done
+
+tmp=$(mktemp -d /tmp/kinoru-peers.XXXXXX)
+chmod 755 "$tmp"  # VLC may run as another user and must read the media
+cleanup() { rm -rf "$tmp"; }
+trap cleanup EXIT
+results=$tmp/results.txt
+: >"$results"
+
+# Every program gets its own runtime folder, so none probes a desktop session it does not have.
+export XDG_RUNTIME_DIR=$tmp/runtime
+mkdir -m 700 "$XDG_RUNTIME_DIR"
+
+# VLC refuses to run as root: then it runs as nobody, with a readable copy of the
+# X authority and a home of its own. setpriv execs in place, so the pid stays VLC's.
+vlc_as=()
+if [ "$(id -u)" -eq 0 ]; then
+  vlc_home=$tmp/vlc-home
+  mkdir -m 700 "$vlc_home" "$vlc_home/runtime"
+  chown -R nobody:nogroup "$vlc_home"
+  vlc_env=(HOME="$vlc_home" XDG_RUNTIME_DIR="$vlc_home/runtime")
+  if [ -n "${XAUTHORITY:-}" ] && [ -f "$XAUTHORITY" ]; then
+    cp "$XAUTHORITY" "$tmp/xauthority"
+    chmod 644 "$tmp/xauthority"
+    vlc_env+=(XAUTHORITY="$tmp/xauthority")
+  fi
+  vlc_as=(setpriv --reuid=nobody --regid=nogroup --clear-groups env "${vlc_env[@]}")
+fi
+
+# --- media, all made here ---------------------------------------------------------
+echo "Making media in $tmp ..."
+mpeg() {  # mpeg SECONDS OUT: 320x240 MPEG-1 video with MP2 sound
+  ffmpeg -hide_banner -loglevel error -y \
+    -f lavfi -i "testsrc=size=320x240:rate=25:duration=$1" -f lavfi -i "sine=frequency=440:duration=$1" \
+    -c:v mpeg1video -q:v 4 -c:a mp2 -f mpeg -shortest "$2"
+}
+video=$tmp/video.mpg
+mpeg 10 "$video"
+mkdir "$tmp/short" "$tmp/folder"
+mpeg 0.2 "$tmp/short.mpg"
+short=()
+for i in $(seq -w 1 50); do
+  cp "$tmp/short.mpg" "$tmp/short/entry$i.mpg"
+  short+=("$tmp/short/entry$i.mpg")
+done
+# 10000 tiny files that a folder import takes (hard links: one file's worth of disk).
+python3 -c 'import os, sys
+for i in range(10000): os.link(sys.argv[1], "%s/clip%04d.mpg" % (sys.argv[2], i))' "$tmp/short.mpg" "$tmp/folder"
+short_len=$(ffprobe -v error -show_entries format=duration -of csv=p=0 "$tmp/short.mpg")
+
+# --- the programs -----------------------------------------------------------------
+# mpv's own auto-probe skips OpenGL on a software renderer (Mesa under Xvfb) and
+# lands on a legacy output; gpu on EGL is forced so it draws as Kinoru's engine does.
+mpv_vo=(--vo=gpu --gpu-context=x11egl)
+start_cmd() {  # sets cmd to the program with its idle main window
+  case $1 in
+    bare_qt) cmd=("$build/bench/bare_qt_window") ;;
+    kinoru) cmd=("$build/src/kinoru") ;;
+    mpv) cmd=(mpv --no-config --force-window=yes --idle=yes "${mpv_vo[@]}") ;;
+    vlc) cmd=("${vlc_as[@]}" vlc -I qt --no-qt-privacy-ask --ignore-config) ;;
+  esac
+}
+
+now() { echo "$EPOCHREALTIME"; }
+sleep_until() { sleep "$(awk -v t="$1" -v n="$EPOCHREALTIME" 'BEGIN { d = t - n; if (d < 0) d = 0; printf "%.3f", d }')"; }
+later() { awk -v t="$1" -v s="$2" 'BEGIN { printf "%.6f", t + s }'; }  # later T S: S seconds after T
+cpu_ticks() {  # utime + stime of a process, in clock ticks
+  local line rest
+  read -r line <"/proc/$1/stat" || return 1
+  rest=${line##*) }
+  read -r -a f <<<"$rest"
+  echo $((f[11] + f[12]))
+}
+stop_pid() {
+  kill -TERM "$1" 2>/dev/null || true
+  for _ in $(seq 20); do kill -0 "$1" 2>/dev/null || break; sleep 0.1; done
+  kill -KILL "$1" 2>/dev/null || true
+  wait "$1" 2>/dev/null || true
+}
+record() { echo "$1 $2 $3" >>"$results"; }
+clk_tck=$(getconf CLK_TCK)
+
+measure_startup() {  # exec to mapped main window, then resident memory after 2 s idle
+  local out map rss cmd
+  start_cmd "$1"
+  out=$("$map_probe" --idle-ms 2000 --timeout-ms 20000 -- "${cmd[@]}" 2>/dev/null) || true
+  map=$(sed -n 's/^map_ms=//p' <<<"$out"); rss=$(sed -n 's/^rss_kb=//p' <<<"$out")
+  record startup_ms "$1" "${map:-n/a}"
+  if [[ ${rss:-n/a} =~ ^[0-9]+$ ]]; then
+    record rss_mb "$1" "$(awk -v k="$rss" 'BEGIN { printf "%.1f", k / 1024 }')"
+  else
+    record rss_mb "$1" n/a
+  fi
+}
+
+measure_advance() {  # wall time through the 50 short files, as overhead per entry
+  local cmd json wall code
+  case $1 in
+    mpv) cmd=(mpv --no-config --ao=null "${mpv_vo[@]}" "${short[@]}") ;;
+    kinoru) cmd=("$build/bench/play_cpu_probe" "${short[@]}") ;;
+  esac
+  cmd=(timeout 120 "${cmd[@]}")  # a stuck run ends as n/a; the same small cost for both
+  json=$tmp/advance.json
+  if ! hyperfine -N --runs 1 -i --style none --export-json "$json" -- "${cmd[*]}" >/dev/null 2>&1; then
+    record advance_ms "$1" n/a; return
+  fi
+  read -r wall code < <(python3 -c 'import json,sys; r=json.load(open(sys.argv[1]))["results"][0]; print(r["times"][0], r["exit_codes"][0])' "$json")
+  if [ "$code" != 0 ]; then record advance_ms "$1" n/a; return; fi
+  record advance_ms "$1" "$(awk -v w="$wall" -v l="$short_len" 'BEGIN { printf "%.1f", (w - 50 * l) / 49 * 1000 }')"
+}
+
+measure_cpu() {  # CPU time per second of playback, over seconds 2 to 8 after exec
+  local log=$tmp/cpu.log pid t0 ta ca tb cb cmd
+  case $1 in
+    mpv) cmd=(mpv --no-config "${mpv_vo[@]}" --audio-fallback-to-null=yes "$video") ;;
+    vlc) cmd=("${vlc_as[@]}" vlc -I dummy --ignore-config --aout=adummy "$video") ;;
+    kinoru) cmd=("$build/bench/play_cpu_probe" "$video") ;;
+  esac
+  t0=$(now)
+  "${cmd[@]}" >"$log" 2>&1 &
+  pid=$!
+  sleep_until "$(later "$t0" 2)"
+  ta=$(now); ca=$(cpu_ticks "$pid" || echo x)
+  sleep_until "$(later "$t0" 8)"
+  tb=$(now); cb=$(cpu_ticks "$pid" || echo x)
+  # Kinoru's probe says when its picture is up; without that it played nothing.
+  if [ "$1" = kinoru ] && ! grep -qx playing "$log"; then ca=x; fi
+  stop_pid "$pid"
+  if [[ $ca =~ ^[0-9]+$ && $cb =~ ^[0-9]+$ ]]; then
+    record cpu_ms_per_s "$1" "$(awk -v a="$ca" -v b="$cb" -v ta="$ta" -v tb="$tb" -v hz="$clk_tck" \
+      'BEGIN { printf "%.1f", (b - a) / hz * 1000 / (tb - ta) }')"
+  else
+    record cpu_ms_per_s "$1" n/a
+  fi
+}
+
+measure_folder() {  # the 10000-file folder as a playlist, until the first file's picture is up
+  local out map
+  case $1 in
+    mpv) out=$("$map_probe" --timeout-ms 30000 -- mpv --no-config --ao=null "${mpv_vo[@]}" "$tmp/folder" 2>/dev/null) || true ;;
+    vlc) out=$("$map_probe" --timeout-ms 30000 -- "${vlc_as[@]}" vlc -I dummy --ignore-config --aout=adummy "$tmp/folder" 2>/dev/null) || true ;;
+  esac
+  map=$(sed -n 's/^map_ms=//p' <<<"$out")
+  if [[ ${map:-n/a} =~ ^[0-9.]+$ ]]; then
+    record folder_s "$1" "$(awk -v m="$map" 'BEGIN { printf "%.3f", m / 1000 }')"
+  else
+    record folder_s "$1" n/a
+  fi
+}
+
+rotate() {  # rotate N WORD...: the words starting at the N-th, so no program always goes first
+  local n=$1; shift
+  local a=("$@") i
+  for ((i = 0; i < ${#a[@]}; ++i)); do echo "${a[(i + n) % ${#a[@]}]}"; done
+}
+
+# Kinoru's engine is being written alongside this script: find out once whether
+# it plays, so a placeholder costs one time-out and not one per round.
+engine=yes
+if wanted advance || wanted cpu; then
+  "$build/bench/play_cpu_probe" --start-timeout-ms 10000 "$tmp/short.mpg" >"$tmp/engine.log" 2>&1 || true
+  grep -qx playing "$tmp/engine.log" || engine=no
+fi
+
+echo "Rounds: $rounds (start-up, advance, CPU, folder; programs in turn)"
+for ((r = 0; r < rounds; ++r)); do
+  printf '  round %d/%d ...\n' $((r + 1)) "$rounds"
+  wanted startup && for p in $(rotate "$r" bare_qt kinoru mpv vlc); do measure_startup "$p"; done
+  wanted advance && for p in $(rotate "$r" mpv kinoru); do
+    if [ "$p" = kinoru ] && [ "$engine" = no ]; then record advance_ms kinoru n/a; continue; fi
+    measure_advance "$p"
+  done
+  wanted cpu && for p in $(rotate "$r" mpv vlc kinoru); do
+    if [ "$p" = kinoru ] && [ "$engine" = no ]; then record cpu_ms_per_s kinoru n/a; continue; fi
+    measure_cpu "$p"
+  done
+  wanted folder && for p in $(rotate "$r" mpv vlc); do measure_folder "$p"; done
+done
+
+# Kinoru's folder import runs in process, from the command to the last line
+# shown: bench/import_folder_bench. Until that exists, the playlist's part of the
+# import (10000 additions, every line rebuilt each time) gives a lower bound.
+folder_bench() {  # folder_bench PROGRAM FILTER NOTE
+  "$build/bench/$1" --benchmark_filter="$2" --benchmark_format=json >"$tmp/import.json" 2>/dev/null || return 0
+  python3 - "$tmp/import.json" "$1" "$3" >>"$results" <<'EOF'
+import json, sys
+runs = [b for b in json.load(open(sys.argv[1]))["benchmarks"] if b.get("run_type", "iteration") == "iteration"]
+scale = {"ns": 1e-9, "us": 1e-6, "ms": 1e-3, "s": 1.0}
+pick = [b for b in runs if "10000" in b["name"]] or runs
+if pick:
+    b = pick[0]
+    print("folder_s kinoru %.3f" % (b["real_time"] * scale[b["time_unit"]]))
+    print("note folder_source bench/%s%s" % (sys.argv[2], sys.argv[3]))
+    print("note folder_benchmark %s" % b["name"])
+EOF
+}
+if wanted folder; then
+  if [ -x "$build/bench/import_folder_bench" ]; then
+    folder_bench import_folder_bench . ""
+  elif [ -x "$build/bench/playlist_bench" ]; then
+    folder_bench playlist_bench '^BM_Import10000IntoListModel' ", playlist part"
+    echo "note folder_partial yes" >>"$results"
+  fi
+fi
+
+cp "$results" "$build/bench/peers-raw.txt"
+
+# --- the table --------------------------------------------------------------------
+engine_note=""
+[ "$engine" = no ] && engine_note="Kinoru's player component plays nothing yet (play_cpu_probe saw no picture in 10 s)"
+advance_benches=""
+for f in "$build"/bench/playback_*_bench; do
+  [ -x "$f" ] && advance_benches+="${f##*/} "
+done
+
+echo
+echo "Kinoru side by side: $(date -u '+%Y-%m-%d %H:%M UTC'), $(nproc) cores, $rounds rounds, medians"
+echo "  $(mpv --version 2>/dev/null | awk 'NR == 1 { print $1, $2 }'), $("${vlc_as[@]}" vlc --version 2>/dev/null | awk 'NR == 1 { print $1, $2, $3 }'), Qt $(qtpaths6 --qt-version 2>/dev/null || echo 6)"
+python3 - "$results" "$engine_note" "$advance_benches" "$short_len" "$only" <<'EOF'
+import statistics, sys
+results, engine_note, advance_benches, short_len = sys.argv[1], sys.argv[2], sys.argv[3].split(), float(sys.argv[4])
+only = sys.argv[5].split(",")
+sections = {"startup_ms": "startup", "rss_mb": "startup", "advance_ms": "advance", "cpu_ms_per_s": "cpu", "folder_s": "folder"}
+values, notes = {}, {}
+for line in open(results):
+    metric, prog, value = line.rstrip("\n").split(" ", 2)
+    if metric == "note":
+        notes[prog] = value
+        continue
+    values.setdefault((metric, prog), [])
+    if value != "n/a":
+        values[(metric, prog)].append(float(value))
+
+def median(metric, prog):
+    v = values.get((metric, prog), [])
+    return statistics.median(v) if v else None
+
+names = {"bare_qt": "bare Qt 6 window", "kinoru": "kinoru", "mpv": "mpv", "vlc": "vlc"}
+rows = [
+    # metric, heading, baseline, programs, how Kinoru is measured, target (kind, limit, words)
+    ("startup_ms", "start-up, exec to main window mapped (ms)", "bare_qt", ["bare_qt", "kinoru", "mpv", "vlc"],
+     "build/src/kinoru", ("ratio", 1.5, "within 1.5x bare Qt")),
+    ("rss_mb", "idle resident memory after 2 s (MB)", "bare_qt", ["bare_qt", "kinoru", "mpv", "vlc"],
+     "build/src/kinoru", ("value", 45.0, "under 45 MB")),
+    ("advance_ms", "automatic advance, overhead per entry of 50 x 0.2 s (ms)", "mpv", ["mpv", "kinoru"],
+     "bench/play_cpu_probe through the playlist", ("ratio", 1.2, "within 1.2x mpv")),
+    ("cpu_ms_per_s", "CPU time per second playing 320x240 MPEG-1, s 2-8 (ms/s)", "mpv", ["mpv", "vlc", "kinoru"],
+     "bench/play_cpu_probe", ("ratio", 1.1, "within 1.1x mpv")),
+    ("folder_s", "10000-file folder, open until the first file plays (s)", "mpv", ["mpv", "vlc", "kinoru"],
+     "bench/import_folder_bench", ("value", 1.5, "under 1.5 s")),
+]
+fmt = "  {:<52} {:>9} {:>7}  {}"
+for metric, heading, base, progs, how, (kind, limit, words) in rows:
+    if sections[metric] not in only:
+        continue
+    print()
+    print(heading)
+    b = median(metric, base)
+    for prog in progs:
+        m = median(metric, prog)
+        n = len(values.get((metric, prog), []))
+        if prog == "kinoru" and metric == "folder_s" and "folder_source" in notes:
+            how = notes["folder_source"]
+        label = names[prog] + ("" if prog != "kinoru" else " (" + how + ")")
+        value = "n/a" if m is None else ("%.3f" % m if metric == "folder_s" else "%.1f" % m)
+        ratio = "" if m is None or not b or prog == base else "%.2fx" % (m / b)
+        if metric == "folder_s" and prog == "kinoru":
+            ratio = ""  # in process against a whole program's run: no like-for-like ratio
+        if prog == base and m is not None:
+            ratio = "1.00x"
+        target = ""
+        if prog == "kinoru":
+            if m is None:
+                target = "target " + words + ": not measured"
+            else:
+                got = m / b if kind == "ratio" and b else (m if kind == "value" else None)
+                if got is None:
+                    target = "target " + words + ": no baseline"
+                else:
+                    met = got <= limit if kind == "ratio" else got < limit
+                    target = "target " + words + ": " + ("met" if met else "missed")
+                    if metric == "folder_s" and "folder_partial" in notes:
+                        # Only a part of the import: it can prove a miss, never a pass.
+                        target = "target " + words + ": " + ("open (the part alone is within it)" if met else "missed (by the part alone)")
+        if n:
+            target = "[n=%d]" % n + ("  " + target if target else "")
+        print(fmt.format(label, value, ratio, target))
+
+print()
+print("How: start-up by bench/map_probe (root window's MapNotify, exec to the first non-override-redirect")
+print("  top-level map; resident memory is VmRSS after 2 s idle). mpv runs with --no-config, gpu output on EGL;")
+print("  VLC with -I qt --no-qt-privacy-ask --ignore-config (as nobody when run as root).")
+print("  Advance: hyperfine wall time of one run through 50 files (%.3f s each by ffprobe), minus 50 x the" % short_len)
+print("  length, / 49; mpv --no-config --ao=null in a window; start-up is inside both figures.")
+print("  CPU: utime+stime from /proc/PID/stat between 2 s and 8 s after exec; mpv with audio falling back to")
+print("  null as Kinoru's engine does, VLC -I dummy (its video window) with --aout=adummy.")
+print("  Folder: exec until the first file's video window is mapped (mpv without --force-window, VLC -I dummy).")
+if engine_note:
+    print("Not measured: " + engine_note + ".")
+if "folder" not in only:
+    pass
+elif "folder_source" not in notes:
+    print("Kinoru's folder figure: not measured; it comes from bench/import_folder_bench, not built yet.")
+elif "folder_partial" in notes:
+    print("Kinoru's folder figure: bench/import_folder_bench is not built yet; until it is, the playlist's part")
+    print("  of the import stands in: %s (in process, no folder listing, no view)." % notes.get("folder_benchmark", "?"))
+else:
+    print("Kinoru's folder figure: %s, in process." % notes.get("folder_benchmark", "?"))
+if "advance" not in only:
+    pass
+elif advance_benches:
+    print("In-process advance figures: " + " ".join("build/bench/" + b for b in advance_benches) + ".")
+else:
+    print("In-process advance figures: bench/playback_*_bench (not built yet).")
+EOF

@@ -1,12 +1,22 @@
 #!/usr/bin/env bash
-# Sets up, builds and runs the whole test suite through CTest, under Xvfb when there is no display.
+# Sets up, builds and runs the whole test suite through CTest, under Xvfb when
+# there is no display; then the same suite built with AddressSanitizer and
+# UndefinedBehaviorSanitizer (scripts/test-sanitized.sh). KINORU_SKIP_SANITIZE=1
+# runs the first pass only.
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 "$root/scripts/setup.sh" "${KINORU_BUILD_TYPE:-Release}"
 build_dir=${KINORU_BUILD_DIR:-$root/build}
-cd "$build_dir"
 ctest_args=(--output-on-failure -j "$(nproc)" --timeout 600)
-if [ -z "${DISPLAY:-}" ]; then
-  exec xvfb-run -a -s "-screen 0 1920x1080x24" ctest "${ctest_args[@]}" "$@"
+run_ctest() {
+  if [ -z "${DISPLAY:-}" ]; then
+    xvfb-run -a -s "-screen 0 1920x1080x24" ctest "$@"
+  else
+    ctest "$@"
+  fi
+}
+(cd "$build_dir" && run_ctest "${ctest_args[@]}" "$@")
+if [ "${KINORU_SKIP_SANITIZE:-0}" != 1 ]; then
+  echo "== the same suite under AddressSanitizer and UndefinedBehaviorSanitizer"
+  "$root/scripts/test-sanitized.sh" "$@"
 fi
-exec ctest "${ctest_args[@]}" "$@"

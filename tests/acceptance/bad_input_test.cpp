@@ -316,6 +316,7 @@ TEST_F(BadInput, BrokenMediaAndAwkwardNamesThroughTheFolderImport)
     ASSERT_EQ(store().lngFileCount, qint32(rows.size())) << lines.join(u'|').toStdString();
     EXPECT_EQ(entryOf("x.mpg"), 0);
     EXPECT_EQ(entryOf("x.mp3"), 0);
+    form().grab().save(test::testOutputDir() + u"/bad-input-list.png"_s);
 
     for (const Row& row : rows) {
         SCOPED_TRACE(QString::fromLatin1(row.name.toPercentEncoding()).toStdString());
@@ -360,6 +361,16 @@ TEST_F(BadInput, FilesThatChangeOrCannotBeReadWhileListed)
     EXPECT_FALSE(player().isVideoShown());
     expectIntact(lines);
 
+    // At its end the list wraps to the deleted file: the box comes up from the end
+    // of media, once, and playing stops there.
+    ASSERT_EQ(entryOf("swapped.mpg"), 3);
+    ASSERT_TRUE(waitFor([&] { return !m_boxes.isEmpty(); }));
+    EXPECT_TRUE(m_boxes.join(u'\n').contains(u"gone.mpg"_s)) << m_boxes.join(u'\n').toStdString();
+    EXPECT_EQ(store().lngNowIndex, entryOf("gone.mpg"));
+    QTest::qWait(2000);
+    EXPECT_EQ(m_boxes.size(), 1);
+    expectIntact(lines);
+
     // Without read permission, as a user other than root.
     const int locked = entryOf("locked.mpg");
     bool ran = asUnprivileged([&] { outcome = play(locked); });
@@ -367,6 +378,7 @@ TEST_F(BadInput, FilesThatChangeOrCannotBeReadWhileListed)
         GTEST_SKIP() << "cannot take on another user here";
     EXPECT_FALSE(outcome.played) << outcome.describe();
     EXPECT_TRUE((outcome.boxMessage + outcome.playerMessage).contains(u"locked.mpg"_s)) << outcome.describe();
+    EXPECT_TRUE(outcome.boxMessage.contains(u"権限"_s)) << outcome.describe();
     expectIntact(lines);
 }
 
@@ -389,9 +401,9 @@ TEST_F(BadInput, NotAFileThroughTheFileDialog)
     expectIntact(lines);
 }
 
-// A playlist where every entry fails stops on one entry with its message; the end
-// of a good file leads into it the same way.
-TEST_F(BadInput, EveryEntryFailingStopsInOneState)
+// The end of a good file leads into failing entries: playing stops on the first
+// of them with its message; started on any of them, it stays there.
+TEST_F(BadInput, FailingEntriesAfterAGoodOneStopOnTheFirst)
 {
     put("a-good.mpg", s_video);
     put("b-cut.mpg", s_video.left(s_video.size() / 200));
@@ -436,9 +448,9 @@ TEST_F(BadInput, EveryEntryFailingStopsInOneState)
 namespace kinoru {
 namespace {
 
-// Cut files that libmpv opens and ends at once, with nothing of them played: the
-// first one stops with its message, no end of media is raised, nothing cycles.
-TEST_F(BadInput, FilesThatEndBeforeAnythingPlaysNeverCycle)
+// Every entry fails, each a cut file that libmpv opens and ends at once with
+// nothing of it played: the first stops with its message, nothing cycles.
+TEST_F(BadInput, EveryEntryFailingStopsInOneState)
 {
     for (const char* name : {"1.mpg", "2.mpg", "3.mpg"})
         put(name, s_video.left(s_video.size() / 500));

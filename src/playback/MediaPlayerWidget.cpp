@@ -378,7 +378,8 @@ void MediaPlayerWidget::onEndFile(const mpv_event& event)
         // Its end came before any of it played (a cut or broken file libmpv still
         // opens): a failure, so a list of such files stops here instead of cycling.
         m_state = MediaState::Failed;
-        showMessage(QStringLiteral("「%1」には再生できる映像も音声もありませんでした。").arg(QFileInfo(m_path).fileName()));
+        showMessage(QStringLiteral("「%1」には再生できる映像も音声もありませんでした。")
+                        .arg(QFileInfo(m_path).fileName()));
     } else if (end->reason == MPV_END_FILE_REASON_EOF) {
         onPlayedToEnd();
     } else if (end->reason == MPV_END_FILE_REASON_ERROR) {

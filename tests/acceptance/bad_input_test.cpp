@@ -172,7 +172,9 @@ protected:
         activate();
         const qint32 before = store().lngFileCount;
         QTest::keyClick(form().windowHandle(), Qt::Key_G, Qt::ControlModifier);
-        ASSERT_TRUE(waitFor([&] { return store().lngFileCount > before && list()->model()->rowCount() == store().lngFileCount; }));
+        ASSERT_TRUE(waitFor([&] {
+            return store().lngFileCount > before && list()->model()->rowCount() == store().lngFileCount;
+        }));
     }
 
     // One name typed into the file dialog of the upper toolbar.

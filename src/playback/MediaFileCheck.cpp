@@ -5,6 +5,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -21,7 +22,8 @@ void checkMediaFile(const QString& path)
     }
     if (!S_ISREG(st.st_mode))
         throw KinoruError(QStringLiteral("「%1」は通常のファイルではないため再生できません。").arg(path));
-    if (::access(native.constData(), R_OK) != 0)
+    // By the effective ids, as the open that follows will be checked.
+    if (::faccessat(AT_FDCWD, native.constData(), R_OK, AT_EACCESS) != 0)
         throw KinoruError(QStringLiteral("ファイル「%1」を読み取る権限がありません。").arg(path));
 }
 

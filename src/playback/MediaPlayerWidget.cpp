@@ -21,6 +21,7 @@ namespace kinoru {
 namespace {
 
 constexpr quint64 kVideoOutReply = 1;
+constexpr quint64 kTimePosReply = 2;
 
 void paintBlack(QWidget* w)
 {
@@ -61,6 +62,7 @@ void MediaPlayerWidget::ensureEngine()
         return;
     m_session = std::make_unique<MpvSession>([this](const mpv_event& e) { onMpvEvent(e); });
     m_session->observe(mpv::kVideoOutParams, kVideoOutReply);
+    m_session->observe(mpv::kTimePos, kTimePosReply);
 
     m_view = new MpvRenderView(m_session->handle(), m_surface);
     m_view->setGeometry(m_surface->rect());
@@ -115,6 +117,7 @@ void MediaPlayerWidget::startLoad()
     m_loadPending = false;
     m_loaded = false;
     m_awaitingFrame = false;
+    m_progressed = false;
     // The new entry's id comes with the reply; until then no end of a file counts.
     m_entryId = -1;
     m_awaitingEntry = false;
@@ -317,6 +320,7 @@ void MediaPlayerWidget::onMpvEvent(const mpv_event& event)
     case MPV_EVENT_START_FILE: {
         const auto* start = static_cast<const mpv_event_start_file*>(event.data);
         m_startedEntry = start->playlist_entry_id;
+        m_progressed = false;  // what follows belongs to the file starting now
         if (m_awaitingEntry) {
             m_entryId = m_startedEntry;
             m_awaitingEntry = false;
@@ -333,7 +337,13 @@ void MediaPlayerWidget::onMpvEvent(const mpv_event& event)
         onEndFile(event);
         break;
     case MPV_EVENT_PROPERTY_CHANGE:
-        if (event.reply_userdata == kVideoOutReply) {
+        if (event.reply_userdata == kTimePosReply) {
+            const auto* property = static_cast<const mpv_event_property*>(event.data);
+            const auto* node = static_cast<const mpv_node*>(property->data);
+            if (m_state == MediaState::Playing && property->format == MPV_FORMAT_NODE
+                && node->format == MPV_FORMAT_DOUBLE && node->u.double_ > 0)
+                m_progressed = true;
+        } else if (event.reply_userdata == kVideoOutReply) {
             // Output parameters exist exactly while a video track feeds the picture.
             m_hasVideo = static_cast<const mpv_event_property*>(event.data)->format != MPV_FORMAT_NONE;
             updateVideoShown();
@@ -364,7 +374,13 @@ void MediaPlayerWidget::onEndFile(const mpv_event& event)
     if (m_entryId < 0 || end->playlist_entry_id != m_entryId)
         return;
     m_loaded = false;
-    if (end->reason == MPV_END_FILE_REASON_EOF) {
+    if (end->reason == MPV_END_FILE_REASON_EOF && !m_progressed) {
+        // Its end came before any of it played (a cut or broken file libmpv still
+        // opens): a failure, so a list of such files stops here instead of cycling.
+        m_state = MediaState::Failed;
+        showMessage(QStringLiteral("「%1」には再生できる映像も音声もありませんでした。")
+                        .arg(QFileInfo(m_path).fileName()));
+    } else if (end->reason == MPV_END_FILE_REASON_EOF) {
         onPlayedToEnd();
     } else if (end->reason == MPV_END_FILE_REASON_ERROR) {
         m_state = MediaState::Failed;

@@ -92,6 +92,7 @@ private:
     qint64 m_startedEntry = -1;
     bool m_loaded = false;        // the current file is open and can seek
     bool m_awaitingFrame = false; // its first frame is still to come
+    bool m_progressed = false;    // its time has passed 0: something of it played
     bool m_loadPending = false;   // given before libmpv could draw here
     bool m_playWhenLoaded = true;
     bool m_hasVideo = false;

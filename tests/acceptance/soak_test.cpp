@@ -150,29 +150,29 @@ TEST_F(Soak, TwoPassesOfAutomaticAdvanceWithoutGrowthOrStall)
     const qint64 rssStart = residentKb();
     ASSERT_GT(rssStart, 0);
 
-    PassFigures first_pass;
-    PassFigures second_pass;
-    playOnePass(first_pass);
+    PassFigures pass1;
+    PassFigures pass2;
+    playOnePass(pass1);
     if (HasFatalFailure())
         return;
-    playOnePass(second_pass);
+    playOnePass(pass2);
     if (HasFatalFailure())
         return;
     EXPECT_TRUE(player.messageText().isEmpty()) << player.messageText().toStdString();
 
-    const qint64 growth = second_pass.rssAtEndKb - first_pass.rssAtEndKb;
+    const qint64 growth = pass2.rssAtEndKb - pass1.rssAtEndKb;
     const auto maxOf = [](const PassFigures& p) { return *std::max_element(p.intervalsMs.begin(), p.intervalsMs.end()); };
     std::printf("soak: %d files of %.1f s, twice around\n"
                 "soak: VmRSS at start %lld kB, after pass 1 %lld kB, after pass 2 %lld kB, growth %lld kB\n"
                 "soak: advance interval pass 1 median %lld ms max %lld ms; pass 2 median %lld ms max %lld ms\n",
-                kFileCount, kClipSeconds, rssStart, first_pass.rssAtEndKb, second_pass.rssAtEndKb, growth,
-                median(first_pass.intervalsMs), maxOf(first_pass), median(second_pass.intervalsMs),
-                maxOf(second_pass));
+                kFileCount, kClipSeconds, rssStart, pass1.rssAtEndKb, pass2.rssAtEndKb, growth,
+                median(pass1.intervalsMs), maxOf(pass1), median(pass2.intervalsMs),
+                maxOf(pass2));
     RecordProperty("rss_start_kb", int(rssStart));
-    RecordProperty("rss_after_pass1_kb", int(first_pass.rssAtEndKb));
-    RecordProperty("rss_after_pass2_kb", int(second_pass.rssAtEndKb));
-    RecordProperty("median_interval_ms", int(median(second_pass.intervalsMs)));
-    RecordProperty("max_interval_ms", int(std::max(maxOf(first_pass), maxOf(second_pass))));
+    RecordProperty("rss_after_pass1_kb", int(pass1.rssAtEndKb));
+    RecordProperty("rss_after_pass2_kb", int(pass2.rssAtEndKb));
+    RecordProperty("median_interval_ms", int(median(pass2.intervalsMs)));
+    RecordProperty("max_interval_ms", int(std::max(maxOf(pass1), maxOf(pass2))));
 
     EXPECT_LT(growth, kGrowthBound) << "resident memory grew by " << growth << " kB in the second pass";
 }

@@ -1,5 +1,6 @@
 #include "Form1.h"
 
+#include "AccessibleRole.h"
 #include "CommandDispatcher.h"
 #include "Pictures.h"
 #include "WidgetControl.h"
@@ -104,6 +105,8 @@ void Form1::buildMenus()
                                  : menuBar()->addMenu(item.caption.toString());
             menu->setObjectName(name);
             menu->menuAction()->setObjectName(name);
+            // A reader names an open menu by its title, as the menu bar shows it.
+            menu->setAccessibleName(QString(item.caption.toString()).remove(u'&'));
             open.push_back(menu);
             break;
         }
@@ -141,12 +144,14 @@ void Form1::buildControls()
     m_list1->setSelectionMode(QAbstractItemView::SingleSelection);
     m_list1->setUniformItemSizes(true);
     m_list1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_list1->setAccessibleName(kPlaylistName.toString());
 
     m_label1 = new QLabel(m_client);
     m_label1->setObjectName(QStringLiteral("Label1"));
     m_label1->setCursor(Qt::SizeHorCursor);
     m_label1->setMouseTracking(true);  // moves count during a drag with or without a button held
     m_label1->setAutoFillBackground(true);
+    m_label1->setAccessibleName(kSplitterName.toString());
 
     m_text1 = new QLineEdit(kBannerText.toString(), m_client);
     m_text1->setObjectName(QStringLiteral("Text1"));
@@ -154,12 +159,16 @@ void Form1::buildControls()
 
     m_mediaPlayer1 = new MediaPlayerWidget(m_client);
     m_mediaPlayer1->setObjectName(QStringLiteral("MediaPlayer1"));
+    // The role first: naming a widget already makes its accessible interface.
+    setAccessibleRole(m_mediaPlayer1, QAccessible::Animation);
+    m_mediaPlayer1->setAccessibleName(kPlayerName.toString());
     connect(m_mediaPlayer1, &MediaPlayerWidget::videoShownChanged, this, &Form1::stackLogo);
 
     m_picture1 = new QLabel(m_client);
     m_picture1->setObjectName(QStringLiteral("Picture1"));
     m_picture1->setPixmap(logoPicture());
     m_picture1->setAutoFillBackground(true);
+    m_picture1->setAccessibleName(kLogoName.toString());
 
     // Created last, so the docked bars stand above the panes.
     m_toolbar1 = new QToolBar(QStringLiteral("Toolbar1"), m_client);
@@ -171,6 +180,9 @@ void Form1::buildControls()
         // Flat bars with a thin margin: both fit above the list at its design top.
         toolbar->setStyleSheet(QStringLiteral("QToolBar { border: none; padding: 1px; spacing: 1px; }"));
     }
+    // A reader names a toolbar by its title.
+    m_toolbar1->setWindowTitle(kToolbar1Name.toString());
+    m_toolbar2->setWindowTitle(kToolbar2Name.toString());
     // Captions beside the small pictures; under the large ones, so that all ten
     // buttons of the lower toolbar fit the design width.
     m_toolbar1->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
@@ -227,6 +239,7 @@ void Form1::addButtons(QToolBar* toolbar, const ImageList& images, std::span<con
         if (button.style == ButtonStyle::Placeholder) {
             auto* gap = new QWidget(toolbar);
             gap->setFixedWidth(kPlaceholderWidth);
+            setAccessibleRole(gap, QAccessible::Separator);
             action = toolbar->addWidget(gap);
         } else {
             action = toolbar->addAction(QIcon(images.picture(button.pictureKey.toString())),

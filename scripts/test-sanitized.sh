@@ -9,18 +9,6 @@ export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 export LSAN_OPTIONS="suppressions=$root/tests/lsan.supp:print_suppressions=0"
 KINORU_BUILD_DIR=$build_dir KINORU_CMAKE_ARGS="-DKINORU_SANITIZE=ON" "$root/scripts/setup.sh" RelWithDebInfo
 cd "$build_dir"
-# Mesa unloads its software GL driver when the last GL context goes, leaving its
-# own small allocations behind in an unmapped module that no suppression line can
-# name. Loaded from the start, the driver stays mapped and its memory reachable.
-# For the tests only, not the build; ASan's link-order check would refuse any
-# preload but its own runtime.
-for driver in /usr/lib/*/dri/swrast_dri.so; do
-  if [ -f "$driver" ]; then
-    export LD_PRELOAD="$driver${LD_PRELOAD:+ $LD_PRELOAD}"
-    ASAN_OPTIONS="$ASAN_OPTIONS:verify_asan_link_order=0"
-    break
-  fi
-done
 ctest_args=(--output-on-failure -j "$(nproc)" --timeout 900)
 if [ -z "${DISPLAY:-}" ]; then
   exec xvfb-run -a -s "-screen 0 1920x1080x24" ctest "${ctest_args[@]}" "$@"

@@ -67,7 +67,7 @@ bool waitForFirstFrameOnScreen(MediaPlayerWidget* player, int timeoutMs = 30000)
     bool drawn = false;
     bool done = false;
     auto a = QObject::connect(player, &MediaPlayerWidget::firstFrameDrawn, [&] { drawn = true; });
-    auto b = QObject::connect(player->renderView(), &QOpenGLWidget::frameSwapped, [&] {
+    auto b = QObject::connect(player->renderView(), &MpvRenderView::frameSwapped, [&] {
         if (drawn) {
             done = true;
             loop.quit();

@@ -67,6 +67,16 @@ void MpvRenderWindow::freeRenderContext()
     makeCurrent();
     // Stops the update callback before the context goes.
     mpv_render_context_set_update_callback(m_render, nullptr, nullptr);
+    // A frame libmpv still waits to hand over would hold up freeing the context
+    // until libmpv's own time-out (0.2 s): it is taken without being drawn.
+    if (mpv_render_context_update(m_render) & MPV_RENDER_UPDATE_FRAME) {
+        int skip = 1;
+        mpv_render_param params[] = {
+            {MPV_RENDER_PARAM_SKIP_RENDERING, &skip},
+            {MPV_RENDER_PARAM_INVALID, nullptr},
+        };
+        mpv_render_context_render(m_render, params);
+    }
     mpv_render_context_free(m_render);
     m_render = nullptr;
     doneCurrent();

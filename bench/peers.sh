@@ -114,6 +114,11 @@ short_len=$(ffprobe -v error -show_entries format=duration -of csv=p=0 "$tmp/sho
 # mpv's own auto-probe skips OpenGL on a software renderer (Mesa under Xvfb) and
 # lands on a legacy output; gpu on EGL is forced so it draws as Kinoru's engine does.
 mpv_vo=(--vo=gpu --gpu-context=x11egl)
+# While playing, mpv gets what Kinoru's probe has: a 716x554 window showing the
+# picture at 100 % in its middle (mpv's own window would be the picture's size,
+# a fifth of the pixels to draw), and the sound outputs Kinoru's engine tries,
+# in its order, falling back to silence when the machine has none.
+mpv_play=(--geometry=716x554 --video-unscaled=yes --ao=pipewire,pulse,alsa,jack --audio-fallback-to-null=yes)
 start_cmd() {  # sets cmd to the program with its idle main window
   case $1 in
     bare_qt) cmd=("$build/bench/bare_qt_window") ;;
@@ -158,7 +163,7 @@ measure_startup() {  # exec to mapped main window, then resident memory after 2 
 measure_advance() {  # wall time through the 50 short files, as overhead per entry
   local cmd json wall code
   case $1 in
-    mpv) cmd=(mpv --no-config --ao=null "${mpv_vo[@]}" "${short[@]}") ;;
+    mpv) cmd=(mpv --no-config "${mpv_vo[@]}" "${mpv_play[@]}" "${short[@]}") ;;
     kinoru) cmd=("$build/bench/play_cpu_probe" "${short[@]}") ;;
   esac
   cmd=(timeout 120 "${cmd[@]}")  # a stuck run ends as n/a; the same small cost for both
@@ -174,7 +179,7 @@ measure_advance() {  # wall time through the 50 short files, as overhead per ent
 measure_cpu() {  # CPU time per second of playback, over seconds 2 to 8 after exec
   local log=$tmp/cpu.log pid t0 ta ca tb cb cmd
   case $1 in
-    mpv) cmd=(mpv --no-config "${mpv_vo[@]}" --audio-fallback-to-null=yes "$video") ;;
+    mpv) cmd=(mpv --no-config "${mpv_vo[@]}" "${mpv_play[@]}" "$video") ;;
     vlc) cmd=("${vlc_as[@]}" vlc -I dummy --ignore-config --aout=adummy "$video") ;;
     kinoru) cmd=("$build/bench/play_cpu_probe" "$video") ;;
   esac
@@ -353,9 +358,11 @@ print("How: start-up by bench/map_probe (root window's MapNotify, exec to the fi
 print("  top-level map; resident memory is VmRSS after 2 s idle). mpv runs with --no-config, gpu output on EGL;")
 print("  VLC with -I qt --no-qt-privacy-ask --ignore-config (as nobody when run as root).")
 print("  Advance: hyperfine wall time of one run through 50 files (%.3f s each by ffprobe), minus 50 x the" % short_len)
-print("  length, / 49; mpv --no-config --ao=null in a window; start-up is inside both figures.")
-print("  CPU: utime+stime from /proc/PID/stat between 2 s and 8 s after exec; mpv with audio falling back to")
-print("  null as Kinoru's engine does, VLC -I dummy (its video window) with --aout=adummy.")
+print("  length, / 49; start-up is inside both figures.")
+print("  Advance and CPU: mpv in a 716x554 window with the picture unscaled, as Kinoru's probe shows it, and")
+print("  Kinoru's sound outputs (pipewire,pulse,alsa,jack) falling back to null, as its engine does.")
+print("  CPU: utime+stime from /proc/PID/stat between 2 s and 8 s after exec; VLC -I dummy (its video window)")
+print("  with --aout=adummy.")
 print("  Folder: exec until the first file's video window is mapped (mpv without --force-window, VLC -I dummy).")
 if engine_note:
     print("Not measured: " + engine_note + ".")

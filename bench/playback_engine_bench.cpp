@@ -1,6 +1,7 @@
 // The player component on real media: the time from giving a file to its first
 // frame on screen, and the gap of an automatic advance (end of one file, through
 // the end-of-media event and PlayNext, to the first frame of the next).
+// It also times the component's teardown right after a file's end.
 // bench/playback_vs_mpv.sh runs this beside the mpv command line on the same files.
 // Media: $KINORU_BENCH_MEDIA/{first,a,b}.mpg, made here when that is not set.
 #include "fixtures/RecordingListView.h"
@@ -67,7 +68,7 @@ bool waitForFirstFrameOnScreen(MediaPlayerWidget* player, int timeoutMs = 30000)
     bool drawn = false;
     bool done = false;
     auto a = QObject::connect(player, &MediaPlayerWidget::firstFrameDrawn, [&] { drawn = true; });
-    auto b = QObject::connect(player->renderView(), &QOpenGLWidget::frameSwapped, [&] {
+    auto b = QObject::connect(player->renderView(), &MpvRenderView::frameSwapped, [&] {
         if (drawn) {
             done = true;
             loop.quit();
@@ -131,6 +132,28 @@ void BM_AutoAdvance(benchmark::State& state)
     }
 }
 BENCHMARK(BM_AutoAdvance)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// Quitting right after a file's end: from the end to the component gone, with
+// no more turns of the event loop (as when the program's loop has finished).
+void BM_TeardownAfterEnd(benchmark::State& state)
+{
+    const QString file = mediaDir() + "/a.mpg";
+    for (auto _ : state) {
+        auto host = std::make_unique<Host>();
+        bool ended = false;
+        host->player->setEndOfMediaHandler([&](qint32) { ended = true; });
+        host->player->setFileName(file);
+        if (!QTest::qWaitFor([&] { return ended; }, 30000)) {
+            state.SkipWithError("no end");
+            return;
+        }
+        QElapsedTimer timer;
+        timer.start();
+        host.reset();
+        state.SetIterationTime(double(timer.nsecsElapsed()) / 1e9);
+    }
+}
+BENCHMARK(BM_TeardownAfterEnd)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
 
 } // namespace
 } // namespace kinoru

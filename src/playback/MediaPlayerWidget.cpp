@@ -66,7 +66,6 @@ void MediaPlayerWidget::ensureEngine()
 
     m_view = new MpvRenderView(m_session->handle(), m_surface);
     m_view->setGeometry(m_surface->rect());
-    m_view->lower();  // the message stays above the picture
 
     connect(m_view, &MpvRenderView::ready, this, [this] {
         try {
@@ -302,12 +301,17 @@ void MediaPlayerWidget::showMessage(const QString& text)
     m_message->setText(text);
     m_message->show();
     m_message->raise();
+    // The picture's native window would cover the message; no picture plays while one shows.
+    if (m_view)
+        m_view->hide();
 }
 
 void MediaPlayerWidget::clearMessage()
 {
     if (m_message)
         m_message->hide();
+    if (m_view)
+        m_view->show();
 }
 
 void MediaPlayerWidget::onMpvEvent(const mpv_event& event)

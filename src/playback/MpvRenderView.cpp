@@ -1,123 +1,44 @@
 #include "MpvRenderView.h"
 
-#include "MpvErrorText.h"
+#include "MpvRenderWindow.h"
 
-#include <QOpenGLContext>
-#include <QOpenGLFunctions>
-#include <mpv/render_gl.h>
+#include <QVBoxLayout>
 
 namespace kinoru {
 
-MpvRenderView::MpvRenderView(mpv_handle* mpv, QWidget* parent) : QOpenGLWidget(parent), m_mpv(mpv)
+MpvRenderView::MpvRenderView(mpv_handle* mpv, QWidget* parent) : QWidget(parent)
 {
     setFocusPolicy(Qt::NoFocus);
-    connect(this, &QOpenGLWidget::frameSwapped, this, [this] {
-        if (m_render)
-            mpv_render_context_report_swap(m_render);
-    });
+    m_window = new MpvRenderWindow(mpv);
+    // The container owns the window from here on.
+    QWidget* container = QWidget::createWindowContainer(m_window, this);
+    container->setFocusPolicy(Qt::NoFocus);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(container);
+
+    connect(m_window, &MpvRenderWindow::ready, this, &MpvRenderView::ready);
+    connect(m_window, &MpvRenderWindow::renderFailed, this, &MpvRenderView::renderFailed);
+    connect(m_window, &MpvRenderWindow::frameDrawn, this, &MpvRenderView::frameDrawn);
+    connect(m_window, &MpvRenderWindow::frameSwapped, this, &MpvRenderView::frameSwapped);
 }
 
-MpvRenderView::~MpvRenderView()
-{
-    freeRenderContext();
-    // The GL context outlives this part of the object; its last signal must not reach it.
-    if (context())
-        disconnect(context(), nullptr, this, nullptr);
-}
+MpvRenderView::~MpvRenderView() = default;
 
-void* MpvRenderView::getProcAddress(void*, const char* name)
+bool MpvRenderView::isReady() const
 {
-    QOpenGLContext* context = QOpenGLContext::currentContext();
-    return context ? reinterpret_cast<void*>(context->getProcAddress(name)) : nullptr;
-}
-
-void MpvRenderView::onUpdateCallback(void* self)
-{
-    // Called on libmpv's threads: post, and do nothing else.
-    QMetaObject::invokeMethod(static_cast<MpvRenderView*>(self), "onMpvUpdate", Qt::QueuedConnection);
-}
-
-void MpvRenderView::initializeGL()
-{
-    freeRenderContext();
-    // Qt drops the GL context when the widget moves to another top-level window.
-    connect(context(), &QOpenGLContext::aboutToBeDestroyed, this, &MpvRenderView::freeRenderContext);
-    mpv_opengl_init_params glInit{&MpvRenderView::getProcAddress, nullptr};
-    mpv_render_param params[] = {
-        {MPV_RENDER_PARAM_API_TYPE, const_cast<char*>(MPV_RENDER_API_TYPE_OPENGL)},
-        {MPV_RENDER_PARAM_OPENGL_INIT_PARAMS, &glInit},
-        {MPV_RENDER_PARAM_INVALID, nullptr},
-    };
-    const int rc = mpv_render_context_create(&m_render, m_mpv, params);
-    if (rc < 0) {
-        m_render = nullptr;
-        emit renderFailed(QStringLiteral("映像を表示する準備ができませんでした: %1").arg(mpvErrorText(rc)));
-        return;
-    }
-    mpv_render_context_set_update_callback(m_render, &MpvRenderView::onUpdateCallback, this);
-    emit ready();
-}
-
-void MpvRenderView::freeRenderContext()
-{
-    if (!m_render)
-        return;
-    makeCurrent();
-    // Stops the update callback before the context goes.
-    mpv_render_context_set_update_callback(m_render, nullptr, nullptr);
-    mpv_render_context_free(m_render);
-    m_render = nullptr;
-    doneCurrent();
-}
-
-void MpvRenderView::onMpvUpdate()
-{
-    if (!m_render)
-        return;
-    if (mpv_render_context_update(m_render) & MPV_RENDER_UPDATE_FRAME) {
-        m_frameWaiting = true;
-        update();
-    }
+    return m_window && m_window->isReady();
 }
 
 void MpvRenderView::setShowingVideo(bool showing)
 {
-    if (m_showingVideo == showing)
-        return;
-    m_showingVideo = showing;
-    update();
+    if (m_window)
+        m_window->setShowingVideo(showing);
 }
 
-void MpvRenderView::paintGL()
+QImage MpvRenderView::grabFramebuffer()
 {
-    if (m_render) {
-        const qreal ratio = devicePixelRatioF();
-        mpv_opengl_fbo fbo{int(defaultFramebufferObject()), int(width() * ratio), int(height() * ratio), 0};
-        int flipY = 1;
-        // Draw what is due and return: waiting here for a frame's display time
-        // would hold up the whole window, and the event that gives the next file.
-        int blockForTargetTime = 0;
-        mpv_render_param params[] = {
-            {MPV_RENDER_PARAM_OPENGL_FBO, &fbo},
-            {MPV_RENDER_PARAM_FLIP_Y, &flipY},
-            {MPV_RENDER_PARAM_BLOCK_FOR_TARGET_TIME, &blockForTargetTime},
-            {MPV_RENDER_PARAM_INVALID, nullptr},
-        };
-        // Rendered even while the idle picture is shown: libmpv waits for each
-        // frame to be taken, and playback would stall otherwise.
-        mpv_render_context_render(m_render, params);
-    }
-    if (!m_render || !m_showingVideo) {
-        QOpenGLFunctions* gl = context()->functions();
-        gl->glClearColor(0, 0, 0, 1);
-        gl->glClear(GL_COLOR_BUFFER_BIT);
-        m_frameWaiting = false;
-        return;
-    }
-    if (m_frameWaiting) {
-        m_frameWaiting = false;
-        emit frameDrawn();
-    }
+    return m_window ? m_window->grabPicture() : QImage();
 }
 
 } // namespace kinoru

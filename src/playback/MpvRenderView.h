@@ -1,15 +1,18 @@
 #pragma once
-// The OpenGL surface libmpv draws its picture into, through the render API.
-// The render context lives as long as the widget's GL context; if Qt replaces
-// that context, the render context is made again on the new one.
-#include <QOpenGLWidget>
+// The picture's place among the widgets: holds the native window libmpv draws
+// into (MpvRenderWindow) and passes on what it reports. A native window stacks
+// above the widgets it shares its place with, so nothing is meant to overlap it.
+#include <QImage>
+#include <QPointer>
+#include <QWidget>
 
 struct mpv_handle;
-struct mpv_render_context;
 
 namespace kinoru {
 
-class MpvRenderView : public QOpenGLWidget {
+class MpvRenderWindow;
+
+class MpvRenderView : public QWidget {
     Q_OBJECT
 public:
     explicit MpvRenderView(mpv_handle* mpv, QWidget* parent = nullptr);
@@ -17,32 +20,22 @@ public:
 
     // True once libmpv can draw here; files must not be loaded before, or libmpv
     // finds no video output and plays the sound alone.
-    bool isReady() const { return m_render != nullptr; }
+    bool isReady() const;
     // While false the surface shows the idle picture (plain black), whatever libmpv holds.
     void setShowingVideo(bool showing);
+    // The picture as it is now, in device pixels.
+    QImage grabFramebuffer();
 
 signals:
     void ready();
     void renderFailed(const QString& message);
     // A new video frame has been drawn.
     void frameDrawn();
-
-protected:
-    void initializeGL() override;
-    void paintGL() override;
-
-private slots:
-    void onMpvUpdate();
+    // A drawn picture has reached the screen.
+    void frameSwapped();
 
 private:
-    static void onUpdateCallback(void* self);
-    static void* getProcAddress(void* ctx, const char* name);
-    void freeRenderContext();
-
-    mpv_handle* m_mpv;
-    mpv_render_context* m_render = nullptr;
-    bool m_showingVideo = false;
-    bool m_frameWaiting = false;
+    QPointer<MpvRenderWindow> m_window;
 };
 
 } // namespace kinoru

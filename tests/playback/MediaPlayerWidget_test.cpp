@@ -253,6 +253,12 @@ TEST_F(MediaPlayerWidgetTest, UnplayableFileShowsItsMessageAndTheNextFilePlays)
     EXPECT_TRUE(player().messageText().contains(QStringLiteral("corrupt.mpg"))) << player().messageText().toStdString();
     EXPECT_TRUE(player().messageText().contains(QStringLiteral("再生できませんでした")));
     host.grab().save(test::testOutputDir() + QStringLiteral("/playback-unplayable.png"));
+    // On the screen itself too, where the picture's own window would cover it.
+    const QPoint origin = player().mapToGlobal(QPoint(0, 0));
+    EXPECT_TRUE(waitFor([&] {
+        const QImage shot = host.screen()->grabWindow(0, origin.x(), origin.y(), player().width(), player().height()).toImage();
+        return !brightArea(shot.convertToFormat(QImage::Format_RGB32)).isNull();
+    }, 10000));
     QTest::qWait(500);
     EXPECT_EQ(ends, 0);
 

@@ -1,0 +1,159 @@
+#include "MpvRenderWindow.h"
+
+#include "MpvErrorText.h"
+
+#include <QOpenGLContext>
+#include <QOpenGLFramebufferObject>
+#include <QOpenGLFunctions>
+#include <mpv/render_gl.h>
+
+namespace kinoru {
+
+MpvRenderWindow::MpvRenderWindow(mpv_handle* mpv) : QOpenGLWindow(QOpenGLWindow::NoPartialUpdate), m_mpv(mpv)
+{
+    // Clicks and keys belong to the widgets around the picture: this window
+    // never takes the focus, and the mouse passes through it.
+    setFlag(Qt::WindowTransparentForInput);
+    setFlag(Qt::WindowDoesNotAcceptFocus);
+    connect(this, &QOpenGLWindow::frameSwapped, this, [this] {
+        if (m_render)
+            mpv_render_context_report_swap(m_render);
+    });
+}
+
+MpvRenderWindow::~MpvRenderWindow()
+{
+    freeRenderContext();
+    if (context())
+        disconnect(context(), nullptr, this, nullptr);
+}
+
+void* MpvRenderWindow::getProcAddress(void*, const char* name)
+{
+    QOpenGLContext* context = QOpenGLContext::currentContext();
+    return context ? reinterpret_cast<void*>(context->getProcAddress(name)) : nullptr;
+}
+
+void MpvRenderWindow::onUpdateCallback(void* self)
+{
+    // Called on libmpv's threads: post, and do nothing else.
+    QMetaObject::invokeMethod(static_cast<MpvRenderWindow*>(self), "onMpvUpdate", Qt::QueuedConnection);
+}
+
+void MpvRenderWindow::initializeGL()
+{
+    freeRenderContext();
+    connect(context(), &QOpenGLContext::aboutToBeDestroyed, this, &MpvRenderWindow::freeRenderContext);
+    mpv_opengl_init_params glInit{&MpvRenderWindow::getProcAddress, nullptr};
+    mpv_render_param params[] = {
+        {MPV_RENDER_PARAM_API_TYPE, const_cast<char*>(MPV_RENDER_API_TYPE_OPENGL)},
+        {MPV_RENDER_PARAM_OPENGL_INIT_PARAMS, &glInit},
+        {MPV_RENDER_PARAM_INVALID, nullptr},
+    };
+    const int rc = mpv_render_context_create(&m_render, m_mpv, params);
+    if (rc < 0) {
+        m_render = nullptr;
+        emit renderFailed(QStringLiteral("映像を表示する準備ができませんでした: %1").arg(mpvErrorText(rc)));
+        return;
+    }
+    mpv_render_context_set_update_callback(m_render, &MpvRenderWindow::onUpdateCallback, this);
+    emit ready();
+}
+
+void MpvRenderWindow::freeRenderContext()
+{
+    if (!m_render)
+        return;
+    makeCurrent();
+    // Stops the update callback before the context goes.
+    mpv_render_context_set_update_callback(m_render, nullptr, nullptr);
+    // A frame libmpv still waits to hand over would hold up freeing the context
+    // until libmpv's own time-out (0.2 s): it is taken without being drawn.
+    if (mpv_render_context_update(m_render) & MPV_RENDER_UPDATE_FRAME) {
+        int skip = 1;
+        mpv_render_param params[] = {
+            {MPV_RENDER_PARAM_SKIP_RENDERING, &skip},
+            {MPV_RENDER_PARAM_INVALID, nullptr},
+        };
+        mpv_render_context_render(m_render, params);
+    }
+    mpv_render_context_free(m_render);
+    m_render = nullptr;
+    doneCurrent();
+}
+
+void MpvRenderWindow::onMpvUpdate()
+{
+    if (!m_render)
+        return;
+    if (mpv_render_context_update(m_render) & MPV_RENDER_UPDATE_FRAME) {
+        m_frameWaiting = true;
+        update();
+    }
+}
+
+void MpvRenderWindow::setShowingVideo(bool showing)
+{
+    if (m_showingVideo == showing)
+        return;
+    m_showingVideo = showing;
+    update();
+}
+
+void MpvRenderWindow::drawPicture(unsigned framebuffer, const QSize& pixels)
+{
+    if (m_render) {
+        mpv_opengl_fbo fbo{int(framebuffer), pixels.width(), pixels.height(), 0};
+        int flipY = 1;
+        // Draw what is due and return: waiting here for a frame's display time
+        // would hold up the whole window, and the event that gives the next file.
+        int blockForTargetTime = 0;
+        mpv_render_param params[] = {
+            {MPV_RENDER_PARAM_OPENGL_FBO, &fbo},
+            {MPV_RENDER_PARAM_FLIP_Y, &flipY},
+            {MPV_RENDER_PARAM_BLOCK_FOR_TARGET_TIME, &blockForTargetTime},
+            {MPV_RENDER_PARAM_INVALID, nullptr},
+        };
+        // Rendered even while the idle picture is shown: libmpv waits for each
+        // frame to be taken, and playback would stall otherwise.
+        mpv_render_context_render(m_render, params);
+    }
+    if (!m_render || !m_showingVideo) {
+        QOpenGLFunctions* gl = context()->functions();
+        gl->glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+        gl->glViewport(0, 0, pixels.width(), pixels.height());
+        gl->glClearColor(0, 0, 0, 1);
+        gl->glClear(GL_COLOR_BUFFER_BIT);
+    }
+}
+
+void MpvRenderWindow::paintGL()
+{
+    drawPicture(defaultFramebufferObject(), size() * devicePixelRatio());
+    if (!m_render || !m_showingVideo) {
+        m_frameWaiting = false;
+        return;
+    }
+    if (m_frameWaiting) {
+        m_frameWaiting = false;
+        emit frameDrawn();
+    }
+}
+
+QImage MpvRenderWindow::grabPicture()
+{
+    if (!context())
+        return {};
+    makeCurrent();
+    const QSize pixels = size() * devicePixelRatio();
+    QImage picture;
+    {
+        QOpenGLFramebufferObject target(pixels);
+        drawPicture(target.handle(), pixels);
+        picture = target.toImage();
+    }
+    doneCurrent();
+    return picture;
+}
+
+} // namespace kinoru

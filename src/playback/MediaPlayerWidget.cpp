@@ -22,6 +22,11 @@ namespace {
 
 constexpr quint64 kVideoOutReply = 1;
 constexpr quint64 kTimePosReply = 2;
+constexpr quint64 kDurationReply = 3;
+// A file at least this long that ends normally has played, even when it ended
+// before a change of its time was reported (short files on a busy machine). Cut
+// files that libmpv still opens report a few hundredths of a second.
+constexpr double kShortestPlayable = 0.1;
 
 void paintBlack(QWidget* w)
 {
@@ -63,6 +68,7 @@ void MediaPlayerWidget::ensureEngine()
     m_session = std::make_unique<MpvSession>([this](const mpv_event& e) { onMpvEvent(e); });
     m_session->observe(mpv::kVideoOutParams, kVideoOutReply);
     m_session->observe(mpv::kTimePos, kTimePosReply);
+    m_session->observe(mpv::kDuration, kDurationReply);
 
     m_view = new MpvRenderView(m_session->handle(), m_surface);
     m_view->setGeometry(m_surface->rect());
@@ -341,11 +347,12 @@ void MediaPlayerWidget::onMpvEvent(const mpv_event& event)
         onEndFile(event);
         break;
     case MPV_EVENT_PROPERTY_CHANGE:
-        if (event.reply_userdata == kTimePosReply) {
+        if (event.reply_userdata == kTimePosReply || event.reply_userdata == kDurationReply) {
             const auto* property = static_cast<const mpv_event_property*>(event.data);
             const auto* node = static_cast<const mpv_node*>(property->data);
+            const double least = event.reply_userdata == kTimePosReply ? 0.0 : kShortestPlayable - 1e-9;
             if (m_state == MediaState::Playing && property->format == MPV_FORMAT_NODE
-                && node->format == MPV_FORMAT_DOUBLE && node->u.double_ > 0)
+                && node->format == MPV_FORMAT_DOUBLE && node->u.double_ > least)
                 m_progressed = true;
         } else if (event.reply_userdata == kVideoOutReply) {
             // Output parameters exist exactly while a video track feeds the picture.

@@ -37,6 +37,7 @@ inline constexpr char kVideoUnscaled[] = "video-unscaled";
 inline constexpr char kVideoZoom[] = "video-zoom";
 inline constexpr char kVideoOutParams[] = "video-out-params";
 inline constexpr char kTimePos[] = "time-pos";
+inline constexpr char kDuration[] = "duration";
 
 // Commands and their arguments.
 inline constexpr char kLoadfile[] = "loadfile";

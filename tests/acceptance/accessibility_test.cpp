@@ -67,16 +67,7 @@ TEST_F(Accessibility, PlaylistAndItsLinesAfterAFolderImport)
     EXPECT_EQ(iface->role(), QAccessible::List);
     EXPECT_EQ(nameOf(iface), u"再生リスト"_s);
 
-    test::whenModalShown([&](QWidget* modal) {
-        test::FolderBrowserDriver browser(modal);
-        if (browser.valid()) {
-            if (QTreeWidgetItem* item = browser.walkTo(folder))
-                browser.click(item);
-            browser.press(browser.ok());
-        }
-        if (modal->isVisible())
-            modal->close();
-    });
+    test::chooseFolderWhenAsked(folder);
     form().activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&form(), kWait));
     QTest::keyClick(form().windowHandle(), Qt::Key_G, Qt::ControlModifier);

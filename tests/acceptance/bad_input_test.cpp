@@ -4,6 +4,7 @@
 // of the previous file. Each must end in a clear message or a clean refusal, the
 // window must stay responsive and the playlist as it was; names of any bytes play.
 #include "fixtures/FolderBrowserDriver.h"
+#include "fixtures/ShownLines.h"
 #include "fixtures/ModalDriver.h"
 #include "fixtures/TestMedia.h"
 #include "mainwindow/Composition.h"
@@ -40,13 +41,7 @@ using namespace Qt::StringLiterals;
 
 constexpr int kWait = 30000;  // generous: CI may have two loaded cores
 
-QStringList shownLines(const QListView& view)
-{
-    QStringList lines;
-    for (int row = 0; row < view.model()->rowCount(); ++row)
-        lines << view.model()->index(row, 0).data().toString();
-    return lines;
-}
+using test::shownLines;
 
 // Files are written and read by their bytes, so names that are not UTF-8 stay exact.
 int removeEntry(const char* path, const struct stat*, int, struct FTW*)
@@ -159,16 +154,7 @@ protected:
     // The folder through the folder browser (Ctrl+G), as a user adds it.
     void importFolder()
     {
-        test::whenModalShown([&](QWidget* modal) {
-            test::FolderBrowserDriver browser(modal);
-            if (browser.valid()) {
-                if (QTreeWidgetItem* item = browser.walkTo(m_folder))
-                    browser.click(item);
-                browser.press(browser.ok());
-            }
-            if (modal->isVisible())
-                modal->close();
-        });
+        test::chooseFolderWhenAsked(m_folder);
         activate();
         const qint32 before = store().lngFileCount;
         QTest::keyClick(form().windowHandle(), Qt::Key_G, Qt::ControlModifier);

@@ -123,16 +123,7 @@ QTemporaryDir* Soak::s_media = nullptr;
 TEST_F(Soak, TwoPassesOfAutomaticAdvanceWithoutGrowthOrStall)
 {
     // The folder through the folder browser (Ctrl+G), as a user adds it.
-    test::whenModalShown([&](QWidget* modal) {
-        test::FolderBrowserDriver browser(modal);
-        if (browser.valid()) {
-            if (QTreeWidgetItem* item = browser.walkTo(mediaFolder()))
-                browser.click(item);
-            browser.press(browser.ok());
-        }
-        if (modal->isVisible())
-            modal->close();
-    });
+    test::chooseFolderWhenAsked(mediaFolder());
     activate();
     QTest::keyClick(form().windowHandle(), Qt::Key_G, Qt::ControlModifier);
     QListView* list = form().List1();

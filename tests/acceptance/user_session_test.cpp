@@ -3,6 +3,7 @@
 // the splitter, with media the test makes. Each step checks what a user would
 // see and leaves a screenshot in the test output folder.
 #include "fixtures/FolderBrowserDriver.h"
+#include "fixtures/ShownLines.h"
 #include "fixtures/ModalDriver.h"
 #include "fixtures/TestMedia.h"
 #include "mainwindow/Composition.h"
@@ -35,13 +36,7 @@ using namespace Qt::StringLiterals;
 
 constexpr int kWait = 30000;  // generous: CI may have two loaded cores
 
-QStringList shownLines(const QListView& view)
-{
-    QStringList lines;
-    for (int row = 0; row < view.model()->rowCount(); ++row)
-        lines << view.model()->index(row, 0).data().toString();
-    return lines;
-}
+using test::shownLines;
 
 class UserSession : public ::testing::Test {
 protected:
@@ -141,16 +136,7 @@ TEST_F(UserSession, FromTheFirstFileToQuitting)
     QListView* list = form().List1();
 
     // A folder through the folder browser (Ctrl+G): only its media, in natural order.
-    test::whenModalShown([&](QWidget* modal) {
-        test::FolderBrowserDriver browser(modal);
-        if (browser.valid()) {
-            if (QTreeWidgetItem* item = browser.walkTo(mediaFolder()))
-                browser.click(item);
-            browser.press(browser.ok());
-        }
-        if (modal->isVisible())
-            modal->close();
-    });
+    test::chooseFolderWhenAsked(mediaFolder());
     shortcut(Qt::Key_G);
     const QStringList folderLines{u"1  clip1.mpg"_s, u"2  clip2.mpg"_s, u"3  clip3.mpg"_s};
     ASSERT_TRUE(waitFor([&] { return shownLines(*list) == folderLines; })) << shownLines(*list).join('|').toStdString();

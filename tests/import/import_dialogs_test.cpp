@@ -2,6 +2,7 @@
 // dialogs driven as a user would, the real file list and the real list model
 // shown in a list view.
 #include "fixtures/FolderBrowserDriver.h"
+#include "fixtures/ShownLines.h"
 #include "fixtures/ModalDriver.h"
 #include "fixtures/QtGTestPrinters.h"
 #include "fixtures/TestMedia.h"
@@ -30,13 +31,7 @@ namespace {
 
 using namespace Qt::StringLiterals;
 
-QStringList shownLines(const QListView& view)
-{
-    QStringList lines;
-    for (int row = 0; row < view.model()->rowCount(); ++row)
-        lines << view.model()->index(row, 0).data().toString();
-    return lines;
-}
+using test::shownLines;
 
 TEST(ImportThroughTheDialogs, AFolderAndThenOneFileAreShownInTheList)
 {
@@ -66,16 +61,7 @@ TEST(ImportThroughTheDialogs, AFolderAndThenOneFileAreShownInTheList)
     Shell32Folders shell;
     MediaImporter importer(playlist, commonDialog1, file1, shell);
 
-    test::whenModalShown([&](QWidget* modal) {
-        test::FolderBrowserDriver browser(modal);
-        if (browser.valid()) {
-            if (QTreeWidgetItem* item = browser.walkTo(folder))
-                browser.click(item);
-            browser.press(browser.ok());
-        }
-        if (modal->isVisible())
-            modal->close();
-    });
+    test::chooseFolderWhenAsked(folder);
     importer.AddMediaFolder();
 
     test::whenModalShown([&](QWidget* modal) {

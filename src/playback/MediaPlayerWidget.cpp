@@ -1,6 +1,7 @@
 #include "MediaPlayerWidget.h"
 
 #include "MediaFileCheck.h"
+#include "MpvApi.h"
 #include "MpvErrorText.h"
 #include "MpvNames.h"
 #include "MpvRenderView.h"
@@ -14,7 +15,6 @@
 #include <QResizeEvent>
 #include <QScreen>
 #include <cmath>
-#include <mpv/client.h>
 
 namespace kinoru {
 
@@ -290,7 +290,7 @@ void MediaPlayerWidget::setEndOfMediaHandler(EndOfMediaHandler handler)
 double MediaPlayerWidget::position() const
 {
     double seconds = -1;
-    if (!m_session || mpv_get_property(m_session->handle(), mpv::kTimePos, MPV_FORMAT_DOUBLE, &seconds) < 0)
+    if (!m_session || mpvApi().get_property(m_session->handle(), mpv::kTimePos, MPV_FORMAT_DOUBLE, &seconds) < 0)
         return -1;
     return seconds;
 }

@@ -1,6 +1,6 @@
 #include "MpvErrorText.h"
 
-#include <mpv/client.h>
+#include "MpvApi.h"
 
 namespace kinoru {
 
@@ -16,7 +16,7 @@ QString mpvErrorText(int mpvError)
     case MPV_ERROR_NOMEM: return QStringLiteral("メモリが足りません。");
     default:
         // Codes the user cannot act on: keep libmpv's own short text for whoever reads a report.
-        return QStringLiteral("再生エンジンがエラーを返しました (%1)。").arg(QString::fromUtf8(mpv_error_string(mpvError)));
+        return QStringLiteral("再生エンジンがエラーを返しました (%1)。").arg(QString::fromUtf8(mpvApi().error_string(mpvError)));
     }
 }
 

@@ -1,11 +1,11 @@
 #include "MpvRenderWindow.h"
 
+#include "MpvApi.h"
 #include "MpvErrorText.h"
 
 #include <QOpenGLContext>
 #include <QOpenGLFramebufferObject>
 #include <QOpenGLFunctions>
-#include <mpv/render_gl.h>
 
 namespace kinoru {
 
@@ -17,7 +17,7 @@ MpvRenderWindow::MpvRenderWindow(mpv_handle* mpv) : QOpenGLWindow(QOpenGLWindow:
     setFlag(Qt::WindowDoesNotAcceptFocus);
     connect(this, &QOpenGLWindow::frameSwapped, this, [this] {
         if (m_render)
-            mpv_render_context_report_swap(m_render);
+            mpvApi().render_context_report_swap(m_render);
     });
 }
 
@@ -50,13 +50,13 @@ void MpvRenderWindow::initializeGL()
         {MPV_RENDER_PARAM_OPENGL_INIT_PARAMS, &glInit},
         {MPV_RENDER_PARAM_INVALID, nullptr},
     };
-    const int rc = mpv_render_context_create(&m_render, m_mpv, params);
+    const int rc = mpvApi().render_context_create(&m_render, m_mpv, params);
     if (rc < 0) {
         m_render = nullptr;
         emit renderFailed(QStringLiteral("映像を表示する準備ができませんでした: %1").arg(mpvErrorText(rc)));
         return;
     }
-    mpv_render_context_set_update_callback(m_render, &MpvRenderWindow::onUpdateCallback, this);
+    mpvApi().render_context_set_update_callback(m_render, &MpvRenderWindow::onUpdateCallback, this);
     emit ready();
 }
 
@@ -66,18 +66,18 @@ void MpvRenderWindow::freeRenderContext()
         return;
     makeCurrent();
     // Stops the update callback before the context goes.
-    mpv_render_context_set_update_callback(m_render, nullptr, nullptr);
+    mpvApi().render_context_set_update_callback(m_render, nullptr, nullptr);
     // A frame libmpv still waits to hand over would hold up freeing the context
     // until libmpv's own time-out (0.2 s): it is taken without being drawn.
-    if (mpv_render_context_update(m_render) & MPV_RENDER_UPDATE_FRAME) {
+    if (mpvApi().render_context_update(m_render) & MPV_RENDER_UPDATE_FRAME) {
         int skip = 1;
         mpv_render_param params[] = {
             {MPV_RENDER_PARAM_SKIP_RENDERING, &skip},
             {MPV_RENDER_PARAM_INVALID, nullptr},
         };
-        mpv_render_context_render(m_render, params);
+        mpvApi().render_context_render(m_render, params);
     }
-    mpv_render_context_free(m_render);
+    mpvApi().render_context_free(m_render);
     m_render = nullptr;
     doneCurrent();
 }
@@ -86,7 +86,7 @@ void MpvRenderWindow::onMpvUpdate()
 {
     if (!m_render)
         return;
-    if (mpv_render_context_update(m_render) & MPV_RENDER_UPDATE_FRAME) {
+    if (mpvApi().render_context_update(m_render) & MPV_RENDER_UPDATE_FRAME) {
         m_frameWaiting = true;
         update();
     }
@@ -116,7 +116,7 @@ void MpvRenderWindow::drawPicture(unsigned framebuffer, const QSize& pixels)
         };
         // Rendered even while the idle picture is shown: libmpv waits for each
         // frame to be taken, and playback would stall otherwise.
-        mpv_render_context_render(m_render, params);
+        mpvApi().render_context_render(m_render, params);
     }
     if (!m_render || !m_showingVideo) {
         QOpenGLFunctions* gl = context()->functions();

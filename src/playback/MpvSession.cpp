@@ -1,11 +1,11 @@
 #include "MpvSession.h"
 
+#include "MpvApi.h"
 #include "MpvErrorText.h"
 #include "MpvNames.h"
 #include "common/KinoruError.h"
 
 #include <QMetaObject>
-#include <mpv/client.h>
 #include <vector>
 
 namespace kinoru {
@@ -48,35 +48,35 @@ constexpr Option kOptions[] = {
 
 MpvSession::MpvSession(EventHandler onEvent, QObject* parent) : QObject(parent), m_onEvent(std::move(onEvent))
 {
-    m_mpv = mpv_create();
+    m_mpv = mpvApi().create();
     if (!m_mpv)
         throw KinoruError(QStringLiteral("再生エンジン (libmpv) を起動できませんでした。"));
     for (const Option& o : kOptions) {
-        const int rc = mpv_set_option_string(m_mpv, o.name, o.value);
+        const int rc = mpvApi().set_option_string(m_mpv, o.name, o.value);
         if (rc < 0) {
-            mpv_terminate_destroy(m_mpv);
+            mpvApi().terminate_destroy(m_mpv);
             m_mpv = nullptr;
             throw KinoruError(QStringLiteral("再生エンジンの設定 %1=%2 が受け付けられませんでした: %3")
                                   .arg(QString::fromLatin1(o.name), QString::fromLatin1(o.value), mpvErrorText(rc)));
         }
     }
     // A libmpv built without one of these keeps its own probe list instead.
-    mpv_set_option_string(m_mpv, mpv::kAo, mpv::kAoDrivers);
-    const int rc = mpv_initialize(m_mpv);
+    mpvApi().set_option_string(m_mpv, mpv::kAo, mpv::kAoDrivers);
+    const int rc = mpvApi().initialize(m_mpv);
     if (rc < 0) {
-        mpv_terminate_destroy(m_mpv);
+        mpvApi().terminate_destroy(m_mpv);
         m_mpv = nullptr;
         throw KinoruError(QStringLiteral("再生エンジンを初期化できませんでした: %1").arg(mpvErrorText(rc)));
     }
-    mpv_set_wakeup_callback(m_mpv, &MpvSession::onWakeup, this);
+    mpvApi().set_wakeup_callback(m_mpv, &MpvSession::onWakeup, this);
 }
 
 MpvSession::~MpvSession()
 {
     // After this returns no callback is running or will run, so no call can be
     // posted to this object any more; calls already posted die with it.
-    mpv_set_wakeup_callback(m_mpv, nullptr, nullptr);
-    mpv_terminate_destroy(m_mpv);
+    mpvApi().set_wakeup_callback(m_mpv, nullptr, nullptr);
+    mpvApi().terminate_destroy(m_mpv);
 }
 
 void MpvSession::onWakeup(void* self)
@@ -93,7 +93,7 @@ void MpvSession::drainEvents()
         return;
     m_draining = true;
     for (;;) {
-        const mpv_event* e = mpv_wait_event(m_mpv, 0);
+        const mpv_event* e = mpvApi().wait_event(m_mpv, 0);
         if (e->event_id == MPV_EVENT_NONE)
             break;
         m_onEvent(*e);
@@ -114,7 +114,7 @@ void MpvSession::commandAsync(const QList<QByteArray>& args, quint64 replyId)
     for (const QByteArray& a : args)
         argv.push_back(a.constData());
     argv.push_back(nullptr);
-    const int rc = mpv_command_async(m_mpv, replyId, argv.data());
+    const int rc = mpvApi().command_async(m_mpv, replyId, argv.data());
     if (rc < 0)
         fail(QString::fromUtf8(args.value(0)), rc);
 }
@@ -122,7 +122,7 @@ void MpvSession::commandAsync(const QList<QByteArray>& args, quint64 replyId)
 void MpvSession::setFlagAsync(const char* name, bool value)
 {
     int flag = value ? 1 : 0;
-    const int rc = mpv_set_property_async(m_mpv, 0, name, MPV_FORMAT_FLAG, &flag);
+    const int rc = mpvApi().set_property_async(m_mpv, 0, name, MPV_FORMAT_FLAG, &flag);
     if (rc < 0)
         fail(QString::fromLatin1(name), rc);
 }
@@ -145,21 +145,21 @@ qint64 MpvSession::loadedEntryId(const mpv_event& reply)
 void MpvSession::setFlag(const char* name, bool value)
 {
     int flag = value ? 1 : 0;
-    const int rc = mpv_set_property(m_mpv, name, MPV_FORMAT_FLAG, &flag);
+    const int rc = mpvApi().set_property(m_mpv, name, MPV_FORMAT_FLAG, &flag);
     if (rc < 0)
         fail(QString::fromLatin1(name), rc);
 }
 
 void MpvSession::setDouble(const char* name, double value)
 {
-    const int rc = mpv_set_property(m_mpv, name, MPV_FORMAT_DOUBLE, &value);
+    const int rc = mpvApi().set_property(m_mpv, name, MPV_FORMAT_DOUBLE, &value);
     if (rc < 0)
         fail(QString::fromLatin1(name), rc);
 }
 
 void MpvSession::observe(const char* name, quint64 replyId)
 {
-    const int rc = mpv_observe_property(m_mpv, replyId, name, MPV_FORMAT_NODE);
+    const int rc = mpvApi().observe_property(m_mpv, replyId, name, MPV_FORMAT_NODE);
     if (rc < 0)
         fail(QString::fromLatin1(name), rc);
 }

@@ -1,12 +1,7 @@
 #include "MediaFacts.h"
 
-extern "C" {
-#include <libavcodec/avcodec.h>
-#include <libavformat/avformat.h>
-#include <libavutil/channel_layout.h>
-#include <libavutil/dict.h>
-#include <libavutil/error.h>
-}
+#include "FfmpegApi.h"
+#include "common/KinoruError.h"
 
 namespace kinoru {
 
@@ -14,7 +9,7 @@ namespace {
 
 QString tag(const AVDictionary* dict, const char* key)
 {
-    const AVDictionaryEntry* entry = av_dict_get(dict, key, nullptr, 0);  // keys match case-insensitively
+    const AVDictionaryEntry* entry = ffmpegApi().av_dict_get(dict, key, nullptr, 0);  // keys match case-insensitively
     return entry ? QString::fromUtf8(entry->value).trimmed() : QString();
 }
 
@@ -36,13 +31,13 @@ StreamFacts describeStream(AVFormatContext* context, AVStream* stream)
     StreamFacts facts;
     facts.kind = kindOf(par->codec_type);
     facts.coverArt = (stream->disposition & AV_DISPOSITION_ATTACHED_PIC) != 0;
-    facts.codec = QString::fromUtf8(avcodec_get_name(par->codec_id));
-    if (const AVCodecDescriptor* descriptor = avcodec_descriptor_get(par->codec_id); descriptor && descriptor->long_name)
+    facts.codec = QString::fromUtf8(ffmpegApi().avcodec_get_name(par->codec_id));
+    if (const AVCodecDescriptor* descriptor = ffmpegApi().avcodec_descriptor_get(par->codec_id); descriptor && descriptor->long_name)
         facts.codecLongName = QString::fromUtf8(descriptor->long_name);
     if (facts.kind == StreamFacts::Kind::Video) {
         facts.width = par->width;
         facts.height = par->height;
-        const AVRational rate = av_guess_frame_rate(context, stream, nullptr);
+        const AVRational rate = ffmpegApi().av_guess_frame_rate(context, stream, nullptr);
         if (!facts.coverArt && rate.num > 0 && rate.den > 0)
             facts.frameRate = av_q2d(rate);
     } else if (facts.kind == StreamFacts::Kind::Audio) {
@@ -50,7 +45,7 @@ StreamFacts describeStream(AVFormatContext* context, AVStream* stream)
         facts.channels = par->ch_layout.nb_channels;
         char layout[128] = {};
         if (par->ch_layout.order != AV_CHANNEL_ORDER_UNSPEC
-            && av_channel_layout_describe(&par->ch_layout, layout, sizeof layout) > 0)
+            && ffmpegApi().av_channel_layout_describe(&par->ch_layout, layout, sizeof layout) > 0)
             facts.channelLayout = QString::fromUtf8(layout);
     }
     return facts;
@@ -59,7 +54,7 @@ StreamFacts describeStream(AVFormatContext* context, AVStream* stream)
 QString errorText(int code)
 {
     char text[AV_ERROR_MAX_STRING_SIZE] = {};
-    av_strerror(code, text, sizeof text);
+    ffmpegApi().av_strerror(code, text, sizeof text);
     return QString::fromUtf8(text);
 }
 
@@ -68,22 +63,28 @@ QString errorText(int code)
 MediaFacts probeMedia(const QByteArray& nativePath)
 {
     MediaFacts facts;
+    try {
+        ffmpegApi();
+    } catch (const KinoruError& error) {
+        facts.error = error.message();  // the file facts still show
+        return facts;
+    }
     // "file:" and the whitelist keep a name such as "concat:..." or "http:..."
     // from being read as anything but a local file.
     const QByteArray url = QByteArrayLiteral("file:") + nativePath;
     AVDictionary* options = nullptr;
-    av_dict_set(&options, "protocol_whitelist", "file", 0);
+    ffmpegApi().av_dict_set(&options, "protocol_whitelist", "file", 0);
     AVFormatContext* context = nullptr;
-    const int opened = avformat_open_input(&context, url.constData(), nullptr, &options);
-    av_dict_free(&options);
+    const int opened = ffmpegApi().avformat_open_input(&context, url.constData(), nullptr, &options);
+    ffmpegApi().av_dict_free(&options);
     if (opened < 0) {
         facts.error = QStringLiteral("メディアとして読み取れませんでした（%1）。").arg(errorText(opened));
         return facts;
     }
-    const int found = avformat_find_stream_info(context, nullptr);
+    const int found = ffmpegApi().avformat_find_stream_info(context, nullptr);
     if (found < 0) {
         facts.error = QStringLiteral("ストリームの情報を読み取れませんでした（%1）。").arg(errorText(found));
-        avformat_close_input(&context);
+        ffmpegApi().avformat_close_input(&context);
         return facts;
     }
     facts.probed = true;
@@ -109,7 +110,7 @@ MediaFacts probeMedia(const QByteArray& nativePath)
         if (facts.album.isEmpty()) facts.album = tag(stream->metadata, "album");
         break;
     }
-    avformat_close_input(&context);
+    ffmpegApi().avformat_close_input(&context);
     return facts;
 }
 

@@ -1,0 +1,31 @@
+#pragma once
+// A shared library opened by its file name when it is first needed. The
+// playback engine and the media reader are loaded this way: linking them would
+// map them, and the dozens of libraries they pull in, at every start of the
+// program, before any file is given. A library once opened stays for the life
+// of the process (libmpv leaves threads of its own behind).
+#include <QString>
+
+namespace kinoru {
+
+class SharedLibrary {
+public:
+    // Throws KinoruError naming the library and the loader's reason.
+    explicit SharedLibrary(const char* fileName);
+
+    // Sets `function` to the library's symbol `name`, which must have that
+    // signature; throws KinoruError when the library has no such symbol.
+    template <typename Function>
+    void resolve(Function*& function, const char* name) const
+    {
+        function = reinterpret_cast<Function*>(symbol(name));
+    }
+
+private:
+    void* symbol(const char* name) const;
+
+    void* m_handle = nullptr;
+    QString m_fileName;
+};
+
+} // namespace kinoru

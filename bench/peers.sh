@@ -122,6 +122,7 @@ mpv_play=(--geometry=716x554 --video-unscaled=yes --ao=pipewire,pulse,alsa,jack 
 start_cmd() {  # sets cmd to the program with its idle main window
   case $1 in
     bare_qt) cmd=("$build/bench/bare_qt_window") ;;
+    bare_qt_text) cmd=("$build/bench/bare_qt_window" --text) ;;
     kinoru) cmd=("$build/src/kinoru") ;;
     mpv) cmd=(mpv --no-config --force-window=yes --idle=yes "${mpv_vo[@]}") ;;
     vlc) cmd=("${vlc_as[@]}" vlc -I qt --no-qt-privacy-ask --ignore-config) ;;
@@ -232,7 +233,7 @@ fi
 echo "Rounds: $rounds (start-up, advance, CPU, folder; programs in turn)"
 for ((r = 0; r < rounds; ++r)); do
   printf '  round %d/%d ...\n' $((r + 1)) "$rounds"
-  wanted startup && for p in $(rotate "$r" bare_qt kinoru mpv vlc); do measure_startup "$p"; done
+  wanted startup && for p in $(rotate "$r" bare_qt bare_qt_text kinoru mpv vlc); do measure_startup "$p"; done
   wanted advance && for p in $(rotate "$r" mpv kinoru); do
     if [ "$p" = kinoru ] && [ "$engine" = no ]; then record advance_ms kinoru n/a; continue; fi
     measure_advance "$p"
@@ -302,12 +303,12 @@ def median(metric, prog):
     v = values.get((metric, prog), [])
     return statistics.median(v) if v else None
 
-names = {"bare_qt": "bare Qt 6 window", "kinoru": "kinoru", "mpv": "mpv", "vlc": "vlc"}
+names = {"bare_qt": "bare Qt 6 window", "bare_qt_text": "bare Qt 6 window, one Japanese label", "kinoru": "kinoru", "mpv": "mpv", "vlc": "vlc"}
 rows = [
     # metric, heading, baseline, programs, how Kinoru is measured, target (kind, limit, words)
-    ("startup_ms", "start-up, exec to main window mapped (ms)", "bare_qt", ["bare_qt", "kinoru", "mpv", "vlc"],
+    ("startup_ms", "start-up, exec to main window mapped (ms)", "bare_qt", ["bare_qt", "bare_qt_text", "kinoru", "mpv", "vlc"],
      "build/src/kinoru", ("ratio", 1.5, "within 1.5x bare Qt")),
-    ("rss_mb", "idle resident memory after 2 s (MB)", "bare_qt", ["bare_qt", "kinoru", "mpv", "vlc"],
+    ("rss_mb", "idle resident memory after 2 s (MB)", "bare_qt", ["bare_qt", "bare_qt_text", "kinoru", "mpv", "vlc"],
      "build/src/kinoru", ("value", 45.0, "under 45 MB")),
     ("advance_ms", "automatic advance, overhead per entry of 50 x 0.2 s (ms)", "mpv", ["mpv", "kinoru"],
      "bench/play_cpu_probe through the playlist", ("ratio", 1.2, "within 1.2x mpv")),

@@ -23,6 +23,7 @@ namespace {
 constexpr quint64 kVideoOutReply = 1;
 constexpr quint64 kTimePosReply = 2;
 constexpr quint64 kDurationReply = 3;
+constexpr quint64 kEofReachedReply = 4;
 // A file at least this long that ends normally has played, even when it ended
 // before a change of its time was reported (short files on a busy machine). Cut
 // files that libmpv still opens report a few hundredths of a second.
@@ -69,6 +70,7 @@ void MediaPlayerWidget::ensureEngine()
     m_session->observe(mpv::kVideoOutParams, kVideoOutReply);
     m_session->observe(mpv::kTimePos, kTimePosReply);
     m_session->observe(mpv::kDuration, kDurationReply);
+    m_session->observe(mpv::kEofReached, kEofReachedReply);
 
     m_view = new MpvRenderView(m_session->handle(), m_surface);
     m_view->setGeometry(m_surface->rect());
@@ -127,8 +129,10 @@ void MediaPlayerWidget::startLoad()
     m_entryId = -1;
     m_awaitingEntry = false;
     ++m_loadSeq;
-    m_session->setFlagAsync(mpv::kPause, !m_playWhenLoaded);
     m_session->commandAsync({mpv::kLoadfile, toNativePath(m_path), mpv::kReplace}, m_loadSeq);
+    // After the load: a file held at its end pauses itself again if told to
+    // play before it is replaced, and the pause carries over to the next file.
+    m_session->setFlagAsync(mpv::kPause, !m_playWhenLoaded);
 }
 
 void MediaPlayerWidget::play()
@@ -137,7 +141,7 @@ void MediaPlayerWidget::play()
         return;
     m_playWhenLoaded = true;
     if (m_state == MediaState::Ended || m_state == MediaState::Failed) {
-        // libmpv closed the file at its end: open it again, from the start.
+        // The file stands at its end, or failed: open it again, from the start.
         clearMessage();
         m_state = MediaState::Playing;
         if (m_view->isReady())
@@ -290,7 +294,8 @@ void MediaPlayerWidget::setEndOfMediaHandler(EndOfMediaHandler handler)
 double MediaPlayerWidget::position() const
 {
     double seconds = -1;
-    if (!m_session || mpvApi().get_property(m_session->handle(), mpv::kTimePos, MPV_FORMAT_DOUBLE, &seconds) < 0)
+    // A file held at its end, or one being replaced, is not the current file.
+    if (!m_session || !m_loaded || mpvApi().get_property(m_session->handle(), mpv::kTimePos, MPV_FORMAT_DOUBLE, &seconds) < 0)
         return -1;
     return seconds;
 }
@@ -354,6 +359,14 @@ void MediaPlayerWidget::onMpvEvent(const mpv_event& event)
             if (m_state == MediaState::Playing && property->format == MPV_FORMAT_NODE
                 && node->format == MPV_FORMAT_DOUBLE && node->u.double_ > least)
                 m_progressed = true;
+        } else if (event.reply_userdata == kEofReachedReply) {
+            // libmpv keeps the file open, paused on its last frame, once all of
+            // it has played: that is the end of the current file when it is loaded.
+            const auto* property = static_cast<const mpv_event_property*>(event.data);
+            const auto* node = static_cast<const mpv_node*>(property->data);
+            if (m_loaded && m_startedEntry == m_entryId && property->format == MPV_FORMAT_NODE
+                && node->format == MPV_FORMAT_FLAG && node->u.flag)
+                onReachedEnd();
         } else if (event.reply_userdata == kVideoOutReply) {
             // Output parameters exist exactly while a video track feeds the picture.
             m_hasVideo = static_cast<const mpv_event_property*>(event.data)->format != MPV_FORMAT_NONE;
@@ -385,19 +398,29 @@ void MediaPlayerWidget::onEndFile(const mpv_event& event)
     if (m_entryId < 0 || end->playlist_entry_id != m_entryId)
         return;
     m_loaded = false;
-    if (end->reason == MPV_END_FILE_REASON_EOF && !m_progressed) {
-        // Its end came before any of it played (a cut or broken file libmpv still
-        // opens): a failure, so a list of such files stops here instead of cycling.
-        m_state = MediaState::Failed;
-        showMessage(QStringLiteral("「%1」には再生できる映像も音声もありませんでした。")
-                        .arg(QFileInfo(m_path).fileName()));
-    } else if (end->reason == MPV_END_FILE_REASON_EOF) {
-        onPlayedToEnd();
+    if (end->reason == MPV_END_FILE_REASON_EOF) {
+        onReachedEnd();
     } else if (end->reason == MPV_END_FILE_REASON_ERROR) {
         m_state = MediaState::Failed;
         showMessage(QStringLiteral("「%1」を再生できませんでした。\n%2")
                         .arg(QFileInfo(m_path).fileName(), mpvErrorText(end->error)));
     }
+}
+
+void MediaPlayerWidget::onReachedEnd()
+{
+    if (m_state != MediaState::Playing)
+        return;  // reported once, whichever of libmpv's two signs of the end comes first
+    m_loaded = false;
+    if (!m_progressed) {
+        // Its end came before any of it played (a cut or broken file libmpv still
+        // opens): a failure, so a list of such files stops here instead of cycling.
+        m_state = MediaState::Failed;
+        showMessage(QStringLiteral("「%1」には再生できる映像も音声もありませんでした。")
+                        .arg(QFileInfo(m_path).fileName()));
+        return;
+    }
+    onPlayedToEnd();
 }
 
 void MediaPlayerWidget::onPlayedToEnd()

@@ -59,7 +59,7 @@ private:
     enum class MediaState {
         None,     // nothing loaded
         Playing,  // loaded or loading, playing or paused
-        Ended,    // played to its end; libmpv has closed it
+        Ended,    // played to its end; libmpv holds it on its last frame
         Failed,   // libmpv ended it with an error
     };
 
@@ -68,6 +68,7 @@ private:
     void onMpvEvent(const mpv_event& event);
     void onLoadReply(const mpv_event& event);
     void onEndFile(const mpv_event& event);
+    void onReachedEnd();
     void onPlayedToEnd();
     void raiseEndOfMedia(qint64 entryId);
     void updateVideoShown();

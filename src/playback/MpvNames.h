@@ -38,6 +38,7 @@ inline constexpr char kVideoZoom[] = "video-zoom";
 inline constexpr char kVideoOutParams[] = "video-out-params";
 inline constexpr char kTimePos[] = "time-pos";
 inline constexpr char kDuration[] = "duration";
+inline constexpr char kEofReached[] = "eof-reached";
 
 // Commands and their arguments.
 inline constexpr char kLoadfile[] = "loadfile";

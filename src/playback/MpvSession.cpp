@@ -21,9 +21,10 @@ struct Option {
 // set-up, no terminal, no on-screen display, no keys of its own; the picture goes
 // through the render API only, and the handle stays alive between files. With no
 // sound device the picture still plays: libmpv would end every file with an error.
-// Without gapless audio the sound's last buffer plays out before the end of the
-// file is reported, so the next file opens at once instead of waiting behind
-// libmpv's draining of the sound on its way into idle.
+// A file that has played to its end stays open, paused on its last frame, until
+// the next one replaces it: libmpv then goes straight from one file to the next
+// and keeps its sound and picture outputs, instead of closing them on its way
+// into idle and opening (and probing) them again for every file.
 constexpr Option kOptions[] = {
     {mpv::kConfig, mpv::kNo},
     {mpv::kLoadScripts, mpv::kNo},
@@ -38,8 +39,7 @@ constexpr Option kOptions[] = {
     {mpv::kSaveOnQuit, mpv::kNo},
     {mpv::kVo, mpv::kVoLibmpv},
     {mpv::kIdle, mpv::kYes},
-    {mpv::kKeepOpen, mpv::kNo},
-    {mpv::kGaplessAudio, mpv::kNo},
+    {mpv::kKeepOpen, mpv::kYes},
     {mpv::kAudioDisplay, mpv::kNo},
     {mpv::kAudioFallbackToNull, mpv::kYes},
 };

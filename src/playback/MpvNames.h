@@ -15,6 +15,7 @@ inline constexpr char kOsdLevel[] = "osd-level";
 inline constexpr char kVo[] = "vo";
 inline constexpr char kIdle[] = "idle";
 inline constexpr char kKeepOpen[] = "keep-open";
+inline constexpr char kKeepOpenPause[] = "keep-open-pause";
 inline constexpr char kAudioDisplay[] = "audio-display";
 inline constexpr char kAudioFallbackToNull[] = "audio-fallback-to-null";
 inline constexpr char kGaplessAudio[] = "gapless-audio";

@@ -21,10 +21,12 @@ struct Option {
 // set-up, no terminal, no on-screen display, no keys of its own; the picture goes
 // through the render API only, and the handle stays alive between files. With no
 // sound device the picture still plays: libmpv would end every file with an error.
-// A file that has played to its end stays open, paused on its last frame, until
-// the next one replaces it: libmpv then goes straight from one file to the next
-// and keeps its sound and picture outputs, instead of closing them on its way
-// into idle and opening (and probing) them again for every file.
+// A file that has played to its end stays open on its last frame until the next
+// one replaces it: libmpv then goes straight from one file to the next and keeps
+// its sound and picture outputs, instead of closing them on its way into idle
+// and opening (and probing) them again for every file. It does not pause there,
+// so the sound still in the output's buffer when the end is reported plays out,
+// whether or not another file follows.
 constexpr Option kOptions[] = {
     {mpv::kConfig, mpv::kNo},
     {mpv::kLoadScripts, mpv::kNo},
@@ -40,6 +42,7 @@ constexpr Option kOptions[] = {
     {mpv::kVo, mpv::kVoLibmpv},
     {mpv::kIdle, mpv::kYes},
     {mpv::kKeepOpen, mpv::kYes},
+    {mpv::kKeepOpenPause, mpv::kNo},
     {mpv::kAudioDisplay, mpv::kNo},
     {mpv::kAudioFallbackToNull, mpv::kYes},
 };

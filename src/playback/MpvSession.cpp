@@ -21,12 +21,13 @@ struct Option {
 // set-up, no terminal, no on-screen display, no keys of its own; the picture goes
 // through the render API only, and the handle stays alive between files. With no
 // sound device the picture still plays: libmpv would end every file with an error.
-// A file that has played to its end stays open on its last frame until the next
-// one replaces it: libmpv then goes straight from one file to the next and keeps
-// its sound and picture outputs, instead of closing them on its way into idle
-// and opening (and probing) them again for every file. It does not pause there,
-// so the sound still in the output's buffer when the end is reported plays out,
-// whether or not another file follows.
+// A file that has played to its end stays open on its last frame, unpaused,
+// until the next one replaces it: libmpv then goes straight from one file to the
+// next and keeps its picture output, instead of closing it on its way into idle
+// and making it again for every file. Without gapless sound the end is reported
+// only once the sound output has played all of the file: with it, libmpv
+// reports the end while the last fraction of a second is still buffered, and
+// the next file, given at that moment, throws that away.
 constexpr Option kOptions[] = {
     {mpv::kConfig, mpv::kNo},
     {mpv::kLoadScripts, mpv::kNo},
@@ -43,6 +44,7 @@ constexpr Option kOptions[] = {
     {mpv::kIdle, mpv::kYes},
     {mpv::kKeepOpen, mpv::kYes},
     {mpv::kKeepOpenPause, mpv::kNo},
+    {mpv::kGaplessAudio, mpv::kNo},
     {mpv::kAudioDisplay, mpv::kNo},
     {mpv::kAudioFallbackToNull, mpv::kYes},
 };

@@ -12,6 +12,7 @@
 #include "playlist/Navigation.h"
 #include "playlist/PlaylistStore.h"
 
+#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QListWidget>
@@ -166,6 +167,29 @@ TEST_F(MediaPlayerWidgetTest, EndOfMediaIsRaisedOnceAtTheEnd)
         EXPECT_EQ(ends, 1);
         EXPECT_TRUE(player().messageText().isEmpty());
     }
+}
+
+// Regression: with libmpv's gapless sound the end was reported once the sound
+// was decoded, and the next file threw away what was still buffered: about 0.4 s
+// at the end of every sound file went unheard. The end must come after the sound.
+TEST_F(MediaPlayerWidgetTest, EndOfMediaComesOnlyAfterTheWholeSoundHasPlayed)
+{
+    const QString files[] = {media.wav(1), media.mp3(1), media.wav(1)};
+    QElapsedTimer sinceGiven;
+    QList<qint64> playedMs;
+    int next = 0;
+    host.player->setEndOfMediaHandler([&](qint32) {
+        playedMs << sinceGiven.elapsed();
+        if (++next < int(std::size(files))) {
+            sinceGiven.start();
+            player().setFileName(files[next]);  // as the automatic advance does
+        }
+    });
+    sinceGiven.start();
+    player().setFileName(files[0]);
+    ASSERT_TRUE(waitFor([&] { return playedMs.size() == qsizetype(std::size(files)); }));
+    for (qint64 ms : playedMs)
+        EXPECT_GE(ms, 950) << "a 1-s sound file ended after " << ms << " ms";
 }
 
 TEST_F(MediaPlayerWidgetTest, NoEndOfMediaForStopCloseReplacementOrFailure)

@@ -90,9 +90,6 @@ int main(int argc, char** argv)
         started = true;
         if (++ended == total) {
             say("done");
-            // As a player does at the end of its list: close the file, which lets
-            // the sound still buffered play out before libmpv lets go on exit.
-            player->close();
             quitWith(0);
             return;
         }

@@ -16,12 +16,13 @@ QString loaderReason()
 
 } // namespace
 
-SharedLibrary::SharedLibrary(const char* fileName) : m_fileName(QString::fromLocal8Bit(fileName))
+SharedLibrary::SharedLibrary(const char* fileName, const QString& purpose)
+    : m_fileName(QString::fromLocal8Bit(fileName)), m_purpose(purpose)
 {
     dlerror();
     m_handle = dlopen(fileName, RTLD_NOW | RTLD_LOCAL);
     if (!m_handle)
-        throw KinoruError(QStringLiteral("ライブラリ %1 を読み込めませんでした: %2").arg(m_fileName, loaderReason()));
+        throw KinoruError(QStringLiteral("%1ライブラリ %2 を読み込めませんでした: %3").arg(m_purpose, m_fileName, loaderReason()));
 }
 
 void* SharedLibrary::symbol(const char* name) const
@@ -29,8 +30,8 @@ void* SharedLibrary::symbol(const char* name) const
     dlerror();
     void* address = dlsym(m_handle, name);
     if (!address)
-        throw KinoruError(QStringLiteral("ライブラリ %1 に %2 がありません: %3")
-                              .arg(m_fileName, QString::fromLatin1(name), loaderReason()));
+        throw KinoruError(QStringLiteral("%1ライブラリ %2 に %3 がありません: %4")
+                              .arg(m_purpose, m_fileName, QString::fromLatin1(name), loaderReason()));
     return address;
 }
 

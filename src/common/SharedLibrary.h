@@ -10,8 +10,9 @@ namespace kinoru {
 
 class SharedLibrary {
 public:
-    // Throws KinoruError naming the library and the loader's reason.
-    explicit SharedLibrary(const char* fileName);
+    // Throws KinoruError that begins with `purpose` (what the user cannot use
+    // without it) and names the library and the loader's reason.
+    SharedLibrary(const char* fileName, const QString& purpose);
 
     // Sets `function` to the library's symbol `name`, which must have that
     // signature; throws KinoruError when the library has no such symbol.
@@ -26,6 +27,7 @@ private:
 
     void* m_handle = nullptr;
     QString m_fileName;
+    QString m_purpose;
 };
 
 } // namespace kinoru

@@ -130,8 +130,8 @@ void MediaPlayerWidget::startLoad()
     m_awaitingEntry = false;
     ++m_loadSeq;
     m_session->commandAsync({mpv::kLoadfile, toNativePath(m_path), mpv::kReplace}, m_loadSeq);
-    // After the load: a file held at its end pauses itself again if told to
-    // play before it is replaced, and the pause carries over to the next file.
+    // Sent after the load, so that it is the file being opened that it sets
+    // (libmpv carries the pause over from one file to the next).
     m_session->setFlagAsync(mpv::kPause, !m_playWhenLoaded);
 }
 
@@ -360,8 +360,8 @@ void MediaPlayerWidget::onMpvEvent(const mpv_event& event)
                 && node->format == MPV_FORMAT_DOUBLE && node->u.double_ > least)
                 m_progressed = true;
         } else if (event.reply_userdata == kEofReachedReply) {
-            // libmpv keeps the file open, paused on its last frame, once all of
-            // it has played: that is the end of the current file when it is loaded.
+            // libmpv keeps a file open on its last frame once all of it has
+            // played: that is the end of the current file when it is loaded.
             const auto* property = static_cast<const mpv_event_property*>(event.data);
             const auto* node = static_cast<const mpv_node*>(property->data);
             if (m_loaded && m_startedEntry == m_entryId && property->format == MPV_FORMAT_NODE

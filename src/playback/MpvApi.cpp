@@ -1,6 +1,5 @@
 #include "MpvApi.h"
 
-#include "common/KinoruError.h"
 #include "common/SharedLibrary.h"
 
 #include <string>
@@ -14,7 +13,7 @@ MpvApi loadMpv()
     // The library's major version follows the major version of the client API
     // the headers describe, so this opens the libmpv they were written for.
     const std::string fileName = "libmpv.so." + std::to_string(MPV_CLIENT_API_VERSION >> 16);
-    const SharedLibrary library(fileName.c_str());
+    const SharedLibrary library(fileName.c_str(), QStringLiteral("再生エンジン (libmpv) を使えません。"));
     MpvApi api{};
     library.resolve(api.create, "mpv_create");
     library.resolve(api.initialize, "mpv_initialize");
@@ -41,14 +40,10 @@ MpvApi loadMpv()
 
 const MpvApi& mpvApi()
 {
-    try {
-        // Filled once; it only stands in for what the dynamic linker would
-        // have bound at start-up, so it holds no state of the program's own.
-        static const MpvApi api = loadMpv();
-        return api;
-    } catch (const KinoruError& error) {
-        throw KinoruError(QStringLiteral("再生エンジン (libmpv) を使えません。%1").arg(error.message()));
-    }
+    // Filled once; it only stands in for what the dynamic linker would have
+    // bound at start-up, so it holds no state of the program's own.
+    static const MpvApi api = loadMpv();
+    return api;
 }
 
 } // namespace kinoru

@@ -1,6 +1,5 @@
 #include "FfmpegApi.h"
 
-#include "common/KinoruError.h"
 #include "common/SharedLibrary.h"
 
 namespace kinoru {
@@ -14,17 +13,18 @@ constexpr const char* kAvformat = "libavformat.so." AV_STRINGIFY(LIBAVFORMAT_VER
 
 FfmpegApi loadFfmpeg()
 {
+    const QString purpose = QStringLiteral("メディアの情報を読むライブラリ (FFmpeg) を使えません。");
     FfmpegApi api{};
-    const SharedLibrary avutil(kAvutil);
+    const SharedLibrary avutil(kAvutil, purpose);
     avutil.resolve(api.av_dict_get, "av_dict_get");
     avutil.resolve(api.av_dict_set, "av_dict_set");
     avutil.resolve(api.av_dict_free, "av_dict_free");
     avutil.resolve(api.av_strerror, "av_strerror");
     avutil.resolve(api.av_channel_layout_describe, "av_channel_layout_describe");
-    const SharedLibrary avcodec(kAvcodec);
+    const SharedLibrary avcodec(kAvcodec, purpose);
     avcodec.resolve(api.avcodec_get_name, "avcodec_get_name");
     avcodec.resolve(api.avcodec_descriptor_get, "avcodec_descriptor_get");
-    const SharedLibrary avformat(kAvformat);
+    const SharedLibrary avformat(kAvformat, purpose);
     avformat.resolve(api.avformat_open_input, "avformat_open_input");
     avformat.resolve(api.avformat_find_stream_info, "avformat_find_stream_info");
     avformat.resolve(api.avformat_close_input, "avformat_close_input");
@@ -36,14 +36,10 @@ FfmpegApi loadFfmpeg()
 
 const FfmpegApi& ffmpegApi()
 {
-    try {
-        // Filled once; it only stands in for what the dynamic linker would
-        // have bound at start-up, so it holds no state of the program's own.
-        static const FfmpegApi api = loadFfmpeg();
-        return api;
-    } catch (const KinoruError& error) {
-        throw KinoruError(QStringLiteral("メディアの情報を読むライブラリ (FFmpeg) を使えません。%1").arg(error.message()));
-    }
+    // Filled once; it only stands in for what the dynamic linker would have
+    // bound at start-up, so it holds no state of the program's own.
+    static const FfmpegApi api = loadFfmpeg();
+    return api;
 }
 
 } // namespace kinoru

@@ -27,7 +27,7 @@ bool isMapped(const char* fileNamePart)
 
 TEST(SharedLibrary, ResolvesAFunctionOfALibrary)
 {
-    const SharedLibrary libc("libc.so.6");
+    const SharedLibrary libc("libc.so.6", QStringLiteral("C library: "));
     size_t (*length)(const char*) = nullptr;
     libc.resolve(length, "strlen");
     ASSERT_NE(length, nullptr);
@@ -48,11 +48,12 @@ TEST(SharedLibrary, AMissingLibraryOrSymbolThrowsAMessageNamingIt)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.named);
         try {
-            const SharedLibrary library(c.library);
+            const SharedLibrary library(c.library, QStringLiteral("テスト: "));
             void (*function)() = nullptr;
             library.resolve(function, c.symbol);
             ADD_FAILURE() << "no error";
         } catch (const KinoruError& error) {
+            EXPECT_TRUE(error.message().startsWith(QStringLiteral("テスト: "))) << error.message().toStdString();
             EXPECT_TRUE(error.message().contains(QLatin1String(c.named))) << error.message().toStdString();
         }
     }

@@ -1,9 +1,9 @@
 #pragma once
 // A shared library opened by its file name when it is first needed. The
 // playback engine and the media reader are loaded this way: linking them would
-// map them, and the dozens of libraries they pull in, at every start of the
-// program, before any file is given. A library once opened stays for the life
-// of the process (libmpv leaves threads of its own behind).
+// map them, and the nearly two hundred libraries they pull in, at every start
+// of the program, before any file is given. A library once opened stays for
+// the life of the process (libmpv leaves threads of its own behind).
 #include <QString>
 
 namespace kinoru {

@@ -165,7 +165,14 @@ TEST_F(Soak, TwoPassesOfAutomaticAdvanceWithoutGrowthOrStall)
     RecordProperty("median_interval_ms", int(median(pass2.intervalsMs)));
     RecordProperty("max_interval_ms", int(std::max(maxOf(pass1), maxOf(pass2))));
 
+#if defined(__SANITIZE_ADDRESS__)
+    // AddressSanitizer holds freed memory in its quarantine (up to 256 MB) and
+    // fills it over both passes, so resident memory says nothing of growth here:
+    // this build checks leaks through LeakSanitizer, the normal build the bound.
+    std::printf("soak: growth bound not checked under AddressSanitizer\n");
+#else
     EXPECT_LT(growth, kGrowthBound) << "resident memory grew by " << growth << " kB in the second pass";
+#endif
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include "fixtures/ShownLines.h"
 #include "fixtures/ModalDriver.h"
 #include "fixtures/TestMedia.h"
+#include "fixtures/Unprivileged.h"
 #include "mainwindow/Composition.h"
 #include "mainwindow/Form1.h"
 #include "platform/NativePath.h"
@@ -249,20 +250,6 @@ QTemporaryDir* BadInput::s_media = nullptr;
 QByteArray BadInput::s_video;
 QByteArray BadInput::s_tone;
 
-// Runs body as the user "nobody" when running as root, since root reads every
-// file; false when that user cannot be taken on.
-template <typename Body>
-bool asUnprivileged(Body body)
-{
-    const bool root = ::geteuid() == 0;
-    if (root && ::seteuid(65534) != 0)
-        return false;
-    body();
-    if (root && ::seteuid(0) != 0)
-        std::abort();  // the rest of the tests would run as the wrong user
-    return true;
-}
-
 TEST_F(BadInput, BrokenMediaAndAwkwardNamesThroughTheFolderImport)
 {
     enum Expect { Plays, Refused, Either };
@@ -361,7 +348,7 @@ TEST_F(BadInput, FilesThatChangeOrCannotBeReadWhileListed)
 
     // Without read permission, as a user other than root.
     const int locked = entryOf("locked.mpg");
-    bool ran = asUnprivileged([&] { outcome = play(locked); });
+    bool ran = test::asUnprivileged([&] { outcome = play(locked); });
     if (!ran)
         GTEST_SKIP() << "cannot take on another user here";
     EXPECT_FALSE(outcome.played) << outcome.describe();

@@ -2,6 +2,7 @@
 // reports its folder, and how it fails.
 #include "fixtures/NativeFiles.h"
 #include "fixtures/QtGTestPrinters.h"
+#include "fixtures/Unprivileged.h"
 #include "import/MediaPatterns.h"
 #include "platform/FileListBox.h"
 #include "platform/NativePath.h"
@@ -131,20 +132,6 @@ TEST_F(FileListBoxTest, PatternChangeListsAnew)
     EXPECT_EQ(names(list), QStringList{u"b.txt"_s});
 }
 
-// Runs body as the user "nobody" when running as root, since root reads every
-// folder; false when that user cannot be taken on.
-template <typename Body>
-bool asUnprivileged(Body body)
-{
-    const bool root = ::geteuid() == 0;
-    if (root && ::seteuid(65534) != 0)
-        return false;
-    body();
-    if (root && ::seteuid(0) != 0)
-        std::abort();  // the rest of the tests would run as the wrong user
-    return true;
-}
-
 TEST_F(FileListBoxTest, FailuresNameTheFolderAndTheReasonAndKeepTheLastListing)
 {
     ASSERT_TRUE(touchNative(at("a.mpg")));
@@ -174,7 +161,7 @@ TEST_F(FileListBoxTest, FailuresNameTheFolderAndTheReasonAndKeepTheLastListing)
         };
         if (!c.unprivileged)
             attempt();
-        else if (!asUnprivileged(attempt))
+        else if (!test::asUnprivileged(attempt))
             continue;  // no other user to be here: the permission case cannot be made
         EXPECT_TRUE(message.contains(c.folder)) << message.toStdString();
         EXPECT_TRUE(message.contains(c.reason)) << message.toStdString();

@@ -19,6 +19,7 @@
 #include <QListView>
 #include <QMenu>
 #include <QMenuBar>
+#include <QRegion>
 #include <QStatusBar>
 #include <QToolBar>
 #include <QToolButton>
@@ -362,9 +363,12 @@ bool Form1::eventFilter(QObject* watched, QEvent* event)
     case QEvent::KeyPress:
         Form_KeyDown(watched, event);
         break;
+    case QEvent::Move:
     case QEvent::Resize:
-        if (watched == m_client)
+        if (event->type() == QEvent::Resize && watched == m_client)
             dockBars();
+        if (watched == m_picture1 || watched == m_mediaPlayer1)
+            clipLogo();
         break;
     case QEvent::MouseButtonPress:
         if (watched == m_label1)
@@ -427,6 +431,16 @@ void Form1::closeEvent(QCloseEvent* event)
     // Unload: nothing asks, nothing refuses.
     event->accept();
     emit unloaded();
+}
+
+void Form1::clipLogo()
+{
+    // The logo keeps its own size, centred on the player, but shows only inside
+    // the player's area: where that area is narrower or lower than the logo, the
+    // list, the splitter and the banner stay in sight and take their own presses.
+    const QRect shown = m_picture1->geometry().intersected(m_mediaPlayer1->geometry());
+    // An empty region would lift the mask; a point outside the logo hides it all.
+    m_picture1->setMask(shown.isEmpty() ? QRegion(-1, -1, 1, 1) : QRegion(shown.translated(-m_picture1->pos())));
 }
 
 void Form1::stackLogo(bool videoShown)

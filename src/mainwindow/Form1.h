@@ -83,6 +83,7 @@ private:
     void applyColors(const QPalette& desktop);
     void dockBars();
     void Form_KeyDown(QObject* watched, QEvent* event);
+    void clipLogo();
     void stackLogo(bool videoShown);
 
     Twips m_twips;

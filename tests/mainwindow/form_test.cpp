@@ -26,6 +26,7 @@
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
+#include <QWindow>
 #include <gtest/gtest.h>
 
 namespace kinoru {
@@ -384,9 +385,9 @@ TEST_F(Window, SplitterDragWithRealMouseEvents)
     EXPECT_FLOAT_EQ(form().rect(u"MediaPlayer1").left(), listWidth + 300 + 40);
     EXPECT_FLOAT_EQ(form().rect(u"Text1").left(), listWidth + 300 + 40);
 
-    QTest::mouseMove(splitter, QPoint(-250, 20));  // past the list's left edge
-    EXPECT_FLOAT_EQ(form().rect(u"List1").width(), listWidth + 300);
-    EXPECT_FLOAT_EQ(form().rect(u"Label1").left(), splitterLeft + 300 - 3750);
+    QTest::mouseMove(splitter, QPoint(-250, 20));  // past the window's left edge: it stops there
+    EXPECT_FLOAT_EQ(form().rect(u"List1").width(), 20);
+    EXPECT_FLOAT_EQ(form().rect(u"Label1").left(), 0);
 
     QTest::mouseRelease(splitter, Qt::LeftButton, {}, QPoint(-250, 20));
     EXPECT_EQ(form().layout().booSplitDrag, 0);
@@ -412,6 +413,103 @@ TEST_F(Window, LogoStandsAboveThePlayerUntilAVideoIsShown)
     EXPECT_TRUE(form().Picture1()->isVisible());
     emit form().MediaPlayer1().videoShownChanged(false);
     EXPECT_TRUE(above());
+}
+
+// The client area as the screen shows it, saved under the test output folder.
+QImage grabClient(Form1& form, const QString& name)
+{
+    QTest::qWait(200);  // let the window system finish drawing
+    QWidget* client = form.clientArea();
+    const QPoint origin = client->mapToGlobal(QPoint(0, 0));
+    const QImage shot = form.screen()
+                            ->grabWindow(0, origin.x(), origin.y(), client->width(), client->height())
+                            .toImage()
+                            .convertToFormat(QImage::Format_RGB32);
+    const QString file = QDir(test::testOutputDir()).filePath(name);
+    QDir().mkpath(QFileInfo(file).absolutePath());
+    shot.save(file);
+    return shot;
+}
+
+// A drag with the mouse as the window system delivers it: the press goes to
+// whatever control is under the pointer there. Points are in the client area.
+void dragInWindow(Form1& form, QPoint from, const QList<QPoint>& path)
+{
+    QWindow* window = form.windowHandle();
+    const auto inWindow = [&](QPoint p) { return form.clientArea()->mapTo(&form, p); };
+    QTest::mousePress(window, Qt::LeftButton, {}, inWindow(from));
+    for (QPoint p : path)
+        QTest::mouseMove(window, inWindow(p));
+    QTest::mouseRelease(window, Qt::LeftButton, {}, inWindow(path.isEmpty() ? from : path.back()));
+}
+
+// Where the list's background ends on row y of a screenshot, counting from the left.
+int listRightEdge(const QImage& shot, int y)
+{
+    const QColor background = systemColor(kColorMenuText, QApplication::palette());
+    int x = 1;  // inside the list's frame
+    while (x < shot.width() && shot.pixelColor(x, y) == background)
+        ++x;
+    return x;
+}
+
+// Dragged past the window's left or right edge, the splitter left the client
+// area for good; now it stops at the edge, where a press takes it back.
+TEST_F(Window, SplitterDraggedPastAnEdgeStaysWhereItCanBeDraggedBack)
+{
+    const int width = form().clientArea()->width();
+    const int row = form().List1()->geometry().center().y();
+    struct Case { const char* name; int outside; int grip; };
+    const Case cases[] = {
+        {"past the left edge", -300, 1},
+        {"past the right edge", width + 300, width - 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QPoint splitter = form().Label1()->geometry().center();
+        dragInWindow(form(), splitter, {{splitter.x() + 100, row}, {c.outside, row}});
+        const int edge = listRightEdge(grabClient(form(), u"splitter-at-edge.png"_qs), row);
+        EXPECT_NEAR(edge, c.outside < 0 ? 1 : width - 1, 2);
+
+        dragInWindow(form(), {c.grip, row}, {{c.grip + (c.outside < 0 ? 50 : -50), row}, {300, row}});
+        EXPECT_NEAR(listRightEdge(grabClient(form(), u"splitter-dragged-back.png"_qs), row), 301, 2);
+    }
+}
+
+// With the player's area narrower than the logo, the centred logo was drawn
+// over the list and the splitter and took the presses meant for the splitter.
+TEST_F(Window, LogoNeverCoversTheListOrTheSplitter)
+{
+    const int row = form().List1()->geometry().center().y();
+    dragInWindow(form(), form().Label1()->geometry().center(), {{400, row}, {560, row}});
+    const QRect player = form().MediaPlayer1().geometry();
+    const QRect logo = form().Picture1()->geometry();
+    ASSERT_LT(player.width(), logo.width());
+    ASSERT_LT(logo.left(), form().Label1()->geometry().left());
+
+    const QImage shot = grabClient(form(), u"mainwindow-narrow-player.png"_qs);
+    // Across the logo's band the empty list and the splitter look as they do above it.
+    const int reference = logo.top() - 5;
+    ASSERT_GT(reference, form().List1()->geometry().top() + 2);
+    const int splitterRight = form().Label1()->geometry().right();
+    int covered = 0;
+    for (int y = logo.top(); y <= logo.bottom(); ++y)
+        for (int x = 0; x <= splitterRight; ++x)
+            covered += shot.pixel(x, y) != shot.pixel(x, reference);
+    EXPECT_EQ(covered, 0);
+    // The logo is still centred on the player: the player's part of it is the picture's middle.
+    const QImage picture = logoPicture().toImage().convertToFormat(QImage::Format_RGB32);
+    const QRect shown = player.intersected(logo);
+    int differing = 0;
+    for (int y = shown.top(); y <= shown.bottom(); ++y)
+        for (int x = shown.left(); x <= shown.right(); ++x)
+            differing += shot.pixel(x, y) != picture.pixel(x - logo.left(), y - logo.top());
+    EXPECT_LT(differing, shown.width() * shown.height() / 100);
+
+    // A press on the splitter inside the logo's band drags it.
+    const QPoint grip(form().Label1()->geometry().center().x(), logo.center().y());
+    dragInWindow(form(), grip, {{grip.x() - 50, grip.y()}, {300, grip.y()}});
+    EXPECT_NEAR(listRightEdge(grabClient(form(), u"mainwindow-logo-band-drag.png"_qs), row), 301, 2);
 }
 
 // What a user sees first, on a screenshot of the real window at its design size.

@@ -20,10 +20,17 @@ inline constexpr char kAudioDisplay[] = "audio-display";
 inline constexpr char kAudioFallbackToNull[] = "audio-fallback-to-null";
 inline constexpr char kGaplessAudio[] = "gapless-audio";
 inline constexpr char kAo[] = "ao";
-// The desktop's own sound servers and ALSA, in libmpv's order. SDL is left out:
-// on Linux it reaches the same outputs, and its probe alone costs about 0.1 s
-// each time a file opens on a machine without sound.
-inline constexpr char kAoDrivers[] = "pipewire,pulse,alsa,jack";
+// The desktop's own sound servers, then ALSA. PulseAudio's protocol comes first:
+// PipeWire desktops serve it too, and a failed PipeWire probe (on a PulseAudio
+// desktop, where PipeWire's client configuration is missing) prints warnings to
+// standard error at every file; a failed PulseAudio probe prints nothing. SDL is
+// left out: on Linux it reaches the same outputs, and its probe alone costs
+// about 0.1 s each time a file opens on a machine without sound.
+inline constexpr char kAoDrivers[] = "pulse,pipewire,alsa,jack";
+// Hardware decoding interop of the render API; libmpv loads every kind at the
+// first picture (printing, for one, that CUDA's library is missing). The player
+// decodes in software, so it needs none.
+inline constexpr char kGpuHwdecInterop[] = "gpu-hwdec-interop";
 inline constexpr char kYtdl[] = "ytdl";
 inline constexpr char kResumePlayback[] = "resume-playback";
 inline constexpr char kSaveOnQuit[] = "save-position-on-quit";

@@ -47,6 +47,7 @@ constexpr Option kOptions[] = {
     {mpv::kGaplessAudio, mpv::kNo},
     {mpv::kAudioDisplay, mpv::kNo},
     {mpv::kAudioFallbackToNull, mpv::kYes},
+    {mpv::kGpuHwdecInterop, mpv::kNo},
 };
 
 } // namespace

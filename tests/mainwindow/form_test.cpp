@@ -1,6 +1,7 @@
 // The real main window under an X server: what it is made of, how its menus,
 // buttons and keys reach their operations, how it lays itself out and quits.
 #include "common/KinoruError.h"
+#include "fixtures/QtGTestPrinters.h"
 #include "fixtures/TestMedia.h"
 #include "import/MediaImport.h"
 #include "mainwindow/Composition.h"

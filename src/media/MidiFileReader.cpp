@@ -1,0 +1,54 @@
+#include "MidiFileReader.h"
+
+#include "BoundedFile.h"
+#include "RiffMidi.h"
+#include "StandardMidiFile.h"
+#include "common/KinoruError.h"
+#include "platform/NativePath.h"
+
+#include <QFileInfo>
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace kinoru {
+
+namespace {
+
+QByteArray firstBytes(const QString& path)
+{
+    const int fd = ::open(toNativePath(path).constData(), O_RDONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return {};
+    char start[12];
+    const ssize_t got = ::read(fd, start, sizeof start);
+    ::close(fd);
+    return got > 0 ? QByteArray(start, qsizetype(got)) : QByteArray();
+}
+
+} // namespace
+
+bool isMidiFile(const QString& path)
+{
+    const QString name = path.mid(path.lastIndexOf(u'/') + 1).toLower();
+    for (const char* suffix : {".mid", ".midi", ".kar", ".rmi"}) {
+        if (name.endsWith(QLatin1String(suffix)))
+            return true;
+    }
+    if (!QFileInfo(path).isFile())
+        return false;
+    const QByteArray start = firstBytes(path);
+    return start.startsWith("MThd") || isRiffMidi(start);
+}
+
+MidiSong readMidiFile(const QString& path)
+{
+    try {
+        const QByteArray bytes = readBoundedFile(path, kMaxMidiFileBytes);
+        return parseStandardMidiFile(isRiffMidi(bytes) ? standardMidiFromRiff(bytes) : bytes);
+    } catch (const KinoruError& e) {
+        throw KinoruError(QStringLiteral("MIDI ファイル「%1」を再生できません: %2")
+                              .arg(path.mid(path.lastIndexOf(u'/') + 1), e.message()));
+    }
+}
+
+} // namespace kinoru

@@ -67,6 +67,7 @@ MidiPcmStream::MidiPcmStream(const QString& path) : m_song(readMidiFile(path))
         api.settings_setnum(m_settings, "synth.sample-rate", MidiSong::kSampleRate);
         // One thread at a time calls this synthesizer: its own locking is not needed.
         api.settings_setint(m_settings, "synth.threadsafe-api", 0);
+        api.settings_setint(m_settings, "synth.dynamic-sample-loading", 1);
         m_synth = api.new_synth(m_settings);
     }
     if (!m_synth) {

@@ -43,6 +43,16 @@ QString sizeInWords(qint64 bytes)
     return QStringLiteral("%1 KB").arg(bytes / 1024);
 }
 
+QByteArray readFileStart(const QString& path, int count)
+{
+    const FileDescriptor fd(::open(toNativePath(path).constData(), O_RDONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC));
+    if (fd.get() < 0)
+        return {};
+    QByteArray bytes(count, '\0');
+    const ssize_t got = ::read(fd.get(), bytes.data(), size_t(count));
+    return bytes.left(got > 0 ? qsizetype(got) : 0);
+}
+
 QByteArray readBoundedFile(const QString& path, qint64 maxBytes)
 {
     // Non-blocking open: a FIFO opens at once instead of waiting for a writer,

@@ -12,6 +12,10 @@ namespace kinoru {
 // cannot be opened, is not a regular file, or is larger than `maxBytes`.
 QByteArray readBoundedFile(const QString& path, qint64 maxBytes);
 
+// Up to `count` first bytes of the file, or nothing when it cannot be read; for
+// telling a file's kind by its content. Never blocks on a FIFO.
+QByteArray readFileStart(const QString& path, int count);
+
 // The size that readBoundedFile refuses, in words ("1 MB").
 QString sizeInWords(qint64 bytes);
 

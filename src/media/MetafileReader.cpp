@@ -7,12 +7,9 @@
 #include "MetafileReference.h"
 #include "RamParser.h"
 #include "common/KinoruError.h"
-#include "platform/NativePath.h"
 
 #include <QDir>
 #include <QFileInfo>
-#include <fcntl.h>
-#include <unistd.h>
 
 namespace kinoru {
 
@@ -23,18 +20,6 @@ QString suffixOf(const QString& path)
     const qsizetype slash = path.lastIndexOf(u'/');
     const qsizetype dot = path.lastIndexOf(u'.');
     return dot > slash ? path.mid(dot + 1).toLower() : QString();
-}
-
-// The first bytes of a file, or nothing when it cannot be read; never blocks.
-QByteArray firstBytes(const QString& path, int count)
-{
-    const int fd = ::open(toNativePath(path).constData(), O_RDONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0)
-        return {};
-    QByteArray bytes(count, '\0');
-    const ssize_t got = ::read(fd, bytes.data(), size_t(count));
-    ::close(fd);
-    return bytes.left(got > 0 ? qsizetype(got) : 0);
 }
 
 QString fileName(const QString& path)
@@ -50,7 +35,7 @@ bool isMetafile(const QString& path)
     if (suffix == QLatin1String("asx") || suffix == QLatin1String("wax") || suffix == QLatin1String("ram"))
         return true;
     // A reference file's first line may follow a byte-order mark and blank lines.
-    return suffix == QLatin1String("asf") && QFileInfo(path).isFile() && isAsfReference(firstBytes(path, 64));
+    return suffix == QLatin1String("asf") && QFileInfo(path).isFile() && isAsfReference(readFileStart(path, 64));
 }
 
 QList<MetafileEntry> MetafileReader::read(const QString& path)

@@ -4,28 +4,10 @@
 #include "RiffMidi.h"
 #include "StandardMidiFile.h"
 #include "common/KinoruError.h"
-#include "platform/NativePath.h"
 
 #include <QFileInfo>
-#include <fcntl.h>
-#include <unistd.h>
 
 namespace kinoru {
-
-namespace {
-
-QByteArray firstBytes(const QString& path)
-{
-    const int fd = ::open(toNativePath(path).constData(), O_RDONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0)
-        return {};
-    char start[12];
-    const ssize_t got = ::read(fd, start, sizeof start);
-    ::close(fd);
-    return got > 0 ? QByteArray(start, qsizetype(got)) : QByteArray();
-}
-
-} // namespace
 
 bool isMidiFile(const QString& path)
 {
@@ -36,7 +18,7 @@ bool isMidiFile(const QString& path)
     }
     if (!QFileInfo(path).isFile())
         return false;
-    const QByteArray start = firstBytes(path);
+    const QByteArray start = readFileStart(path, 12);
     return start.startsWith("MThd") || isRiffMidi(start);
 }
 

@@ -1,14 +1,12 @@
 #include "SoundFontChoice.h"
 
+#include "BoundedFile.h"
 #include "FluidSynthApi.h"
 #include "common/KinoruError.h"
-#include "platform/NativePath.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <fcntl.h>
-#include <unistd.h>
 
 namespace kinoru {
 
@@ -18,13 +16,8 @@ bool isSoundFont(const QString& path)
 {
     if (!QFileInfo(path).isFile())
         return false;
-    const int fd = ::open(toNativePath(path).constData(), O_RDONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0)
-        return false;
-    char start[12] = {};
-    const ssize_t got = ::read(fd, start, sizeof start);
-    ::close(fd);
-    return got == 12 && QByteArray(start, 4) == "RIFF" && QByteArray(start + 8, 4) == "sfbk";
+    const QByteArray start = readFileStart(path, 12);
+    return start.size() == 12 && start.startsWith("RIFF") && start.mid(8) == "sfbk";
 }
 
 QString fluidSynthDefaultSoundFont()

@@ -1,12 +1,12 @@
 // The cost of a 10000-file folder import on the playlist: 10000 ListAdd calls into
-// an empty store, each clearing and re-appending every line (50,005,000 lines in all),
-// with Kinoru's list model and, for comparison, a naive list of one QString per line.
-#include "playlist/ListView.h"
+// an empty store with Kinoru's list model, and the one hand-over to the view at the
+// end of the import's event, as a view shown in a window reads it.
 #include "playlist/Playlist.h"
 #include "playlist/PlaylistModel.h"
 #include "playlist/PlaylistStore.h"
 
-#include <QCoreApplication>
+#include <QApplication>
+#include <QListView>
 #include <QStringList>
 #include <benchmark/benchmark.h>
 #include <memory>
@@ -14,15 +14,6 @@
 namespace {
 
 using namespace kinoru;
-
-class NaiveListView : public ListView {
-public:
-    QStringList lines;
-    void Clear() override { lines.clear(); }
-    void AddItem(QStringView text) override { lines.append(text.toString()); }
-    qint16 ListCount() const override { return qint16(lines.size()); }
-    qint16 ListIndex() const override { return -1; }
-};
 
 QStringList importPaths()
 {
@@ -32,6 +23,7 @@ QStringList importPaths()
     return paths;
 }
 
+// Into the model alone.
 void BM_Import10000IntoListModel(benchmark::State& state)
 {
     const QStringList paths = importPaths();
@@ -41,32 +33,43 @@ void BM_Import10000IntoListModel(benchmark::State& state)
         Playlist playlist(*store, model);
         for (const QString& p : paths)
             playlist.ListAdd(p);
-        model.flush();  // the one repaint at the end of the import's event
+        model.flush();  // the one hand-over at the end of the import's event
         benchmark::DoNotOptimize(model.rowCount());
     }
-    state.counters["lines"] = 50005000;
 }
-BENCHMARK(BM_Import10000IntoListModel)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_Import10000IntoListModel)->Unit(benchmark::kMillisecond)->Iterations(20);
 
-void BM_Import10000IntoNaiveList(benchmark::State& state)
+// Into the model with the window's kind of list view on it, until the view has
+// laid out its rows and drawn the last one.
+void BM_Import10000IntoShownList(benchmark::State& state)
 {
     const QStringList paths = importPaths();
     for (auto _ : state) {
         auto store = std::make_unique<PlaylistStore>();
-        NaiveListView list;
-        Playlist playlist(*store, list);
+        PlaylistModel model;
+        QListView view;
+        view.setUniformItemSizes(true);
+        view.setModel(&model);
+        view.setSelectionModel(model.selectionModel());
+        view.resize(300, 400);
+        view.show();
+        QApplication::processEvents();
+        Playlist playlist(*store, model);
         for (const QString& p : paths)
             playlist.ListAdd(p);
-        benchmark::DoNotOptimize(list.lines.size());
+        model.flush();
+        view.scrollToBottom();
+        view.viewport()->repaint();
+        benchmark::DoNotOptimize(view.indexAt(QPoint(1, 1)).row());
     }
 }
-BENCHMARK(BM_Import10000IntoNaiveList)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_Import10000IntoShownList)->Unit(benchmark::kMillisecond)->Iterations(10);
 
 } // namespace
 
 int main(int argc, char** argv)
 {
-    QCoreApplication app(argc, argv);
+    QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -1,6 +1,6 @@
 #include "MediaPlayerWidget.h"
-#include "ExternalFiles.h"
 
+#include "ExternalFiles.h"
 #include "MediaFileCheck.h"
 #include "MpvApi.h"
 #include "MpvErrorText.h"

@@ -6,8 +6,11 @@
 // Usage: folder_play_probe --since EPOCH_SECONDS FOLDER
 // EPOCH_SECONDS is the wall-clock time the caller took just before starting it
 // (bash's $EPOCHREALTIME). Prints the milliseconds since then at each stage:
-// "window_ms=", "chosen_ms=" (OK pressed), "listed_ms=" (every line in the list),
+// "window_ms=", "asked_ms=" (the folder browser shown), "chosen_ms=" (OK pressed), "listed_ms=" (every line in the list),
+// "opened_ms=" (the double-click handled),
 // "playing_ms=" (the first entry's first picture on the screen), then quits with 0.
+// At the window, chosen and listed stages also "<stage>_rss_kb=" (resident memory):
+// the import's share is listed above chosen, the folder browser's chosen above window.
 // Quits with 3 when nothing plays within 30 s.
 #include "fixtures/FolderBrowserDriver.h"
 #include "mainwindow/Composition.h"
@@ -34,6 +37,20 @@ void stage(const char* name)
     std::fflush(stdout);
 }
 
+void residentMemory(const char* name)
+{
+    std::FILE* status = std::fopen("/proc/self/status", "r");
+    char line[256];
+    while (status && std::fgets(line, sizeof line, status)) {
+        long kb = 0;
+        if (std::sscanf(line, "VmRSS: %ld kB", &kb) == 1)
+            std::printf("%s_rss_kb=%ld\n", name, kb);
+    }
+    if (status)
+        std::fclose(status);
+    std::fflush(stdout);
+}
+
 // Walks the folder browser down to the folder as soon as it is shown.
 class BrowserUser : public QObject {
 public:
@@ -44,6 +61,7 @@ protected:
     {
         auto* dialog = qobject_cast<kinoru::FolderBrowserDialog*>(watched);
         if (dialog && event->type() == QEvent::Show) {
+            stage("asked");
             QMetaObject::invokeMethod(
                 dialog,
                 [dialog, folder = m_folder] {
@@ -51,6 +69,7 @@ protected:
                     if (QTreeWidgetItem* item = browser.walkTo(folder))
                         browser.click(item);
                     stage("chosen");
+                    residentMemory("chosen");
                     browser.press(browser.ok());
                 },
                 Qt::QueuedConnection);
@@ -89,6 +108,7 @@ int main(int argc, char** argv)
     form.show();
     QTimer::singleShot(0, &form, [&] {
         stage("window");
+        residentMemory("window");
         // The menu entry フォルダごと追加 (Ctrl+G): returns when the import has run.
         form.menuAction(u"folder")->trigger();
         QListView* list = form.List1();
@@ -100,10 +120,12 @@ int main(int argc, char** argv)
         list->scrollTo(list->model()->index(list->model()->rowCount() - 1, 0));
         list->viewport()->repaint();
         stage("listed");
+        residentMemory("listed");
         list->scrollToTop();
         const QRect first = list->visualRect(list->model()->index(0, 0));
         QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, first.center());
         QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, first.center());
+        stage("opened");  // the file given to the player
     });
     return app.exec();
 }

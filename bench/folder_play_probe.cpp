@@ -6,8 +6,8 @@
 // Usage: folder_play_probe --since EPOCH_SECONDS FOLDER
 // EPOCH_SECONDS is the wall-clock time the caller took just before starting it
 // (bash's $EPOCHREALTIME). Prints the milliseconds since then at each stage:
-// "window_ms=", "asked_ms=" (the folder browser shown), "chosen_ms=" (OK pressed), "listed_ms=" (every line in the list),
-// "opened_ms=" (the double-click handled),
+// "window_ms=", "asked_ms=" (the folder browser shown), "chosen_ms=" (OK pressed),
+// "listed_ms=" (every line in the list), "opened_ms=" (the double-click handled),
 // "playing_ms=" (the first entry's first picture on the screen), then quits with 0.
 // At the window, chosen and listed stages also "<stage>_rss_kb=" (resident memory):
 // the import's share is listed above chosen, the folder browser's chosen above window.

@@ -134,6 +134,7 @@ TEST_F(ExternalFilesTest, LibmpvLoadsTheSameNamedSubtitleWithoutListingTheFolder
             subs << QStringLiteral("%1 %2 %3").arg(file).arg(external).arg(selected);
     }
     mpv_free_node_contents(&tracks);
+    subs.sort();  // the adds run side by side in libmpv and may finish in either order
     EXPECT_EQ(subs, QStringList({path("clip.srt") + " 1 1", path("clip.vtt") + " 1 0"}));
     EXPECT_FALSE(listed);
 }

@@ -105,6 +105,17 @@ void CommandDispatcher::List1_DblClick()
     runReported(m_reporter, QStringLiteral("プレイリストの項目を開く"), [&] { m_navigation.List1_DblClick(); });
 }
 
+void CommandDispatcher::List1_DragDrop(const QStringList& paths, qint32 notLocal)
+{
+    const QString what = QStringLiteral("ドロップされたファイルの追加");
+    runReported(m_reporter, what, [&] {
+        if (m_import)
+            m_import->AddDroppedItems(paths, notLocal);
+        else
+            m_notAvailable(what);
+    });
+}
+
 void CommandDispatcher::MediaPlayer1_EndOfStream(qint32 result)
 {
     runReported(m_reporter, QStringLiteral("次のファイルの再生"),

@@ -40,6 +40,10 @@ struct RecordingImport : MediaImport {
     explicit RecordingImport(QStringList* l) : log(l) {}
     void AddMediaFile() override { *log << QStringLiteral("AddMediaFile"); }
     void AddMediaFolder() override { *log << QStringLiteral("AddMediaFolder"); }
+    void AddDroppedItems(const QStringList& paths, qint32 notLocal) override
+    {
+        *log << QStringLiteral("AddDroppedItems(%1|%2)").arg(paths.join(u'|')).arg(notLocal);
+    }
 };
 
 struct RecordingShell : ShellServices {

@@ -2,6 +2,7 @@
 // buttons and keys reach their operations, how it lays itself out and quits.
 #include "common/KinoruError.h"
 #include "fixtures/TestMedia.h"
+#include "fixtures/XWindowIcon.h"
 #include "import/MediaImport.h"
 #include "mainwindow/Composition.h"
 #include "mainwindow/Pictures.h"
@@ -10,8 +11,12 @@
 #include "platform/SystemColors.h"
 #include "shell/ShellServices.h"
 
+#include "platform/NativePath.h"
+
 #include <QApplication>
+#include <QClipboard>
 #include <QDir>
+#include <QMimeData>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
@@ -286,6 +291,98 @@ TEST_F(Window, UnwiredCommandSaysItIsNotAvailable)
     closer.start(50);
     form().menuAction(u"about")->trigger();
     EXPECT_EQ(seen, u"「バージョン情報」はまだ使えません。"_qs);
+}
+
+// The icon was once QWidget::windowIcon(), so the X window had none.
+TEST_F(Window, CarriesItsDrawnIconOnTheXServer)
+{
+    const auto icons = test::iconsOnTheXServer(form().winId());
+    for (int side : kWindowIconSizes) {
+        ASSERT_TRUE(icons.count(side)) << side;
+        const QImage drawn = windowIconPicture(side).toImage().convertToFormat(QImage::Format_ARGB32);
+        const std::vector<quint32>& shown = icons.at(side);
+        int differing = 0;
+        for (int y = 0; y < side; ++y)
+            for (int x = 0; x < side; ++x)
+                differing += shown[size_t(y * side + x)] != drawn.pixel(x, y);
+        EXPECT_EQ(differing, 0) << side;
+    }
+}
+
+// The banner's line edit took Ctrl+A, Ctrl+U, Ctrl+C and Ctrl+V: the menu entries did
+// not run, and Ctrl+A then Ctrl+U erased the banner.
+TEST_F(Window, MenuShortcutsActWhileTheBannerHasTheFocus)
+{
+    QLineEdit* banner = form().Text1();
+    const QString text = banner->text();
+    QApplication::clipboard()->setText(u"clipboard before"_qs);
+    banner->setFocus();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return banner->hasFocus(); }, kTimeoutMs));
+    for (Qt::Key key : {Qt::Key_A, Qt::Key_U, Qt::Key_C, Qt::Key_V})
+        QTest::keyClick(form().windowHandle(), key, Qt::ControlModifier);
+    EXPECT_EQ(log, QStringList({u"ShowAbout"_qs, u"ShowFileProperties(propagate)"_qs, u"OpenVolumeControl"_qs}));
+    EXPECT_EQ(banner->text(), text);
+    EXPECT_EQ(QApplication::clipboard()->text(), u"clipboard before"_qs);
+
+    // The banner stays editable: typing and the keys no menu entry has.
+    QTest::keyClick(form().windowHandle(), Qt::Key_End);
+    QTest::keyClick(form().windowHandle(), '!');
+    EXPECT_EQ(banner->text(), text + u'!');
+    QTest::keyClick(form().windowHandle(), Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(banner->text(), text);
+}
+
+TEST_F(Window, DeleteRemovesAndReturnPlaysTheSelectedEntry)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    for (const char* name : {"a.wav", "b.wav", "c.wav"}) {
+        const QString path = folder.filePath(QString::fromLatin1(name));
+        ASSERT_TRUE(test::writeWav(path, 0.5));
+        program.playlist().ListAdd(path);
+    }
+    QListView* list = form().List1();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return list->model()->rowCount() == 3; }, kTimeoutMs));
+    list->setFocus();
+    list->setCurrentIndex(list->model()->index(0, 0));
+    QTest::keyClick(form().windowHandle(), Qt::Key_Delete);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return list->model()->rowCount() == 2; }, kTimeoutMs));
+    EXPECT_EQ(program.store().strFiles[1], folder.filePath(u"b.wav"_qs));
+
+    list->setCurrentIndex(list->model()->index(1, 0));
+    QTest::keyClick(form().windowHandle(), Qt::Key_Return);
+    EXPECT_EQ(program.store().lngNowIndex, 2);
+    EXPECT_TRUE(form().windowTitle().endsWith(u"Kinoru(仮称) Ver1.00 β1"_qs)) << qPrintable(form().windowTitle());
+    list->setCurrentIndex(list->model()->index(0, 0));
+    QTest::keyClick(form().windowHandle(), Qt::Key_Enter, Qt::KeypadModifier);
+    EXPECT_EQ(program.store().lngNowIndex, 1);
+    EXPECT_EQ(program.store().lngFileCount, 2);
+}
+
+// A drop from a file manager reaches the import as native paths, byte for byte,
+// in the order dropped; what names no local file is counted.
+TEST_F(Window, DropOntoTheListHandsOverTheExactPaths)
+{
+    QMimeData data;
+    data.setData(u"text/uri-list"_qs, "file:///media/%E6%98%A0%E5%83%8F/a.mpg\r\n"
+                                      "# a comment\r\n"
+                                      "file:///media/caf%E9.avi\r\n"
+                                      "https://example.org/b.mpg\r\n"
+                                      "file://localhost/media/folder\r\n");
+    QWidget* viewport = form().List1()->viewport();
+    const QPoint at = viewport->rect().center();
+    QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, {});
+    QApplication::sendEvent(viewport, &enter);
+    EXPECT_TRUE(enter.isAccepted());
+    QDropEvent drop(QPointF(at), Qt::CopyAction, &data, Qt::LeftButton, {});
+    QApplication::sendEvent(viewport, &drop);
+    ASSERT_EQ(log.size(), 1);
+    const QStringList paths = log[0].mid(u"AddDroppedItems("_qs.size()).chopped(1).split(u'|');
+    ASSERT_EQ(paths.size(), 4);
+    EXPECT_EQ(paths[0], u"/media/映像/a.mpg"_qs);
+    EXPECT_EQ(toNativePath(paths[1]), QByteArray("/media/caf\xe9.avi"));
+    EXPECT_EQ(paths[2], u"/media/folder"_qs);
+    EXPECT_EQ(paths[3], u"1"_qs);  // the https link
 }
 
 // Escape is previewed once, wherever the focus is, and still reaches the focused control.

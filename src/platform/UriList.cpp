@@ -4,6 +4,33 @@ namespace kinoru {
 
 namespace {
 
+int hexValue(char c)
+{
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    return -1;
+}
+
+// "%XX" is the byte XX; a '%' without two hex digits after it stands for itself.
+QByteArray percentDecoded(const QByteArray& text)
+{
+    QByteArray bytes;
+    bytes.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text[i] == '%' && i + 2 < text.size() && hexValue(text[i + 1]) >= 0 && hexValue(text[i + 2]) >= 0) {
+            bytes.append(char(hexValue(text[i + 1]) * 16 + hexValue(text[i + 2])));
+            i += 2;
+        } else {
+            bytes.append(text[i]);
+        }
+    }
+    return bytes;
+}
+
 // The path of a file: URI with an empty or local host; empty for any other URI.
 QByteArray localPath(QByteArray uri)
 {
@@ -22,7 +49,7 @@ QByteArray localPath(QByteArray uri)
     }
     if (!rest.startsWith('/') || rest.contains('?') || rest.contains('#'))
         return {};
-    const QByteArray path = QByteArray::fromPercentEncoding(rest);
+    const QByteArray path = percentDecoded(rest);
     // No file name holds a NUL byte.
     if (path.contains('\0'))
         return {};

@@ -83,6 +83,17 @@ protected:
     }
 
     Form1& form() { return program.form(); }
+    // a.wav, b.wav and c.wav, made in the folder and added in that order.
+    void addThreeSounds(const QTemporaryDir& folder)
+    {
+        ASSERT_TRUE(folder.isValid());
+        for (const char* name : {"a.wav", "b.wav", "c.wav"}) {
+            const QString path = folder.filePath(QString::fromLatin1(name));
+            ASSERT_TRUE(test::writeWav(path, 0.5));
+            program.playlist().ListAdd(path);
+        }
+        ASSERT_TRUE(QTest::qWaitFor([&] { return form().List1()->model()->rowCount() == 3; }, kTimeoutMs));
+    }
     float px(int pixels) { return program.form().twips().fromPixels(pixels); }
 
     QStringList log;
@@ -228,14 +239,8 @@ TEST_F(Window, PlaylistEditsFromTheMenuShowInTheList)
 TEST_F(Window, DoubleClickOnALineOpensItsEntry)
 {
     QTemporaryDir folder;
-    ASSERT_TRUE(folder.isValid());
-    for (const char* name : {"a.wav", "b.wav", "c.wav"}) {
-        const QString path = folder.filePath(QString::fromLatin1(name));
-        ASSERT_TRUE(test::writeWav(path, 0.5));
-        program.playlist().ListAdd(path);
-    }
+    ASSERT_NO_FATAL_FAILURE(addThreeSounds(folder));
     QListView* list = form().List1();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return list->model()->rowCount() == 3; }, kTimeoutMs));
     const QPoint line = list->visualRect(list->model()->index(1, 0)).center();
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, line);
     QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, line);
@@ -335,14 +340,8 @@ TEST_F(Window, MenuShortcutsActWhileTheBannerHasTheFocus)
 TEST_F(Window, DeleteRemovesAndReturnPlaysTheSelectedEntry)
 {
     QTemporaryDir folder;
-    ASSERT_TRUE(folder.isValid());
-    for (const char* name : {"a.wav", "b.wav", "c.wav"}) {
-        const QString path = folder.filePath(QString::fromLatin1(name));
-        ASSERT_TRUE(test::writeWav(path, 0.5));
-        program.playlist().ListAdd(path);
-    }
+    ASSERT_NO_FATAL_FAILURE(addThreeSounds(folder));
     QListView* list = form().List1();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return list->model()->rowCount() == 3; }, kTimeoutMs));
     list->setFocus();
     list->setCurrentIndex(list->model()->index(0, 0));
     QTest::keyClick(form().windowHandle(), Qt::Key_Delete);

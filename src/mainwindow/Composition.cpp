@@ -23,7 +23,8 @@ Composition::Composition(MediaImport& import, ShellServices& shell)
       m_shellFolders(),
       m_import(m_playlist, m_commonDialog1, m_file1, m_shellFolders),
       m_shell(m_store, &m_form, m_desktop.layer()),
-      m_dispatcher(m_playlist, m_playback, m_navigation, import, shell, m_reporter,
+      m_preloadingImport(import, m_preload),
+      m_dispatcher(m_playlist, m_playback, m_navigation, m_preloadingImport, shell, m_reporter,
                    [this] { m_form.close(); }),
       m_screenSaver([] { return QDBusConnection::sessionBus(); })
 {

@@ -2,11 +2,12 @@
 // The one place that creates the program's objects and wires them together:
 // the playlist store and its list, playback control on the window's player,
 // navigation, media import, the shell services, command routing and the
-// application-wide reporter, the screen saver held off while a video plays, and
-// the wait before a failed file is skipped.
+// application-wide reporter, the screen saver held off while a video plays, the
+// wait before a failed file is skipped, and the engine loaded ahead of the first file.
 #include "CommandDispatcher.h"
 #include "Form1.h"
 #include "MessageBoxReporter.h"
+#include "PreloadingImport.h"
 #include "import/MediaImporter.h"
 #include "import/MediaPatterns.h"
 #include "platform/CommonDialog.h"
@@ -15,6 +16,7 @@
 #include "platform/Shell32Folders.h"
 #include "shell/DesktopShell.h"
 #include "shell/DesktopShellServices.h"
+#include "playback/MpvPreload.h"
 #include "playback/PlaybackControl.h"
 #include "playlist/Navigation.h"
 #include "playlist/Playlist.h"
@@ -46,6 +48,8 @@ public:
     CommandDispatcher& dispatcher() { return m_dispatcher; }
 
 private:
+    // First in, so that the last thing to go waits for a load under way.
+    MpvPreload m_preload;
     PlaylistStore m_store;
     PlaylistModel m_model;
     Form1 m_form;
@@ -60,6 +64,7 @@ private:
     MediaImporter m_import;
     DesktopShell m_desktop;
     DesktopShellServices m_shell;
+    PreloadingImport m_preloadingImport;
     CommandDispatcher m_dispatcher;
     ScreenSaverInhibitor m_screenSaver;
     QTimer m_skipTimer;

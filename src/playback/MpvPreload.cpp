@@ -1,0 +1,30 @@
+#include "MpvPreload.h"
+
+#include "MpvApi.h"
+#include "common/KinoruError.h"
+
+#include <pthread.h>
+
+namespace kinoru {
+
+MpvPreload::~MpvPreload()
+{
+    if (m_loader.joinable())
+        m_loader.join();
+}
+
+void MpvPreload::start()
+{
+    if (m_loader.joinable())
+        return;
+    m_loader = std::thread([] {
+        pthread_setname_np(pthread_self(), "kinoru-preload");
+        try {
+            mpvApi();
+        } catch (const KinoruError&) {
+            // The first file loads again and shows the reason where the picture would be.
+        }
+    });
+}
+
+} // namespace kinoru

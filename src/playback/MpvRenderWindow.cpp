@@ -69,17 +69,21 @@ void MpvRenderWindow::freeRenderContext()
     mpvApi().render_context_set_update_callback(m_render, nullptr, nullptr);
     // A frame libmpv still waits to hand over would hold up freeing the context
     // until libmpv's own time-out (0.2 s): it is taken without being drawn.
-    if (mpvApi().render_context_update(m_render) & MPV_RENDER_UPDATE_FRAME) {
-        int skip = 1;
-        mpv_render_param params[] = {
-            {MPV_RENDER_PARAM_SKIP_RENDERING, &skip},
-            {MPV_RENDER_PARAM_INVALID, nullptr},
-        };
-        mpvApi().render_context_render(m_render, params);
-    }
+    if (mpvApi().render_context_update(m_render) & MPV_RENDER_UPDATE_FRAME)
+        takeFrameUndrawn();
     mpvApi().render_context_free(m_render);
     m_render = nullptr;
     doneCurrent();
+}
+
+void MpvRenderWindow::takeFrameUndrawn()
+{
+    int skip = 1;
+    mpv_render_param params[] = {
+        {MPV_RENDER_PARAM_SKIP_RENDERING, &skip},
+        {MPV_RENDER_PARAM_INVALID, nullptr},
+    };
+    mpvApi().render_context_render(m_render, params);
 }
 
 void MpvRenderWindow::onMpvUpdate()
@@ -88,7 +92,20 @@ void MpvRenderWindow::onMpvUpdate()
         return;
     if (mpvApi().render_context_update(m_render) & MPV_RENDER_UPDATE_FRAME) {
         m_frameWaiting = true;
-        update();
+        if (isExposed()) {
+            update();
+            return;
+        }
+        // A hidden window is never painted, and libmpv holds up playing until
+        // each frame is taken (up to 0.2 s a frame): the first picture of a
+        // file comes while the window is still hidden, and the window is
+        // shown only once libmpv reports the picture's output, after the frame.
+        // So the frame is taken now, and the next paint draws it.
+        makeCurrent();
+        takeFrameUndrawn();
+        doneCurrent();
+        // Nothing reaches the screen, and libmpv waits for that too.
+        mpvApi().render_context_report_swap(m_render);
     }
 }
 

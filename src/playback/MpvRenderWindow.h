@@ -40,6 +40,8 @@ private:
     static void onUpdateCallback(void* self);
     static void* getProcAddress(void* ctx, const char* name);
     void drawPicture(unsigned framebuffer, const QSize& pixels);
+    // Hands libmpv's waiting frame over without drawing it; the context must be current.
+    void takeFrameUndrawn();
     void freeRenderContext();
 
     mpv_handle* m_mpv;

@@ -1,0 +1,66 @@
+// libmpv loaded ahead of the first file on a worker thread. This program does
+// not link libmpv, so whether it is mapped says what the preload did.
+#include "PlaybackMedia.h"
+#include "playback/MediaPlayerWidget.h"
+#include "playback/MpvPreload.h"
+
+#include <QSignalSpy>
+#include <QTest>
+#include <dlfcn.h>
+#include <gtest/gtest.h>
+#include <mpv/client.h>
+#include <string>
+
+namespace kinoru {
+namespace {
+
+const std::string kLibmpv = "libmpv.so." + std::to_string(MPV_CLIENT_API_VERSION >> 16);
+
+bool libmpvMapped()
+{
+    void* handle = dlopen(kLibmpv.c_str(), RTLD_LAZY | RTLD_NOLOAD);
+    if (handle)
+        dlclose(handle);
+    return handle != nullptr;
+}
+
+// The program quits while the loader is inside the dynamic linker: the
+// preload's end waits for it, neither hanging nor crashing, and the library
+// is then there for the first file.
+TEST(MpvPreload, EndingDuringTheLoadWaitsForItAndLeavesLibmpvLoaded)
+{
+    ASSERT_FALSE(libmpvMapped());
+    {
+        MpvPreload preload;
+        preload.start();
+        preload.start();
+    }
+    EXPECT_TRUE(libmpvMapped());
+    // Never started: nothing to wait for.
+    MpvPreload idle;
+}
+
+// A file given while the load is still under way: the first file waits for
+// that load instead of loading again, and plays with its picture.
+TEST(MpvPreload, FileGivenDuringTheLoadPlaysWithItsPicture)
+{
+    test::PlaybackMedia media;
+    const QString video = media.video(0.5);
+    ASSERT_FALSE(video.isEmpty());
+    QWidget host;
+    host.resize(400, 300);
+    auto* player = new MediaPlayerWidget(&host);
+    player->setGeometry(host.rect());
+    host.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&host));
+    QSignalSpy drawn(player, &MediaPlayerWidget::firstFrameDrawn);
+
+    MpvPreload preload;
+    preload.start();
+    player->setFileName(video);
+    EXPECT_TRUE(drawn.wait(30000));
+    EXPECT_TRUE(player->isVideoShown());
+}
+
+} // namespace
+} // namespace kinoru

@@ -16,7 +16,7 @@
 #include "platform/Shell32Folders.h"
 #include "shell/DesktopShell.h"
 #include "shell/DesktopShellServices.h"
-#include "playback/MpvPreload.h"
+#include "playback/PlaybackPreload.h"
 #include "playback/PlaybackControl.h"
 #include "playlist/Navigation.h"
 #include "playlist/Playlist.h"
@@ -49,7 +49,7 @@ public:
 
 private:
     // First in, so that the last thing to go waits for a load under way.
-    MpvPreload m_preload;
+    PlaybackPreload m_preload;
     PlaylistStore m_store;
     PlaylistModel m_model;
     Form1 m_form;

@@ -1,10 +1,10 @@
 #include "PreloadingImport.h"
 
-#include "playback/MpvPreload.h"
+#include "playback/PlaybackPreload.h"
 
 namespace kinoru {
 
-PreloadingImport::PreloadingImport(MediaImport& import, MpvPreload& preload) : m_import(import), m_preload(preload)
+PreloadingImport::PreloadingImport(MediaImport& import, PlaybackPreload& preload) : m_import(import), m_preload(preload)
 {
 }
 

@@ -7,11 +7,11 @@
 
 namespace kinoru {
 
-class MpvPreload;
+class PlaybackPreload;
 
 class PreloadingImport : public MediaImport {
 public:
-    PreloadingImport(MediaImport& import, MpvPreload& preload);
+    PreloadingImport(MediaImport& import, PlaybackPreload& preload);
 
     void AddMediaFile() override;
     void AddMediaFolder() override;
@@ -19,7 +19,7 @@ public:
 
 private:
     MediaImport& m_import;
-    MpvPreload& m_preload;
+    PlaybackPreload& m_preload;
 };
 
 } // namespace kinoru

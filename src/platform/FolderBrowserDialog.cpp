@@ -67,7 +67,7 @@ bool isRemovableMount(const QString& root)
 FolderBrowserDialog::FolderBrowserDialog(const QString& title, const QByteArray& rootPath, bool onlyFileSystem,
                                          QWidget* owner)
     : QDialog(owner), m_tree(new QTreeWidget(this)), m_buttons(new QDialogButtonBox(this)),
-      m_onlyFileSystem(onlyFileSystem)
+      m_onlyFileSystem(onlyFileSystem), m_folderIcon(style()->standardIcon(QStyle::SP_DirIcon))
 {
     setWindowTitle(QStringLiteral("フォルダの参照"));
     setWindowModality(owner ? Qt::WindowModal : Qt::ApplicationModal);
@@ -124,10 +124,18 @@ FolderBrowserDialog::FolderBrowserDialog(const QString& title, const QByteArray&
 
 QTreeWidgetItem* FolderBrowserDialog::addFolder(QTreeWidgetItem* parent, const QString& label, const QByteArray& path)
 {
-    auto* item = parent ? new QTreeWidgetItem(parent, QStringList(label)) : new QTreeWidgetItem(QStringList(label));
+    QTreeWidgetItem* item = folderItem(label, path);
+    if (parent)
+        parent->addChild(item);
+    return item;
+}
+
+QTreeWidgetItem* FolderBrowserDialog::folderItem(const QString& label, const QByteArray& path)
+{
+    auto* item = new QTreeWidgetItem(QStringList(label));
     item->setData(0, kPathRole, path);
     item->setData(0, kFilledRole, false);
-    item->setIcon(0, style()->standardIcon(QStyle::SP_DirIcon));
+    item->setIcon(0, m_folderIcon);
     item->setChildIndicatorPolicy(QTreeWidgetItem::ShowIndicator);
     return item;
 }
@@ -138,8 +146,13 @@ void FolderBrowserDialog::fill(QTreeWidgetItem* item)
         return;
     item->setData(0, kFilledRole, true);
     const QByteArray folder = item->data(0, kPathRole).toByteArray();
-    for (const QString& name : subfolders(folder))
-        addFolder(item, displayPath(name), childPath(folder, name));
+    const QStringList names = subfolders(folder);
+    // Added in one step: the tree lays out its rows once, not once a subfolder.
+    QList<QTreeWidgetItem*> children;
+    children.reserve(names.size());
+    for (const QString& name : names)
+        children.append(folderItem(displayPath(name), childPath(folder, name)));
+    item->addChildren(children);
     item->setChildIndicatorPolicy(QTreeWidgetItem::DontShowIndicatorWhenChildless);
 }
 

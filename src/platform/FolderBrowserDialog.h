@@ -5,6 +5,7 @@
 // are read when first opened, with the system's own directory calls.
 #include <QByteArray>
 #include <QDialog>
+#include <QIcon>
 
 class QDialogButtonBox;
 class QTreeWidget;
@@ -28,12 +29,16 @@ public:
 
 private:
     QTreeWidgetItem* addFolder(QTreeWidgetItem* parent, const QString& label, const QByteArray& path);
+    // A folder's item, not yet in the tree.
+    QTreeWidgetItem* folderItem(const QString& label, const QByteArray& path);
     void fill(QTreeWidgetItem* item);
     void updateOk();
 
     QTreeWidget* m_tree;
     QDialogButtonBox* m_buttons;
     bool m_onlyFileSystem;
+    // Every folder's item shows the same icon: the style is asked once.
+    QIcon m_folderIcon;
 };
 
 } // namespace kinoru

@@ -2,7 +2,7 @@
 // not link libmpv, so whether it is mapped says what the preload did.
 #include "PlaybackMedia.h"
 #include "playback/MediaPlayerWidget.h"
-#include "playback/MpvPreload.h"
+#include "playback/PlaybackPreload.h"
 
 #include <QSignalSpy>
 #include <QTest>
@@ -27,22 +27,22 @@ bool libmpvMapped()
 // The program quits while the loader is inside the dynamic linker: the
 // preload's end waits for it, neither hanging nor crashing, and the library
 // is then there for the first file.
-TEST(MpvPreload, EndingDuringTheLoadWaitsForItAndLeavesLibmpvLoaded)
+TEST(PlaybackPreload, EndingDuringTheLoadWaitsForItAndLeavesLibmpvLoaded)
 {
     ASSERT_FALSE(libmpvMapped());
     {
-        MpvPreload preload;
+        PlaybackPreload preload;
         preload.start();
         preload.start();
     }
     EXPECT_TRUE(libmpvMapped());
     // Never started: nothing to wait for.
-    MpvPreload idle;
+    PlaybackPreload idle;
 }
 
 // A file given while the load is still under way: the first file waits for
 // that load instead of loading again, and plays with its picture.
-TEST(MpvPreload, FileGivenDuringTheLoadPlaysWithItsPicture)
+TEST(PlaybackPreload, FileGivenDuringTheLoadPlaysWithItsPicture)
 {
     test::PlaybackMedia media;
     const QString video = media.video(0.5);
@@ -55,7 +55,7 @@ TEST(MpvPreload, FileGivenDuringTheLoadPlaysWithItsPicture)
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&host));
     QSignalSpy drawn(player, &MediaPlayerWidget::firstFrameDrawn);
 
-    MpvPreload preload;
+    PlaybackPreload preload;
     preload.start();
     player->setFileName(video);
     EXPECT_TRUE(drawn.wait(30000));

@@ -8,13 +8,14 @@
 // (bash's $EPOCHREALTIME). Prints the milliseconds since then at each stage:
 // "window_ms=", "asked_ms=" (the folder browser shown), "chosen_ms=" (OK pressed),
 // "listed_ms=" (every line in the list), "opened_ms=" (the double-click handled),
-// "playing_ms=" (the first entry's first picture on the screen), then quits with 0.
+// "playing_ms=" (the first entry's first picture swapped onto the screen), then quits with 0.
 // At the window, chosen and listed stages also "<stage>_rss_kb=" (resident memory):
 // the import's share is listed above chosen, the folder browser's chosen above window.
 // Quits with 3 when nothing plays within 30 s.
 #include "fixtures/FolderBrowserDriver.h"
 #include "mainwindow/Composition.h"
 #include "playback/MediaPlayerWidget.h"
+#include "playback/MpvRenderView.h"
 #include "platform/FolderBrowserDialog.h"
 #include "platform/NativePath.h"
 
@@ -99,9 +100,12 @@ int main(int argc, char** argv)
     kinoru::Form1& form = composition.form();
     BrowserUser user(folder);
     app.installEventFilter(&user);
-    QObject::connect(&form.MediaPlayer1(), &kinoru::MediaPlayerWidget::firstFrameDrawn, &app, [&app] {
-        stage("playing");
-        QMetaObject::invokeMethod(&app, [&app] { app.exit(0); }, Qt::QueuedConnection);
+    // The first picture is drawn, then swapped onto the screen.
+    QObject::connect(&form.MediaPlayer1(), &kinoru::MediaPlayerWidget::firstFrameDrawn, &app, [&app, &form] {
+        QObject::connect(form.MediaPlayer1().renderView(), &kinoru::MpvRenderView::frameSwapped, &app, [&app] {
+            stage("playing");
+            QMetaObject::invokeMethod(&app, [&app] { app.exit(0); }, Qt::QueuedConnection);
+        }, Qt::SingleShotConnection);
     });
     QTimer::singleShot(30000, &app, [&app] { app.exit(3); });
 

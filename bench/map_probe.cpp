@@ -2,15 +2,20 @@
 // the milliseconds from its exec to the first MapNotify of a new top-level
 // window, then (after an idle wait) the process's resident memory, then ends it.
 //
-// Usage: map_probe [--idle-ms N] [--timeout-ms N] [--] command [args...]
-// Prints "map_ms=<ms>" (or "map_ms=n/a"), "window=<id> <w>x<h>", and with
-// --idle-ms above 0 "rss_kb=<kB>". Exit status 0 when a window was mapped.
+// Usage: map_probe [--idle-ms N] [--timeout-ms N] [--picture] [--] command [args...]
+// Prints "map_ms=<ms>" (or "map_ms=n/a"), "window=<id> <w>x<h>", with
+// --picture "picture_ms=<ms>" (or "picture_ms=n/a"): the first time the mapped
+// window's pixels show a picture (many colours, where a cleared window has one
+// or two), and with --idle-ms above 0 "rss_kb=<kB>". Exit status 0 when a
+// window was mapped.
 //
 // The root window's SubstructureNotify is selected before the fork, so no map
 // can slip by; override-redirect windows (menus, tooltips) are not main windows
 // and are skipped.
 #include <X11/Xlib.h>
+#include <X11/Xutil.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <csignal>
@@ -32,6 +37,7 @@ using Clock = std::chrono::steady_clock;
 struct Options {
     long idleMs = 0;
     long timeoutMs = 20000;
+    bool picture = false;
     char** command = nullptr;
 };
 
@@ -43,6 +49,10 @@ bool parseArgs(int argc, char** argv, Options& o)
         if (a == "--") {
             ++i;
             break;
+        }
+        if (a == "--picture") {
+            o.picture = true;
+            continue;
         }
         if ((a == "--idle-ms" || a == "--timeout-ms") && i + 1 < argc) {
             char* end = nullptr;
@@ -105,6 +115,31 @@ pid_t launch(char** command, Clock::time_point& execTime)
     return pid;
 }
 
+// Whether the window shows a picture: at least this many colours among a grid
+// of its pixels. A window cleared to one colour, or with a frame, has a few.
+constexpr int kPictureColours = 16;
+
+bool showsPicture(Display* dpy, Window window)
+{
+    XWindowAttributes attrs{};
+    if (!XGetWindowAttributes(dpy, window, &attrs) || attrs.map_state != IsViewable)
+        return false;
+    XImage* image = XGetImage(dpy, window, 0, 0, unsigned(attrs.width), unsigned(attrs.height), AllPlanes, ZPixmap);
+    if (!image)
+        return false;
+    unsigned long seen[kPictureColours];
+    int colours = 0;
+    for (int y = 0; y < image->height && colours < kPictureColours; y += 4) {
+        for (int x = 0; x < image->width && colours < kPictureColours; x += 4) {
+            const unsigned long pixel = XGetPixel(image, x, y);
+            if (std::find(seen, seen + colours, pixel) == seen + colours)
+                seen[colours++] = pixel;
+        }
+    }
+    XDestroyImage(image);
+    return colours >= kPictureColours;
+}
+
 // Ends the whole process group: SIGTERM, then SIGKILL after two seconds.
 void finish(pid_t pid)
 {
@@ -127,7 +162,7 @@ int main(int argc, char** argv)
 {
     Options opt;
     if (!parseArgs(argc, argv, opt)) {
-        std::fprintf(stderr, "usage: map_probe [--idle-ms N] [--timeout-ms N] [--] command [args...]\n");
+        std::fprintf(stderr, "usage: map_probe [--idle-ms N] [--timeout-ms N] [--picture] [--] command [args...]\n");
         return 2;
     }
     Display* dpy = XOpenDisplay(nullptr);
@@ -147,6 +182,7 @@ int main(int argc, char** argv)
     const auto deadline = execTime + std::chrono::milliseconds(opt.timeoutMs);
     bool mapped = false;
     bool exited = false;
+    Window window = 0;
     pollfd pfd{ConnectionNumber(dpy), POLLIN, 0};
     while (!mapped && !exited) {
         while (XPending(dpy) > 0) {
@@ -158,6 +194,7 @@ int main(int argc, char** argv)
             XWindowAttributes attrs{};
             XGetWindowAttributes(dpy, ev.xmap.window, &attrs);
             std::printf("map_ms=%.1f\nwindow=0x%lx %dx%d\n", ms, ev.xmap.window, attrs.width, attrs.height);
+            window = ev.xmap.window;
             mapped = true;
             break;
         }
@@ -181,6 +218,18 @@ int main(int argc, char** argv)
             finish(pid);
         XCloseDisplay(dpy);
         return 1;
+    }
+    if (opt.picture) {
+        bool shown = false;
+        while (!shown && Clock::now() < deadline && waitpid(pid, nullptr, WNOHANG) != pid) {
+            shown = showsPicture(dpy, window);
+            if (!shown)
+                std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        if (shown)
+            std::printf("picture_ms=%.1f\n", std::chrono::duration<double, std::milli>(Clock::now() - execTime).count());
+        else
+            std::printf("picture_ms=n/a\n");
     }
     if (opt.idleMs > 0) {
         std::fflush(stdout);

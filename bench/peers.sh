@@ -202,17 +202,20 @@ measure_cpu() {  # CPU time per second of playback, over seconds 2 to 8 after ex
   fi
 }
 
-measure_folder() {  # the 10000-file folder as a playlist, until the first file's picture is up
+measure_folder() {  # the 10000-file folder as a playlist, until the first file's picture is on the screen
   local out map
   case $1 in
-    mpv) out=$("$map_probe" --timeout-ms 30000 -- mpv --no-config --ao=null "${mpv_vo[@]}" "$tmp/folder" 2>/dev/null) || true ;;
-    vlc) out=$("$map_probe" --timeout-ms 30000 -- "${vlc_as[@]}" vlc -I dummy --ignore-config --aout=adummy "$tmp/folder" 2>/dev/null) || true ;;
+    # The peers' pictures are read off their windows; each tries the machine's
+    # sound outputs, as Kinoru's engine does (mpv in Kinoru's order, VLC its own).
+    mpv) out=$("$map_probe" --picture --timeout-ms 30000 -- mpv --no-config --ao=pipewire,pulse,alsa,jack \
+                 --audio-fallback-to-null=yes "${mpv_vo[@]}" "$tmp/folder" 2>/dev/null) || true ;;
+    vlc) out=$("$map_probe" --picture --timeout-ms 30000 -- "${vlc_as[@]}" vlc -I dummy --ignore-config \
+                 "$tmp/folder" 2>/dev/null) || true ;;
     # The whole program: its window, the folder browser walked to the folder at
-    # once, the import, a double-click on the first line, its first picture drawn.
-    kinoru) out=$("$build/bench/folder_play_probe" --since "$EPOCHREALTIME" "$tmp/folder" 2>/dev/null \
-                  | sed -n 's/^playing_ms=/map_ms=/p') || true ;;
+    # once, the import, a double-click on the first line, its first picture swapped onto the screen.
+    kinoru) out=$("$build/bench/folder_play_probe" --since "$EPOCHREALTIME" "$tmp/folder" 2>/dev/null) || true ;;
   esac
-  map=$(sed -n 's/^map_ms=//p' <<<"$out")
+  map=$(sed -n 's/^picture_ms=//p; s/^playing_ms=//p' <<<"$out")
   if [[ ${map:-n/a} =~ ^[0-9.]+$ ]]; then
     record folder_s "$1" "$(awk -v m="$map" 'BEGIN { printf "%.3f", m / 1000 }')"
   else
@@ -292,7 +295,7 @@ rows = [
      "bench/play_cpu_probe through the playlist", ("ratio", 1.2, "within 1.2x mpv")),
     ("cpu_ms_per_s", "CPU time per second playing 320x240 MPEG-1, s 2-8 (ms/s)", "mpv", ["mpv", "vlc", "kinoru"],
      "bench/play_cpu_probe", ("ratio", 1.1, "within 1.1x mpv")),
-    ("folder_s", "10000-file folder, open until the first file plays (s)", "mpv", ["mpv", "vlc", "kinoru"],
+    ("folder_s", "10000-file folder, open until the first picture is on the screen (s)", "mpv", ["mpv", "vlc", "kinoru"],
      "bench/folder_play_probe", ("ahead", None, "ahead of mpv and VLC")),
 ]
 fmt = "  {:<52} {:>9} {:>7}  {}"
@@ -342,10 +345,12 @@ print("  Advance and CPU: mpv in a 716x554 window with the picture unscaled, as 
 print("  Kinoru's sound outputs (pipewire,pulse,alsa,jack) falling back to null, as its engine does.")
 print("  CPU: utime+stime from /proc/PID/stat between 2 s and 8 s after exec; VLC -I dummy (its video window)")
 print("  with --aout=adummy.")
-print("  Folder: exec until the first file's video window is mapped (mpv without --force-window, VLC -I dummy);")
-print("  Kinoru (bench/folder_play_probe): exec of the whole program's window until the first entry's first")
-print("  picture is drawn, through the real folder browser (walked to the folder the moment it shows, no")
-print("  time for a user's choice), the real import, and a double-click on the first line.")
+print("  Folder: exec until the first file's picture is on the screen. mpv (without --force-window) and VLC")
+print("  (-I dummy) get the folder on the command line; their picture is seen in their window's pixels by")
+print("  bench/map_probe --picture (polled every 2 ms); both try the sound outputs as Kinoru does. Kinoru")
+print("  (bench/folder_play_probe): exec of the whole program's window until its first picture is swapped onto")
+print("  the screen, through the real folder browser (walked to the folder the moment it shows, no time for")
+print("  a user's choice), the real import, and a double-click on the first line.")
 if "advance" not in only:
     pass
 elif advance_benches:

@@ -215,6 +215,11 @@ measure_folder() {  # the 10000-file folder as a playlist, until the first file'
     # once, the import, a double-click on the first line, its first picture swapped onto the screen.
     kinoru) out=$("$build/bench/folder_play_probe" --since "$EPOCHREALTIME" "$tmp/folder" 2>/dev/null) || true ;;
   esac
+  # The peers' window maps before their picture shows: that time too, as it was timed before.
+  if [ "$1" != kinoru ]; then
+    map=$(sed -n 's/^map_ms=//p' <<<"$out")
+    [[ ${map:-n/a} =~ ^[0-9.]+$ ]] && record folder_map_s "$1" "$(awk -v m="$map" 'BEGIN { printf "%.3f", m / 1000 }')"
+  fi
   map=$(sed -n 's/^picture_ms=//p; s/^playing_ms=//p' <<<"$out")
   if [[ ${map:-n/a} =~ ^[0-9.]+$ ]]; then
     record folder_s "$1" "$(awk -v m="$map" 'BEGIN { printf "%.3f", m / 1000 }')"
@@ -269,7 +274,8 @@ python3 - "$results" "$engine_note" "$advance_benches" "$short_len" "$only" <<'E
 import statistics, sys
 results, engine_note, advance_benches, short_len = sys.argv[1], sys.argv[2], sys.argv[3].split(), float(sys.argv[4])
 only = sys.argv[5].split(",")
-sections = {"startup_ms": "startup", "rss_mb": "startup", "advance_ms": "advance", "cpu_ms_per_s": "cpu", "folder_s": "folder"}
+sections = {"startup_ms": "startup", "rss_mb": "startup", "advance_ms": "advance", "cpu_ms_per_s": "cpu", "folder_s": "folder",
+            "folder_map_s": "folder"}
 values, notes = {}, {}
 for line in open(results):
     metric, prog, value = line.rstrip("\n").split(" ", 2)
@@ -297,6 +303,8 @@ rows = [
      "bench/play_cpu_probe", ("ratio", 1.1, "within 1.1x mpv")),
     ("folder_s", "10000-file folder, open until the first picture is on the screen (s)", "mpv", ["mpv", "vlc", "kinoru"],
      "bench/folder_play_probe", ("ahead", None, "ahead of mpv and VLC")),
+    ("folder_map_s", "  the same runs, until the peer's video window is mapped (s)", "mpv", ["mpv", "vlc"],
+     "", (None, None, "")),
 ]
 fmt = "  {:<52} {:>9} {:>7}  {}"
 for metric, heading, base, progs, how, (kind, limit, words) in rows:
@@ -309,7 +317,7 @@ for metric, heading, base, progs, how, (kind, limit, words) in rows:
         m = median(metric, prog)
         n = len(values.get((metric, prog), []))
         label = names[prog] + ("" if prog != "kinoru" else " (" + how + ")")
-        value = "n/a" if m is None else ("%.3f" % m if metric == "folder_s" else "%.1f" % m)
+        value = "n/a" if m is None else ("%.3f" % m if metric.startswith("folder") else "%.1f" % m)
         ratio = "" if m is None or not b or prog == base else "%.2fx" % (m / b)
         if prog == base and m is not None:
             ratio = "1.00x"

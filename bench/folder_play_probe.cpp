@@ -9,8 +9,10 @@
 // "window_ms=", "asked_ms=" (the folder browser shown), "chosen_ms=" (OK pressed),
 // "listed_ms=" (every line in the list), "opened_ms=" (the double-click handled),
 // "playing_ms=" (the first entry's first picture swapped onto the screen), then quits with 0.
-// At the window, chosen and listed stages also "<stage>_rss_kb=" (resident memory):
-// the import's share is listed above chosen, the folder browser's chosen above window.
+// At the window, chosen, listed and playing stages also "<stage>_rss_kb=" (resident
+// memory). The engine loads in the background from the moment the folder browser
+// opens, so only at playing is everything loaded whatever the folder: a playlist's
+// share is the playing figure of a big folder above that of a small one.
 // Quits with 3 when nothing plays within 30 s.
 #include "fixtures/FolderBrowserDriver.h"
 #include "mainwindow/Composition.h"
@@ -104,6 +106,7 @@ int main(int argc, char** argv)
     QObject::connect(&form.MediaPlayer1(), &kinoru::MediaPlayerWidget::firstFrameDrawn, &app, [&app, &form] {
         QObject::connect(form.MediaPlayer1().renderView(), &kinoru::MpvRenderView::frameSwapped, &app, [&app] {
             stage("playing");
+            residentMemory("playing");
             QMetaObject::invokeMethod(&app, [&app] { app.exit(0); }, Qt::QueuedConnection);
         }, Qt::SingleShotConnection);
     });

@@ -207,7 +207,7 @@ measure_folder() {  # the 10000-file folder as a playlist, until the first file'
   case $1 in
     # The peers' pictures are read off their windows; each tries the machine's
     # sound outputs, as Kinoru's engine does (mpv in Kinoru's order, VLC its own).
-    mpv) out=$("$map_probe" --picture --timeout-ms 30000 -- mpv --no-config --ao=pipewire,pulse,alsa,jack \
+    mpv) out=$("$map_probe" --picture --timeout-ms 30000 -- mpv --no-config --ao=pulse,pipewire,alsa,jack \
                  --audio-fallback-to-null=yes "${mpv_vo[@]}" "$tmp/folder" 2>/dev/null) || true ;;
     vlc) out=$("$map_probe" --picture --timeout-ms 30000 -- "${vlc_as[@]}" vlc -I dummy --ignore-config \
                  "$tmp/folder" 2>/dev/null) || true ;;

@@ -1,10 +1,8 @@
 // The first picture of a file, which libmpv hands over while the picture's
 // window is still hidden (it shows once libmpv reports the picture's output).
-#include "PlaybackMedia.h"
+#include "PlayerInWindow.h"
 #include "playback/MediaPlayerWidget.h"
 
-#include <QSignalSpy>
-#include <QTest>
 #include <cstring>
 #include <gtest/gtest.h>
 #include <mpv/client.h>
@@ -16,20 +14,13 @@ namespace {
 // held every file's start for its 0.2-s time-out before it went on.
 TEST(FirstPicture, FrameComingWhileHiddenIsTakenWithoutLibmpvTimingOut)
 {
-    test::PlaybackMedia media;
-    const QString video = media.video(0.5);
-    ASSERT_FALSE(video.isEmpty());
-    QWidget host;
-    host.resize(400, 300);
-    auto* player = new MediaPlayerWidget(&host);
-    player->setGeometry(host.rect());
-    host.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&host));
-    QSignalSpy drawn(player, &MediaPlayerWidget::firstFrameDrawn);
+    test::PlayerInWindow window;
+    ASSERT_TRUE(window.ready());
+    MediaPlayerWidget* player = window.player;
 
     // The video output's own messages, read by a second client of the same engine.
-    player->setFileName(video);
-    ASSERT_TRUE(drawn.wait(30000));
+    player->setFileName(window.video);
+    ASSERT_TRUE(window.firstFrames.wait(30000));
     mpv_handle* watcher = mpv_create_client(player->mpvHandle(), "watcher");
     ASSERT_NE(watcher, nullptr);
     ASSERT_EQ(mpv_request_log_messages(watcher, "v"), 0);
@@ -44,8 +35,8 @@ TEST(FirstPicture, FrameComingWhileHiddenIsTakenWithoutLibmpvTimingOut)
     constexpr int kStarts = 4;
     for (int i = 0; i < kStarts; ++i) {
         SCOPED_TRACE(i);
-        player->setFileName(video);
-        ASSERT_TRUE(drawn.wait(30000));
+        player->setFileName(window.video);
+        ASSERT_TRUE(window.firstFrames.wait(30000));
         readMessages();
     }
     mpv_destroy(watcher);

@@ -1,11 +1,9 @@
 // libmpv loaded ahead of the first file on a worker thread. This program does
 // not link libmpv, so whether it is mapped says what the preload did.
-#include "PlaybackMedia.h"
+#include "PlayerInWindow.h"
 #include "playback/MediaPlayerWidget.h"
 #include "playback/PlaybackPreload.h"
 
-#include <QSignalSpy>
-#include <QTest>
 #include <dlfcn.h>
 #include <gtest/gtest.h>
 #include <mpv/client.h>
@@ -44,21 +42,14 @@ TEST(PlaybackPreload, EndingDuringTheLoadWaitsForItAndLeavesLibmpvLoaded)
 // that load instead of loading again, and plays with its picture.
 TEST(PlaybackPreload, FileGivenDuringTheLoadPlaysWithItsPicture)
 {
-    test::PlaybackMedia media;
-    const QString video = media.video(0.5);
-    ASSERT_FALSE(video.isEmpty());
-    QWidget host;
-    host.resize(400, 300);
-    auto* player = new MediaPlayerWidget(&host);
-    player->setGeometry(host.rect());
-    host.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&host));
-    QSignalSpy drawn(player, &MediaPlayerWidget::firstFrameDrawn);
+    test::PlayerInWindow window;
+    ASSERT_TRUE(window.ready());
+    MediaPlayerWidget* player = window.player;
 
     PlaybackPreload preload;
     preload.start();
-    player->setFileName(video);
-    EXPECT_TRUE(drawn.wait(30000));
+    player->setFileName(window.video);
+    EXPECT_TRUE(window.firstFrames.wait(30000));
     EXPECT_TRUE(player->isVideoShown());
 }
 

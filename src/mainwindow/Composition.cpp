@@ -31,6 +31,8 @@ Composition::Composition()
     m_form.setDispatcher(&m_dispatcher);
     m_dispatcher.setMediaImport(&m_import);
     m_dispatcher.setShellServices(&m_shell);
+    // Every edit of the list may change what the next automatic advance gives.
+    m_playlist.setEditedHandler([this] { m_navigation.cueNext(); });
     // The end of a file moves on to the next entry.
     m_form.MediaPlayer1().setEndOfMediaHandler(
         [this](qint32 result) { m_dispatcher.MediaPlayer1_EndOfStream(result); });
@@ -41,6 +43,7 @@ Composition::Composition()
 Composition::~Composition()
 {
     m_form.setDispatcher(nullptr);
+    m_playlist.setEditedHandler({});
     m_form.MediaPlayer1().setEndOfMediaHandler({});
 }
 

@@ -20,15 +20,6 @@ namespace kinoru {
 
 namespace {
 
-constexpr quint64 kVideoOutReply = 1;
-constexpr quint64 kTimePosReply = 2;
-constexpr quint64 kDurationReply = 3;
-constexpr quint64 kEofReachedReply = 4;
-// A file at least this long that ends normally has played, even when it ended
-// before a change of its time was reported (short files on a busy machine). Cut
-// files that libmpv still opens report a few hundredths of a second.
-constexpr double kShortestPlayable = 0.1;
-
 void paintBlack(QWidget* w)
 {
     QPalette p = w->palette();
@@ -38,7 +29,52 @@ void paintBlack(QWidget* w)
     w->setAutoFillBackground(true);
 }
 
+QString failureText(const PlayingFile& file)
+{
+    const QString name = QFileInfo(file.path).fileName();
+    switch (file.failure) {
+    case FileFailure::NotOpened:
+        return QStringLiteral("「%1」を開けませんでした。\n%2").arg(name, mpvErrorText(file.error));
+    case FileFailure::NotPlayed:
+        return QStringLiteral("「%1」を再生できませんでした。\n%2").arg(name, mpvErrorText(file.error));
+    case FileFailure::NothingPlayable:
+        return QStringLiteral("「%1」には再生できる映像も音声もありませんでした。").arg(name);
+    case FileFailure::None:
+        break;
+    }
+    return {};
+}
+
+EntryTracker::EndReason endReason(int mpvReason)
+{
+    switch (mpvReason) {
+    case MPV_END_FILE_REASON_EOF: return EntryTracker::EndReason::Eof;
+    case MPV_END_FILE_REASON_STOP: return EntryTracker::EndReason::Stop;
+    case MPV_END_FILE_REASON_ERROR: return EntryTracker::EndReason::Error;
+    default: return EntryTracker::EndReason::Other;
+    }
+}
+
+// The value of a property followed as a node; false while it is unavailable.
+bool doubleValue(const mpv_event_property& property, double& value)
+{
+    if (property.format != MPV_FORMAT_NODE)
+        return false;
+    const auto* node = static_cast<const mpv_node*>(property.data);
+    if (node->format != MPV_FORMAT_DOUBLE)
+        return false;
+    value = node->u.double_;
+    return true;
+}
+
 } // namespace
+
+const MediaPlayerWidget::ObservedProperty MediaPlayerWidget::kObserved[] = {
+    {mpv::kVideoOutParams, &MediaPlayerWidget::onVideoOutParams},
+    {mpv::kTimePos, &MediaPlayerWidget::onTimePos},
+    {mpv::kDuration, &MediaPlayerWidget::onDuration},
+    {mpv::kEofReached, &MediaPlayerWidget::onEofReached},
+};
 
 MediaPlayerWidget::MediaPlayerWidget(QWidget* parent) : QWidget(parent)
 {
@@ -67,26 +103,25 @@ void MediaPlayerWidget::ensureEngine()
     if (m_session)
         return;
     m_session = std::make_unique<MpvSession>([this](const mpv_event& e) { onMpvEvent(e); });
-    m_session->observe(mpv::kVideoOutParams, kVideoOutReply);
-    m_session->observe(mpv::kTimePos, kTimePosReply);
-    m_session->observe(mpv::kDuration, kDurationReply);
-    m_session->observe(mpv::kEofReached, kEofReachedReply);
+    for (size_t i = 0; i < std::size(kObserved); ++i)
+        m_session->observe(kObserved[i].name, i + 1);
 
     m_view = new MpvRenderView(m_session->handle(), m_surface);
     m_view->setGeometry(m_surface->rect());
 
     connect(m_view, &MpvRenderView::ready, this, [this] {
         try {
-            if (m_loadPending)
-                startLoad();
+            if (m_tracker.file().waitingForView)
+                load();
         } catch (const KinoruError& e) {
             showMessage(e.message());
         }
     });
     connect(m_view, &MpvRenderView::renderFailed, this, &MediaPlayerWidget::showMessage);
     connect(m_view, &MpvRenderView::frameDrawn, this, [this] {
-        if (m_awaitingFrame && m_loaded) {
-            m_awaitingFrame = false;
+        PlayingFile& file = m_tracker.file();
+        if (file.awaitingFrame && m_tracker.fileIsOpen()) {
+            file.awaitingFrame = false;
             emit firstFrameDrawn();
         }
     });
@@ -105,80 +140,129 @@ void MediaPlayerWidget::setFileName(const QString& path)
     checkMediaFile(path);
     ensureEngine();
     clearMessage();
-    m_path = path;
-    m_state = MediaState::Playing;
-    m_playWhenLoaded = true;
-    // Events of the file being replaced must no longer count.
-    m_entryId = -1;
-    m_awaitingEntry = false;
-    m_loaded = false;
-    if (!m_view->isReady()) {
-        m_loadPending = true;
+    if (m_tracker.canAdopt(path)) {
+        // The automatic advance reaching the file cued behind the last one:
+        // libmpv plays it already, so it goes on without being loaded again.
+        const EntryTracker::Decision decision = m_tracker.adopt();
+        apply(decision);
+        if (m_tracker.file().endedInEngine)
+            QMetaObject::invokeMethod(this, &MediaPlayerWidget::settle, Qt::QueuedConnection);
         return;
     }
-    startLoad();
+    // Events of the file being replaced no longer count from here on.
+    m_tracker.beginLoad(path, true);
+    load();
 }
 
-void MediaPlayerWidget::startLoad()
+void MediaPlayerWidget::load()
 {
-    m_loadPending = false;
-    m_loaded = false;
-    m_awaitingFrame = false;
-    m_progressed = false;
-    // The new entry's id comes with the reply; until then no end of a file counts.
-    m_entryId = -1;
-    m_awaitingEntry = false;
-    ++m_loadSeq;
-    m_session->commandAsync({mpv::kLoadfile, toNativePath(m_path), mpv::kReplace}, m_loadSeq);
+    PlayingFile& file = m_tracker.file();
+    file.waitingForView = !m_view->isReady();
+    if (file.waitingForView) {
+        updateVideoShown();
+        return;
+    }
+    m_session->commandAsync({mpv::kLoadfile, toNativePath(file.path), mpv::kReplace}, file.loadReply);
     // Sent after the load, so that it is the file being opened that it sets
     // (libmpv carries the pause over from one file to the next).
-    m_session->setFlagAsync(mpv::kPause, !m_playWhenLoaded);
+    m_session->setFlagAsync(mpv::kPause, !file.playWhenLoaded);
+    // The load emptied libmpv's playlist: the cue goes behind the new file.
+    sendCueChange(m_tracker.queueCue());
+    updateVideoShown();
+}
+
+void MediaPlayerWidget::cueNext(const QString& path)
+{
+    // Only a hint for the advance, which gives the file all the same: nothing
+    // here may fail the caller.
+    QString usable = path;
+    if (!usable.isEmpty()) {
+        try {
+            checkMediaFile(usable);
+        } catch (const KinoruError&) {
+            usable.clear();
+        }
+    }
+    const EntryTracker::CueChange change = m_tracker.setCue(usable);
+    if (!m_session)
+        return;
+    try {
+        sendCueChange(change);
+    } catch (const KinoruError&) {
+        // libmpv took no part of it; the advance loads the file without the cue.
+    }
+}
+
+void MediaPlayerWidget::sendCueChange(const EntryTracker::CueChange& change)
+{
+    if (change.dropQueued)
+        m_session->commandAsync({mpv::kPlaylistClear});
+    if (change.queue)
+        m_session->commandAsync({mpv::kLoadfile, toNativePath(m_tracker.cuePath()), mpv::kAppend}, change.reply);
+    syncGapless();
+}
+
+void MediaPlayerWidget::syncGapless()
+{
+    // On only while an entry is queued behind the current one: with nothing to
+    // follow, the end of a file is then reported once all of its sound has played.
+    const bool wanted = m_tracker.cueQueued();
+    if (wanted == m_gapless)
+        return;
+    m_session->setStringAsync(mpv::kGaplessAudio, wanted ? mpv::kYes : mpv::kNo);
+    m_gapless = wanted;
 }
 
 void MediaPlayerWidget::play()
 {
-    if (!m_session || m_path.isEmpty())
+    PlayingFile& file = m_tracker.file();
+    if (!m_session || file.path.isEmpty())
         return;
-    m_playWhenLoaded = true;
-    if (m_state == MediaState::Ended || m_state == MediaState::Failed) {
+    if (file.phase == PlayingFile::Phase::Ended || file.phase == PlayingFile::Phase::Failed) {
         // The file stands at its end, or failed: open it again, from the start.
         clearMessage();
-        m_state = MediaState::Playing;
-        if (m_view->isReady())
-            startLoad();
-        else
-            m_loadPending = true;
+        m_tracker.beginLoad(file.path, true);
+        load();
         return;
     }
-    if (!m_loadPending)
+    file.playWhenLoaded = true;
+    if (!file.waitingForView)
         m_session->setFlagAsync(mpv::kPause, false);
+    updateVideoShown();
 }
 
 void MediaPlayerWidget::stop()
 {
-    if (!m_session || m_path.isEmpty())
+    PlayingFile& file = m_tracker.file();
+    if (!m_session || file.path.isEmpty())
         return;
-    m_playWhenLoaded = false;
-    if (m_state != MediaState::Playing || m_loadPending)
+    file.playWhenLoaded = false;
+    if (file.phase != PlayingFile::Phase::Playing || file.waitingForView) {
+        updateVideoShown();
         return;  // nothing is open; the next play starts from the start anyway
+    }
+    if (file.endedInEngine) {
+        // Read to its end while the last of its sound plays, with the cued entry
+        // begun behind it: open it again, held at its start.
+        m_tracker.beginLoad(file.path, false);
+        load();
+        return;
+    }
     m_session->setFlagAsync(mpv::kPause, true);
     // A file still opening stands at its start already.
-    if (m_loaded)
+    if (file.loaded)
         m_session->commandAsync({mpv::kSeek, mpv::kSeekZero, mpv::kAbsolute});
+    updateVideoShown();
 }
 
 void MediaPlayerWidget::close()
 {
     clearMessage();
-    m_path.clear();
-    m_state = MediaState::None;
-    m_entryId = -1;
-    m_awaitingEntry = false;
-    m_loaded = false;
-    m_loadPending = false;
+    m_tracker.close();
     if (!m_session)
         return;
     m_session->commandAsync({mpv::kStop});
+    syncGapless();
     updateVideoShown();
 }
 
@@ -295,7 +379,8 @@ double MediaPlayerWidget::position() const
 {
     double seconds = -1;
     // A file held at its end, or one being replaced, is not the current file.
-    if (!m_session || !m_loaded || mpvApi().get_property(m_session->handle(), mpv::kTimePos, MPV_FORMAT_DOUBLE, &seconds) < 0)
+    if (!m_session || !m_tracker.fileIsOpen()
+        || mpvApi().get_property(m_session->handle(), mpv::kTimePos, MPV_FORMAT_DOUBLE, &seconds) < 0)
         return -1;
     return seconds;
 }
@@ -327,132 +412,127 @@ void MediaPlayerWidget::clearMessage()
 
 void MediaPlayerWidget::onMpvEvent(const mpv_event& event)
 {
+    EntryTracker::Decision decision;
     switch (event.event_id) {
     case MPV_EVENT_COMMAND_REPLY:
-        if (event.reply_userdata != 0 && event.reply_userdata == m_loadSeq && m_state == MediaState::Playing)
-            onLoadReply(event);
+        decision = m_tracker.loadReplied(event.reply_userdata, event.error, MpvSession::loadedEntryId(event));
         break;
-    case MPV_EVENT_START_FILE: {
-        const auto* start = static_cast<const mpv_event_start_file*>(event.data);
-        m_startedEntry = start->playlist_entry_id;
-        m_progressed = false;  // what follows belongs to the file starting now
-        if (m_awaitingEntry) {
-            m_entryId = m_startedEntry;
-            m_awaitingEntry = false;
-        }
+    case MPV_EVENT_START_FILE:
+        decision = m_tracker.started(static_cast<const mpv_event_start_file*>(event.data)->playlist_entry_id);
         break;
-    }
     case MPV_EVENT_FILE_LOADED:
-        if (m_startedEntry == m_entryId) {
-            m_loaded = true;
-            m_awaitingFrame = true;
-        }
+        m_tracker.loaded();
         break;
-    case MPV_EVENT_END_FILE:
-        onEndFile(event);
+    case MPV_EVENT_END_FILE: {
+        const auto* end = static_cast<const mpv_event_end_file*>(event.data);
+        decision = m_tracker.ended(end->playlist_entry_id, endReason(end->reason), end->error);
         break;
-    case MPV_EVENT_PROPERTY_CHANGE:
-        if (event.reply_userdata == kTimePosReply || event.reply_userdata == kDurationReply) {
-            const auto* property = static_cast<const mpv_event_property*>(event.data);
-            const auto* node = static_cast<const mpv_node*>(property->data);
-            const double least = event.reply_userdata == kTimePosReply ? 0.0 : kShortestPlayable - 1e-9;
-            if (m_state == MediaState::Playing && property->format == MPV_FORMAT_NODE
-                && node->format == MPV_FORMAT_DOUBLE && node->u.double_ > least)
-                m_progressed = true;
-        } else if (event.reply_userdata == kEofReachedReply) {
-            // libmpv keeps a file open on its last frame once all of it has
-            // played: that is the end of the current file when it is loaded.
-            const auto* property = static_cast<const mpv_event_property*>(event.data);
-            const auto* node = static_cast<const mpv_node*>(property->data);
-            if (m_loaded && m_startedEntry == m_entryId && property->format == MPV_FORMAT_NODE
-                && node->format == MPV_FORMAT_FLAG && node->u.flag)
-                onReachedEnd();
-        } else if (event.reply_userdata == kVideoOutReply) {
-            // Output parameters exist exactly while a video track feeds the picture.
-            m_hasVideo = static_cast<const mpv_event_property*>(event.data)->format != MPV_FORMAT_NONE;
-            updateVideoShown();
-        }
+    }
+    case MPV_EVENT_IDLE:
+        decision = m_tracker.wentIdle();
         break;
+    case MPV_EVENT_PROPERTY_CHANGE: {
+        const quint64 id = event.reply_userdata;
+        if (id >= 1 && id <= std::size(kObserved))
+            (this->*kObserved[id - 1].onChange)(*static_cast<const mpv_event_property*>(event.data));
+        return;
+    }
     default:
-        break;
+        return;
+    }
+    apply(decision);
+}
+
+void MediaPlayerWidget::onVideoOutParams(const mpv_event_property& property)
+{
+    // Output parameters exist exactly while a video track feeds the picture.
+    m_hasVideo = property.format != MPV_FORMAT_NONE;
+    updateVideoShown();
+}
+
+void MediaPlayerWidget::onTimePos(const mpv_event_property& property)
+{
+    double seconds = 0;
+    if (doubleValue(property, seconds))
+        apply(m_tracker.positionChanged(seconds));
+}
+
+void MediaPlayerWidget::onDuration(const mpv_event_property& property)
+{
+    double seconds = 0;
+    if (doubleValue(property, seconds))
+        m_tracker.durationChanged(seconds);
+}
+
+void MediaPlayerWidget::onEofReached(const mpv_event_property& property)
+{
+    // libmpv keeps a file open on its last frame once it has read all of it.
+    if (property.format == MPV_FORMAT_NODE) {
+        const auto* node = static_cast<const mpv_node*>(property.data);
+        if (node->format == MPV_FORMAT_FLAG && node->u.flag)
+            apply(m_tracker.heldAtEnd());
     }
 }
 
-void MediaPlayerWidget::onLoadReply(const mpv_event& event)
+void MediaPlayerWidget::settle()
 {
-    if (event.error < 0) {
-        m_state = MediaState::Failed;
-        showMessage(QStringLiteral("「%1」を開けませんでした。\n%2").arg(QFileInfo(m_path).fileName(), mpvErrorText(event.error)));
+    if (!m_session)
         return;
-    }
-    m_entryId = MpvSession::loadedEntryId(event);
-    // An engine that does not name the entry: the next file started is this one.
-    m_awaitingEntry = m_entryId < 0;
+    syncGapless();
+    apply(m_tracker.settle());
 }
 
-void MediaPlayerWidget::onEndFile(const mpv_event& event)
+void MediaPlayerWidget::apply(const EntryTracker::Decision& decision)
 {
-    const auto* end = static_cast<const mpv_event_end_file*>(event.data);
-    // Only the current file's end counts; a replaced or closed file ends with STOP,
-    // and a late event of an older file carries another entry id.
-    if (m_entryId < 0 || end->playlist_entry_id != m_entryId)
-        return;
-    m_loaded = false;
-    if (end->reason == MPV_END_FILE_REASON_EOF) {
-        onReachedEnd();
-    } else if (end->reason == MPV_END_FILE_REASON_ERROR) {
-        m_state = MediaState::Failed;
-        showMessage(QStringLiteral("「%1」を再生できませんでした。\n%2")
-                        .arg(QFileInfo(m_path).fileName(), mpvErrorText(end->error)));
+    if (decision.failed)
+        showFailure();
+    if (decision.stopEngine) {
+        m_session->commandAsync({mpv::kStop});
+        syncGapless();
     }
+    updateVideoShown();
+    if (decision.playedToEnd)
+        raiseEndOfMedia();
 }
 
-void MediaPlayerWidget::onReachedEnd()
+void MediaPlayerWidget::showFailure()
 {
-    if (m_state != MediaState::Playing)
-        return;  // reported once, whichever of libmpv's two signs of the end comes first
-    m_loaded = false;
-    if (!m_progressed) {
-        // Its end came before any of it played (a cut or broken file libmpv still
-        // opens): a failure, so a list of such files stops here instead of cycling.
-        m_state = MediaState::Failed;
-        showMessage(QStringLiteral("「%1」には再生できる映像も音声もありませんでした。")
-                        .arg(QFileInfo(m_path).fileName()));
-        return;
-    }
-    onPlayedToEnd();
+    showMessage(failureText(m_tracker.file()));
 }
 
-void MediaPlayerWidget::onPlayedToEnd()
+void MediaPlayerWidget::raiseEndOfMedia()
 {
-    if (m_state != MediaState::Playing)
-        return;
-    m_state = MediaState::Ended;
     emit endReached();
     // Raised at once, not behind a repaint, so the next file starts without delay.
     // The handler may give a file from here: every command it sends is queued for
     // libmpv without waiting, and the drain goes on with the new file's state.
-    raiseEndOfMedia(m_entryId);
-}
-
-void MediaPlayerWidget::raiseEndOfMedia(qint64 entryId)
-{
-    // A file given between the end and this call has taken over: no event for the old one.
-    if (entryId != m_entryId || m_state != MediaState::Ended || !m_endOfMedia)
-        return;
-    try {
-        m_endOfMedia(0);
-    } catch (const KinoruError& e) {
-        // The handler's owner should have reported it; never let it cross the event loop.
-        showMessage(e.message());
-    } catch (const std::exception& e) {
-        showMessage(QString::fromLocal8Bit(e.what()));
+    if (m_endOfMedia) {
+        try {
+            m_endOfMedia(0);
+        } catch (const KinoruError& e) {
+            // The handler's owner should have reported it; never let it cross the event loop.
+            showMessage(e.message());
+        } catch (const std::exception& e) {
+            showMessage(QString::fromLocal8Bit(e.what()));
+        }
+    }
+    // An entry begun behind the file that nobody took over must not play on.
+    if (m_tracker.strayEntryPlaying()) {
+        m_session->commandAsync({mpv::kStop});
+        syncGapless();
     }
 }
 
 void MediaPlayerWidget::updateVideoShown()
 {
-    const bool shown = m_hasVideo && !m_path.isEmpty();
+    const PlayingFile& file = m_tracker.file();
+    const bool shown = m_hasVideo && !file.path.isEmpty();
+    const bool playing = shown && file.phase == PlayingFile::Phase::Playing && file.playWhenLoaded
+                         && !file.waitingForView;
+    if (playing != m_videoPlaying) {
+        m_videoPlaying = playing;
+        emit videoPlayingChanged(playing);
+    }
     if (shown == m_videoShown)
         return;
     m_videoShown = shown;

@@ -2,6 +2,7 @@
 // MediaPlayer1: the player component as a widget of the main window, playing
 // through libmpv's render API. libmpv and the OpenGL surface are created when
 // the component is first given a file, so start-up stays as light as a bare window.
+#include "EntryTracker.h"
 #include "PlayerComponent.h"
 
 #include <QByteArray>
@@ -11,6 +12,7 @@
 
 class QLabel;
 struct mpv_event;
+struct mpv_event_property;
 
 namespace kinoru {
 
@@ -34,6 +36,9 @@ public:
     // caption a double-click sets is the fixed text alone.
     QString text() const override;
     void setEndOfMediaHandler(EndOfMediaHandler handler) override;
+    // Queues the file behind the current one in libmpv, so the automatic advance
+    // goes on without a gap in the sound; a path that is no readable file is not cued.
+    void cueNext(const QString& path) override;
 
     bool isVideoShown() const { return m_videoShown; }
     // The message shown in the component's area after a failure; empty when none.
@@ -50,27 +55,36 @@ signals:
     void endReached();
     // The first frame of the current file has been drawn.
     void firstFrameDrawn();
+    // A video picture starts or stops playing: a file with a video track is
+    // open and not stopped, ended, closed or failed.
+    void videoPlayingChanged(bool playing);
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    enum class MediaState {
-        None,     // nothing loaded
-        Playing,  // loaded or loading, playing or paused
-        Ended,    // played to its end; libmpv holds it on its last frame
-        Failed,   // libmpv ended it with an error
+    // libmpv's properties the component follows, each with its handler; the
+    // reply id of a property is its place in the table.
+    struct ObservedProperty {
+        const char* name;
+        void (MediaPlayerWidget::*onChange)(const mpv_event_property&);
     };
+    static const ObservedProperty kObserved[];
 
     void ensureEngine();
-    void startLoad();
+    void load();
+    void sendCueChange(const EntryTracker::CueChange& change);
+    void syncGapless();
     void onMpvEvent(const mpv_event& event);
-    void onLoadReply(const mpv_event& event);
-    void onEndFile(const mpv_event& event);
-    void onReachedEnd();
-    void onPlayedToEnd();
-    void raiseEndOfMedia(qint64 entryId);
+    void onVideoOutParams(const mpv_event_property& property);
+    void onTimePos(const mpv_event_property& property);
+    void onDuration(const mpv_event_property& property);
+    void onEofReached(const mpv_event_property& property);
+    void apply(const EntryTracker::Decision& decision);
+    void settle();
+    void showFailure();
+    void raiseEndOfMedia();
     void updateVideoShown();
     void applyScaling();
     void enterFullScreen();
@@ -85,19 +99,12 @@ private:
     QPointer<MpvRenderView> m_view;
     QPointer<QLabel> m_message;
 
-    QString m_path;
-    MediaState m_state = MediaState::None;
-    qint64 m_entryId = -1;        // libmpv's playlist entry of the current file
-    bool m_awaitingEntry = false; // the id comes with the next start event
-    quint64 m_loadSeq = 0;        // reply id of the latest loadfile
-    qint64 m_startedEntry = -1;
-    bool m_loaded = false;        // the current file is open and can seek
-    bool m_awaitingFrame = false; // its first frame is still to come
-    bool m_progressed = false;    // its time has passed 0: something of it played
-    bool m_loadPending = false;   // given before libmpv could draw here
-    bool m_playWhenLoaded = true;
-    bool m_hasVideo = false;
+    // The current file and the cued one, and what libmpv's events mean for them.
+    EntryTracker m_tracker;
+    bool m_gapless = false;       // gapless sound as last set in libmpv
+    bool m_hasVideo = false;      // a video track feeds the picture
     bool m_videoShown = false;
+    bool m_videoPlaying = false;
 
     qint32 m_displaySize = kSize100;
     QPointer<QWidget> m_fullScreenHost;

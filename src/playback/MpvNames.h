@@ -19,6 +19,7 @@ inline constexpr char kKeepOpenPause[] = "keep-open-pause";
 inline constexpr char kAudioDisplay[] = "audio-display";
 inline constexpr char kAudioFallbackToNull[] = "audio-fallback-to-null";
 inline constexpr char kGaplessAudio[] = "gapless-audio";
+inline constexpr char kPrefetchPlaylist[] = "prefetch-playlist";
 inline constexpr char kAo[] = "ao";
 // The desktop's own sound servers and ALSA, in libmpv's order. SDL is left out:
 // on Linux it reaches the same outputs, and its probe alone costs about 0.1 s
@@ -44,6 +45,8 @@ inline constexpr char kEofReached[] = "eof-reached";
 // Commands and their arguments.
 inline constexpr char kLoadfile[] = "loadfile";
 inline constexpr char kReplace[] = "replace";
+inline constexpr char kAppend[] = "append";
+inline constexpr char kPlaylistClear[] = "playlist-clear";
 inline constexpr char kStop[] = "stop";
 inline constexpr char kSeek[] = "seek";
 inline constexpr char kAbsolute[] = "absolute";

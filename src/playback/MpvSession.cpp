@@ -24,10 +24,11 @@ struct Option {
 // A file that has played to its end stays open on its last frame, unpaused,
 // until the next one replaces it: libmpv then goes straight from one file to the
 // next and keeps its picture output, instead of closing it on its way into idle
-// and making it again for every file. Without gapless sound the end is reported
-// only once the sound output has played all of the file: with it, libmpv
-// reports the end while the last fraction of a second is still buffered, and
-// the next file, given at that moment, throws that away.
+// and making it again for every file. The entry cued behind the current one is
+// opened ahead of its turn. Gapless sound starts off, and the player turns it on
+// only while an entry is cued: without it, libmpv reports the end of a file only
+// once the sound output has played all of it, so a file given at that moment
+// throws nothing away.
 constexpr Option kOptions[] = {
     {mpv::kConfig, mpv::kNo},
     {mpv::kLoadScripts, mpv::kNo},
@@ -45,6 +46,7 @@ constexpr Option kOptions[] = {
     {mpv::kKeepOpen, mpv::kYes},
     {mpv::kKeepOpenPause, mpv::kNo},
     {mpv::kGaplessAudio, mpv::kNo},
+    {mpv::kPrefetchPlaylist, mpv::kYes},
     {mpv::kAudioDisplay, mpv::kNo},
     {mpv::kAudioFallbackToNull, mpv::kYes},
 };
@@ -122,6 +124,13 @@ void MpvSession::commandAsync(const QList<QByteArray>& args, quint64 replyId)
     const int rc = mpvApi().command_async(m_mpv, replyId, argv.data());
     if (rc < 0)
         fail(QString::fromUtf8(args.value(0)), rc);
+}
+
+void MpvSession::setStringAsync(const char* name, const char* value)
+{
+    const int rc = mpvApi().set_property_async(m_mpv, 0, name, MPV_FORMAT_STRING, &value);
+    if (rc < 0)
+        fail(QString::fromLatin1(name), rc);
 }
 
 void MpvSession::setFlagAsync(const char* name, bool value)

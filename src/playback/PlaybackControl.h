@@ -18,6 +18,8 @@ public:
     void MediaPlay();
     void MediaStop();
     void MediaClose();
+    // Tells the player the path the next automatic advance will give ("" for none).
+    void MediaCue(const QString& path);
 
     // Click of the size_type menu group, given the entry's index (1 to 4).
     void size_type_Click(int index);

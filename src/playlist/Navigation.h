@@ -1,6 +1,8 @@
 #pragma once
 // Moves the current position and hands the file there to the player:
 // next and previous with wrap-around, the list's double-click, the end of media.
+// After every move, and after every edit of the list, it tells the player the
+// path PlayNext would give next, so the player can open it ahead of its turn.
 #include <QString>
 #include <functional>
 
@@ -25,8 +27,14 @@ public:
     void PlayPrev();
     void List1_DblClick();
     void MediaPlayer1_EndOfStream(qint32 result);
+    // Tells the player what PlayNext would give now; run after each edit of the list.
+    void cueNext();
 
 private:
+    class CueAfterMove;
+    // The slot PlayNext moves to; the list must not be empty.
+    qint32 nextSlot() const;
+
     PlaylistStore& m_store;
     const ListView& m_list;
     PlaybackControl& m_playback;

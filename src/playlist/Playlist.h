@@ -2,6 +2,7 @@
 // The operations that edit and show the playlist store. Every edit ends with
 // ListRefresh, which clears the list and appends every line afresh.
 #include <QString>
+#include <functional>
 #include <vector>
 
 namespace kinoru {
@@ -21,12 +22,19 @@ public:
     void ListClear();
     void ListRefresh();
 
+    // Run after every edit of the store (an addition, a removal, the clearing).
+    using EditedHandler = std::function<void()>;
+    void setEditedHandler(EditedHandler handler) { m_edited = std::move(handler); }
+
     PlaylistStore& store() { return m_store; }
     const PlaylistStore& store() const { return m_store; }
 
 private:
+    void edited();
+
     PlaylistStore& m_store;
     ListView& m_list;
+    EditedHandler m_edited;
     std::vector<char16_t> m_line;  // reused for every line, so a refresh allocates nothing per line
 };
 

@@ -29,12 +29,17 @@ void EntryTracker::forgetQueuedCue()
 
 quint64 EntryTracker::beginLoad(QString path, bool playWhenLoaded)
 {
+    // The cue stays for the same file opened again; another file is given by
+    // a move, and the one who moved tells the next cue.
+    if (path == m_file.path)
+        forgetQueuedCue();
+    else
+        m_cue = PlayingFile{};
     m_file = PlayingFile{};
     m_file.path = std::move(path);
     m_file.phase = Phase::Playing;
     m_file.playWhenLoaded = playWhenLoaded;
     m_file.loadReply = ++m_lastReply;
-    forgetQueuedCue();
     m_heardPast = false;
     return m_file.loadReply;
 }

@@ -49,7 +49,8 @@ public:
     bool strayEntryPlaying() const;
 
     // Starts a fresh record for a file to load with loadfile replace, which also
-    // empties libmpv's playlist; returns the reply id for that loadfile.
+    // empties libmpv's playlist; returns the reply id for that loadfile. The cue
+    // is kept only when the file is the same one again.
     quint64 beginLoad(QString path, bool playWhenLoaded);
     // The remembered cue queued behind a file just loaded, when it can be.
     CueChange queueCue();

@@ -68,7 +68,8 @@ void MpvRenderWindow::freeRenderContext()
     // Stops the update callback before the context goes.
     mpvApi().render_context_set_update_callback(m_render, nullptr, nullptr);
     // A frame libmpv still waits to hand over would hold up freeing the context
-    // until libmpv's own time-out (0.2 s): it is taken without being drawn.
+    // until libmpv's own time-out (0.2 s): it is taken without being drawn, and
+    // reported as shown, since libmpv waits for that as well.
     if (mpvApi().render_context_update(m_render) & MPV_RENDER_UPDATE_FRAME) {
         int skip = 1;
         mpv_render_param params[] = {
@@ -76,6 +77,7 @@ void MpvRenderWindow::freeRenderContext()
             {MPV_RENDER_PARAM_INVALID, nullptr},
         };
         mpvApi().render_context_render(m_render, params);
+        mpvApi().render_context_report_swap(m_render);
     }
     mpvApi().render_context_free(m_render);
     m_render = nullptr;

@@ -158,12 +158,11 @@ void PlayerControlsBar::setSeekable(bool seekable)
 
 void PlayerControlsBar::clear()
 {
-    m_position->cancelDrag();
     m_hasPosition = false;
     m_seconds = 0;
     m_duration = 0;
     m_position->setRange(0, 0);
-    setSeekable(false);
+    setSeekable(false);  // and ends a drag of the file that went
     showTime();
 }
 

@@ -8,6 +8,8 @@
 #include <QAccessible>
 #include <QAccessibleValueInterface>
 #include <QLabel>
+#include <QPainter>
+#include <QRasterWindow>
 #include <QScreen>
 #include <QSignalSpy>
 #include <QTest>
@@ -76,6 +78,12 @@ protected:
             ++paints[watched->objectName()];
         return false;
     }
+};
+
+// A native window painted red, in the place of the picture's OpenGL window.
+class RedWindow : public QRasterWindow {
+protected:
+    void paintEvent(QPaintEvent*) override { QPainter(this).fillRect(QRect(QPoint(), size()), Qt::red); }
 };
 
 // The bar at the bottom of a black picture area, as the player hosts it.
@@ -148,12 +156,14 @@ TEST_F(ControlsBar, DragSeeksOnceWhereTheHandleIsLetGoAndIgnoresThePlayerMeanwhi
 
     QTest::mousePress(position, Qt::LeftButton, {}, at(position, 0.2));
     QTest::mouseMove(position, at(position, 0.5));
-    bar->setPosition(21);  // the player goes on playing meanwhile
     QTest::mouseMove(position, at(position, 0.9));
+    bar->setPosition(21);  // the player goes on playing meanwhile
     EXPECT_EQ(seeks.count(), 0);
-    // The handle follows the mouse, not the player, and the time follows the handle.
+    // The handle stays under the mouse, and the time follows the handle.
+    QTest::qWait(50);
     EXPECT_TRUE(QTest::qWaitFor([&] { return std::abs(fillEnd(onScreen(position)) - position->width() * 0.9) < 10; },
-                                kWait));
+                                kWait))
+        << fillEnd(onScreen(position)) << " of " << position->width();
     EXPECT_TRUE(shownTime().startsWith(u"2:5"_s) || shownTime().startsWith(u"3:0"_s)) << shownTime().toStdString();
 
     QTest::mouseRelease(position, Qt::LeftButton, {}, at(position, 0.9));
@@ -163,8 +173,8 @@ TEST_F(ControlsBar, DragSeeksOnceWhereTheHandleIsLetGoAndIgnoresThePlayerMeanwhi
     EXPECT_EQ(shownTime(), QStringLiteral("%1:%2 / 3:20").arg(int(target) / 60).arg(int(target) % 60, 2, 10, QChar(u'0')));
 }
 
-// A file that ended while the handle was held left the bar dragging for good:
-// the player's positions were ignored from then on.
+// A file that goes while the handle is held ends the drag: otherwise the next
+// file's positions were ignored and letting go seeked in it.
 TEST_F(ControlsBar, ClearDuringADragEndsItWithoutSeeking)
 {
     bar->setDuration(200);
@@ -172,11 +182,13 @@ TEST_F(ControlsBar, ClearDuringADragEndsItWithoutSeeking)
     QSignalSpy seeks(bar, &PlayerControlsBar::seekRequested);
     QTest::mousePress(position, Qt::LeftButton, {}, at(position, 0.5));
     bar->clear();
-    QTest::mouseRelease(position, Qt::LeftButton, {}, at(position, 0.6));
-    EXPECT_EQ(seeks.count(), 0);
+    // The next file, while the button is still held.
     bar->setDuration(100);
+    bar->setSeekable(true);
     bar->setPosition(50);
     EXPECT_EQ(shownTime(), u"0:50 / 1:40"_s);
+    QTest::mouseRelease(position, Qt::LeftButton, {}, at(position, 0.6));
+    EXPECT_EQ(seeks.count(), 0);
 }
 
 TEST_F(ControlsBar, ElapsedAndTotalTimeAsShown)
@@ -340,12 +352,7 @@ TEST_F(ControlsBar, EveryControlIsNamedInJapanese)
 // is a native window of its own: the bar must stand above it, not under it.
 TEST_F(ControlsBar, StandsAboveANativePictureWhenLaidOverIt)
 {
-    auto* picture = new QWidget(&host);
-    picture->setAttribute(Qt::WA_NativeWindow);
-    QPalette red = picture->palette();
-    red.setColor(QPalette::Window, Qt::red);
-    picture->setPalette(red);
-    picture->setAutoFillBackground(true);
+    QWidget* picture = QWidget::createWindowContainer(new RedWindow, &host);
     picture->setGeometry(host.rect());
     picture->show();
     bar->raise();

@@ -15,6 +15,7 @@
 #include <QTest>
 #include <gtest/gtest.h>
 #include <cmath>
+#include <functional>
 #include <map>
 
 namespace kinoru {
@@ -173,22 +174,27 @@ TEST_F(ControlsBar, DragSeeksOnceWhereTheHandleIsLetGoAndIgnoresThePlayerMeanwhi
     EXPECT_EQ(shownTime(), QStringLiteral("%1:%2 / 3:20").arg(int(target) / 60).arg(int(target) % 60, 2, 10, QChar(u'0')));
 }
 
-// A file that goes while the handle is held ends the drag: otherwise the next
-// file's positions were ignored and letting go seeked in it.
-TEST_F(ControlsBar, ClearDuringADragEndsItWithoutSeeking)
+// A file that stops taking seeks, or goes, while the handle is held ends the
+// drag where it is: letting go of the slider had seeked to the held place.
+TEST_F(ControlsBar, DragEndsWithoutSeekingWhenTheFileCannotTakeIt)
 {
-    bar->setDuration(200);
-    bar->setSeekable(true);
-    QSignalSpy seeks(bar, &PlayerControlsBar::seekRequested);
-    QTest::mousePress(position, Qt::LeftButton, {}, at(position, 0.5));
-    bar->clear();
-    // The next file, while the button is still held.
-    bar->setDuration(100);
-    bar->setSeekable(true);
-    bar->setPosition(50);
-    EXPECT_EQ(shownTime(), u"0:50 / 1:40"_s);
-    QTest::mouseRelease(position, Qt::LeftButton, {}, at(position, 0.6));
-    EXPECT_EQ(seeks.count(), 0);
+    const std::function<void()> endings[] = {[&] { bar->setSeekable(false); }, [&] { bar->clear(); }};
+    for (const auto& ending : endings) {
+        bar->setDuration(200);
+        bar->setPosition(10);
+        bar->setSeekable(true);
+        QSignalSpy seeks(bar, &PlayerControlsBar::seekRequested);
+        QTest::mousePress(position, Qt::LeftButton, {}, at(position, 0.5));
+        ending();
+        EXPECT_EQ(seeks.count(), 0);
+        // The next file, while the button is still held, shows its own position.
+        bar->setDuration(100);
+        bar->setPosition(50);
+        bar->setSeekable(true);
+        EXPECT_EQ(shownTime(), u"0:50 / 1:40"_s);
+        QTest::mouseRelease(position, Qt::LeftButton, {}, at(position, 0.6));
+        EXPECT_EQ(seeks.count(), 0);
+    }
 }
 
 TEST_F(ControlsBar, ElapsedAndTotalTimeAsShown)

@@ -114,11 +114,6 @@ int PlayerControlsBar::preferredHeight() const
     return sizeHint().height();
 }
 
-QSize PlayerControlsBar::sizeHint() const
-{
-    return layout()->sizeHint();
-}
-
 void PlayerControlsBar::setDuration(double seconds)
 {
     m_duration = usableSeconds(seconds);

@@ -23,7 +23,6 @@ public:
 
     // The height to give the bar, in pixels; the picture takes what is above it.
     int preferredHeight() const;
-    QSize sizeHint() const override;
 
 public slots:
     // The current file's length; 0, negative or not finite when unknown (the

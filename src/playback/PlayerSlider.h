@@ -16,10 +16,7 @@ public:
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
 
-    // Where the handle's centre stands for a value, in the widget's pixels.
-    int handleCentre(int value) const;
-    // Ends a drag where it stands, without choosing anything: the handle goes
-    // back to the value.
+    // Ends a drag without choosing anything: the handle goes back to the value.
     void cancelDrag();
 
 signals:
@@ -36,6 +33,8 @@ protected:
     void sliderChange(SliderChange change) override;
 
 private:
+    // Where the handle's centre stands for a value, in the widget's pixels.
+    int handleCentre(int value) const;
     int valueAt(int x) const;
     QRect handleRect(int centre) const;
 

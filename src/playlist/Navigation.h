@@ -23,8 +23,8 @@ public:
 
     void PlayNext();
     void PlayPrev();
-    void List1_DblClick();
-    void MediaPlayer1_EndOfStream(qint32 result);
+    void playSelected();
+    void advanceAtEnd(qint32 result);
 
 private:
     PlaylistStore& m_store;

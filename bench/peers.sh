@@ -50,7 +50,7 @@ if [ "$setup" -eq 1 ]; then
     as_root apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
   fi
   echo "Building Kinoru (Release) in $build ..."
-  KINORU_BUILD_DIR=$build "$root/scripts/setup.sh" Release >/dev/null
+  KINORU_BUILD_DIR=$build "$root/scripts/setup.sh" --tests Release >/dev/null
 fi
 
 if [ -z "${DISPLAY:-}" ]; then

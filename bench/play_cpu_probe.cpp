@@ -94,7 +94,7 @@ int main(int argc, char** argv)
             return;
         }
         try {
-            navigation.MediaPlayer1_EndOfStream(result);
+            navigation.advanceAtEnd(result);
         } catch (const kinoru::KinoruError& e) {
             std::fprintf(stderr, "play_cpu_probe: %s\n", qPrintable(e.message()));
             quitWith(4);

@@ -4,12 +4,12 @@
 // It also times the component's teardown right after a file's end.
 // bench/playback_vs_mpv.sh runs this beside the mpv command line on the same files.
 // Media: $KINORU_BENCH_MEDIA/{first,a,b}.mpg, made here when that is not set.
+#include "fixtures/NoMenu.h"
 #include "fixtures/RecordingListView.h"
 #include "fixtures/TestMedia.h"
 #include "playback/MediaPlayerWidget.h"
 #include "playback/MpvRenderView.h"
 #include "playback/PlaybackControl.h"
-#include "playback/SizeTypeMenu.h"
 #include "playlist/Navigation.h"
 #include "playlist/PlaylistStore.h"
 
@@ -25,11 +25,6 @@
 
 namespace kinoru {
 namespace {
-
-class NoMenu : public SizeTypeMenu {
-public:
-    void setChecked(int, bool) override {}
-};
 
 QString mediaDir()
 {
@@ -102,7 +97,7 @@ BENCHMARK(BM_FirstFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterat
 void BM_AutoAdvance(benchmark::State& state)
 {
     Host host;
-    NoMenu menu;
+    test::NoMenu menu;
     PlaybackControl control(*host.player, menu);
     PlaylistStore store;
     store.strFiles[1] = mediaDir() + "/a.mpg";
@@ -111,7 +106,7 @@ void BM_AutoAdvance(benchmark::State& state)
     test::RecordingListView list;
     Navigation navigation(store, list, control, *host.player, [](const QString&) {});
     QElapsedTimer sinceEnd;
-    host.player->setEndOfMediaHandler([&](qint32 r) { navigation.MediaPlayer1_EndOfStream(r); });
+    host.player->setEndOfMediaHandler([&](qint32 r) { navigation.advanceAtEnd(r); });
     QObject::connect(host.player, &MediaPlayerWidget::endReached, [&] { sinceEnd.start(); });
 
     for (auto _ : state) {

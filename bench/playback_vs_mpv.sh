@@ -3,14 +3,14 @@
 # X server: the time from giving a file to its first frame on screen, and the gap
 # of an automatic advance (end of one file to the first frame of the next).
 # Prints each median and the ratio Kinoru / mpv (target: 1.2 or less).
-# Usage: bench/playback_vs_mpv.sh [runs]   (build first: scripts/setup.sh Release)
+# Usage: bench/playback_vs_mpv.sh [runs]   (build first: scripts/setup.sh --tests Release)
 # Installs the mpv command line when it is missing (for this comparison only).
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 build_dir=${KINORU_BUILD_DIR:-$root/build}
 runs=${1:-15}
 bench="$build_dir/bench/playback_engine_bench"
-[ -x "$bench" ] || { echo "playback_vs_mpv: $bench is missing; build first (scripts/setup.sh Release)" >&2; exit 1; }
+[ -x "$bench" ] || { echo "playback_vs_mpv: $bench is missing; build first (scripts/setup.sh --tests Release)" >&2; exit 1; }
 
 if [ -z "${DISPLAY:-}" ]; then
   exec xvfb-run -a -s "-screen 0 1920x1080x24" "$0" "$@"

@@ -7,7 +7,7 @@ build_dir=${KINORU_SANITIZE_BUILD_DIR:-$root/build-sanitize}
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:detect_stack_use_after_return=1"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 export LSAN_OPTIONS="suppressions=$root/tests/lsan.supp:print_suppressions=0"
-KINORU_BUILD_DIR=$build_dir KINORU_CMAKE_ARGS="-DKINORU_SANITIZE=ON" "$root/scripts/setup.sh" RelWithDebInfo
+KINORU_BUILD_DIR=$build_dir KINORU_CMAKE_ARGS="-DKINORU_SANITIZE=ON" "$root/scripts/setup.sh" --tests RelWithDebInfo
 cd "$build_dir"
 ctest_args=(--output-on-failure -j "$(nproc)" --timeout 900)
 if [ -z "${DISPLAY:-}" ]; then

@@ -5,7 +5,7 @@
 # runs the first pass only.
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
-"$root/scripts/setup.sh" "${KINORU_BUILD_TYPE:-Release}"
+"$root/scripts/setup.sh" --tests "${KINORU_BUILD_TYPE:-Release}"
 build_dir=${KINORU_BUILD_DIR:-$root/build}
 ctest_args=(--output-on-failure -j "$(nproc)" --timeout 600)
 run_ctest() {

@@ -50,17 +50,17 @@ QString beforeFirstNul(const QString& text)
 
 bool clsBrowsFolder::mShowDialog()
 {
-    // 1. A fresh record, every field zero.
+    // A fresh record, every field zero.
     BROWSEINFOA record;
     record.hwndOwner = m_target;
     record.ulFlags = m_flags;
     const QString title = m_dialogTitle;
 
-    // 2. The display-name buffer, and the path buffer kept for the path query.
+    // The display-name buffer, and the path buffer kept for the path query.
     const QString pathBuffer(kMaxPath, QChar(u'\0'));
     QString displayName = pathBuffer;
 
-    // 3. The root.
+    // The root: the ID list given, or one made from the path given.
     qint32 madeRoot = 0;
     if (!m_useDir)
         record.pidlRoot = m_initDir;
@@ -70,7 +70,7 @@ bool clsBrowsFolder::mShowDialog()
     if (m_useDir)
         record.pidlRoot = root.get();  // 0 when the path gave none: the desktop
 
-    // 4. The record in its ANSI form for the browser, and back.
+    // The record in its ANSI form for the browser, and back.
     qint32 chosen = 0;
     {
         const HeldText titleText(m_shell, title);
@@ -82,11 +82,12 @@ bool clsBrowsFolder::mShowDialog()
     }
     const HeldIDList chosenItem(m_shell, chosen);
 
-    // 5.
+    // Nothing chosen until the browser says otherwise.
     m_pathName.clear();
     m_displayName.clear();
 
-    // 6.-8.
+    // A chosen folder: its path, from the ID list, and its display name, each up
+    // to the first NUL of its buffer.
     if (chosenItem.get() != 0) {
         QByteArray ansiPath = toAnsi(pathBuffer);
         m_shell.SHGetPathFromIDList(chosenItem.get(), ansiPath.data());
@@ -94,7 +95,7 @@ bool clsBrowsFolder::mShowDialog()
         m_displayName = beforeFirstNul(displayName);
     }
 
-    // 9.
+    // True when either the path or the display name came back.
     return !(m_pathName.isEmpty() && m_displayName.isEmpty());
 }
 

@@ -11,50 +11,25 @@
 namespace kinoru {
 
 CommandDispatcher::CommandDispatcher(Playlist& playlist, PlaybackControl& playback, Navigation& navigation,
-                                     ErrorReporter& reporter, Quit quit, NotAvailable notAvailable)
-    : m_playlist(playlist), m_playback(playback), m_navigation(navigation), m_reporter(reporter),
-      m_quit(std::move(quit)), m_notAvailable(std::move(notAvailable))
+                                     MediaImport& import, ShellServices& shell, ErrorReporter& reporter, Quit quit)
+    : m_playlist(playlist), m_playback(playback), m_navigation(navigation), m_import(import), m_shell(shell),
+      m_reporter(reporter), m_quit(std::move(quit))
 {
 }
 
-void CommandDispatcher::run(Operation operation, int index, OnFailure rule, const QString& what)
+void CommandDispatcher::run(Operation operation, int index, OnFailure rule)
 {
     switch (operation) {
     case Operation::None: return;
-    case Operation::AddMediaFile:
-        if (m_import)
-            m_import->AddMediaFile();
-        else
-            m_notAvailable(what);
-        return;
-    case Operation::AddMediaFolder:
-        if (m_import)
-            m_import->AddMediaFolder();
-        else
-            m_notAvailable(what);
-        return;
+    case Operation::AddMediaFile: m_import.AddMediaFile(); return;
+    case Operation::AddMediaFolder: m_import.AddMediaFolder(); return;
     case Operation::ListRemove: m_playlist.ListRemove(); return;
     case Operation::ListClear: m_playlist.ListClear(); return;
     case Operation::Quit: m_quit(); return;
-    case Operation::SizeType: m_playback.size_type_Click(index); return;
-    case Operation::ShowFileProperties:
-        if (m_shell)
-            m_shell->ShowFileProperties(rule);
-        else
-            m_notAvailable(what);
-        return;
-    case Operation::OpenVolumeControl:
-        if (m_shell)
-            m_shell->OpenVolumeControl();
-        else
-            m_notAvailable(what);
-        return;
-    case Operation::ShowAbout:
-        if (m_shell)
-            m_shell->ShowAbout();
-        else
-            m_notAvailable(what);
-        return;
+    case Operation::SizeType: m_playback.chooseSize(index); return;
+    case Operation::ShowFileProperties: m_shell.ShowFileProperties(rule); return;
+    case Operation::OpenVolumeControl: m_shell.OpenVolumeControl(); return;
+    case Operation::ShowAbout: m_shell.ShowAbout(); return;
     case Operation::MediaPlay: m_playback.MediaPlay(); return;
     case Operation::MediaStop: m_playback.MediaStop(); return;
     case Operation::MediaClose: m_playback.MediaClose(); return;
@@ -66,13 +41,13 @@ void CommandDispatcher::run(Operation operation, int index, OnFailure rule, cons
 void CommandDispatcher::menuClick(const MenuItem& entry)
 {
     const QString what = entry.caption.toString();
-    runReported(m_reporter, what, [&] { run(entry.operation, entry.index, OnFailure::Propagate, what); });
+    runReported(m_reporter, what, [&] { run(entry.operation, entry.index, OnFailure::Propagate); });
 }
 
 void CommandDispatcher::Toolbar1_ButtonClick(const QString& caption)
 {
     const Operation operation = routeByCaption(kToolbar1Buttons, caption);
-    runReported(m_reporter, caption, [&] { run(operation, 0, OnFailure::Propagate, caption); });
+    runReported(m_reporter, caption, [&] { run(operation, 0, OnFailure::Propagate); });
 }
 
 void CommandDispatcher::Toolbar2_ButtonClick(const QString& caption)
@@ -80,14 +55,14 @@ void CommandDispatcher::Toolbar2_ButtonClick(const QString& caption)
     // Every failure from here on is swallowed: nothing is shown, the click ends.
     runStatement(OnFailure::SkipStatement, [&] {
         const Operation operation = routeByCaption(kToolbar2Buttons, caption);
-        run(operation, 0, OnFailure::SkipStatement, caption);
+        run(operation, 0, OnFailure::SkipStatement);
     });
 }
 
 void CommandDispatcher::Toolbar2_ButtonMenuClick(const QString& entryText)
 {
     runReported(m_reporter, QStringLiteral("表示サイズ「%1」").arg(entryText),
-                [&] { m_playback.Toolbar2_ButtonMenuClick(entryText); });
+                [&] { m_playback.chooseSizeByText(entryText); });
 }
 
 void CommandDispatcher::Form1_KeyDown(qint16 keyCode, qint16 /*shift*/)
@@ -95,20 +70,20 @@ void CommandDispatcher::Form1_KeyDown(qint16 keyCode, qint16 /*shift*/)
     if (keyCode != kKeyEscape)
         return;
     runReported(m_reporter, QStringLiteral("Esc キー"), [&] {
-        if (!m_playback.EscapeLeavesFullScreen())
+        if (!m_playback.leaveFullScreenOnEscape())
             m_quit();
     });
 }
 
 void CommandDispatcher::List1_DblClick()
 {
-    runReported(m_reporter, QStringLiteral("プレイリストの項目を開く"), [&] { m_navigation.List1_DblClick(); });
+    runReported(m_reporter, QStringLiteral("プレイリストの項目を開く"), [&] { m_navigation.playSelected(); });
 }
 
 void CommandDispatcher::MediaPlayer1_EndOfStream(qint32 result)
 {
     runReported(m_reporter, QStringLiteral("次のファイルの再生"),
-                [&] { m_navigation.MediaPlayer1_EndOfStream(result); });
+                [&] { m_navigation.advanceAtEnd(result); });
 }
 
 } // namespace kinoru

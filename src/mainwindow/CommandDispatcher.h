@@ -23,15 +23,9 @@ inline constexpr qint16 kKeyEscape = 27;
 class CommandDispatcher {
 public:
     using Quit = std::function<void()>;
-    // Shown for an operation whose subsystem is not wired in yet.
-    using NotAvailable = std::function<void(const QString& what)>;
 
-    CommandDispatcher(Playlist& playlist, PlaybackControl& playback, Navigation& navigation,
-                      ErrorReporter& reporter, Quit quit, NotAvailable notAvailable);
-
-    // Null until the subsystem is wired in.
-    void setMediaImport(MediaImport* import) { m_import = import; }
-    void setShellServices(ShellServices* shell) { m_shell = shell; }
+    CommandDispatcher(Playlist& playlist, PlaybackControl& playback, Navigation& navigation, MediaImport& import,
+                      ShellServices& shell, ErrorReporter& reporter, Quit quit);
 
     void menuClick(const MenuItem& entry);
     void Toolbar1_ButtonClick(const QString& caption);
@@ -43,16 +37,15 @@ public:
     void MediaPlayer1_EndOfStream(qint32 result);
 
 private:
-    void run(Operation operation, int index, OnFailure rule, const QString& what);
+    void run(Operation operation, int index, OnFailure rule);
 
     Playlist& m_playlist;
     PlaybackControl& m_playback;
     Navigation& m_navigation;
+    MediaImport& m_import;
+    ShellServices& m_shell;
     ErrorReporter& m_reporter;
     Quit m_quit;
-    NotAvailable m_notAvailable;
-    MediaImport* m_import = nullptr;
-    ShellServices* m_shell = nullptr;
 };
 
 } // namespace kinoru

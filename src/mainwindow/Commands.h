@@ -82,7 +82,6 @@ inline constexpr std::array<ToolbarButton, 10> kToolbar2Buttons{{
     {u"プロパティ", u"propa", ButtonStyle::PushButton, Operation::ShowFileProperties},
 }};
 
-inline constexpr QStringView kSizeButtonCaption = u"表示サイズ";
 inline constexpr std::array<QStringView, 4> kSizeDropDownEntries{u"50%", u"100%", u"200%", u"フルスクリーン"};
 
 inline constexpr std::array<MenuItem, 24> kMenuTree{{

@@ -3,34 +3,33 @@
 #include "playback/MediaPlayerWidget.h"
 
 #include <QCoreApplication>
-#include <QMessageBox>
 
 namespace kinoru {
 
-Composition::Composition()
+// The real import and shell services are members built further down; the
+// dispatcher only keeps the references until the first command arrives.
+Composition::Composition() : Composition(m_import, m_shell)
+{
+}
+
+Composition::Composition(MediaImport& import, ShellServices& shell)
     : m_playlist(m_store, m_model),
       m_playback(m_form.MediaPlayer1(), m_form.sizeTypeMenu()),
       m_navigation(m_store, m_model, m_playback, m_form.MediaPlayer1(),
                    [this](const QString& caption) { m_form.setCaption(caption); }),
       m_reporter(&m_form),
-      m_dispatcher(
-          m_playlist, m_playback, m_navigation, m_reporter, [this] { m_form.close(); },
-          [this](const QString& what) {
-              QMessageBox::information(&m_form, QStringLiteral("Kinoru"),
-                                       QStringLiteral("「%1」はまだ使えません。").arg(what));
-          }),
       m_commonDialog1(&m_form),
       m_file1(kMediaPatternList),
       m_shellFolders(),
       m_import(m_playlist, m_commonDialog1, m_file1, m_shellFolders),
-      m_shell(m_store, &m_form)
+      m_shell(m_store, &m_form, m_desktop.layer()),
+      m_dispatcher(m_playlist, m_playback, m_navigation, import, shell, m_reporter,
+                   [this] { m_form.close(); })
 {
     // The list shows the store's lines and shares their selection.
     m_form.setPlaylistModel(&m_model);
     // Menus, toolbars, keys and the list's double-click go through the dispatcher.
     m_form.setDispatcher(&m_dispatcher);
-    m_dispatcher.setMediaImport(&m_import);
-    m_dispatcher.setShellServices(&m_shell);
     // Every edit of the list may change what the next automatic advance gives.
     m_playlist.setEditedHandler([this] { m_navigation.cueNext(); });
     // The end of a file moves on to the next entry.

@@ -11,6 +11,7 @@
 #include "platform/CommonDialog.h"
 #include "platform/FileListBox.h"
 #include "platform/Shell32Folders.h"
+#include "shell/DesktopShell.h"
 #include "shell/DesktopShellServices.h"
 #include "playback/PlaybackControl.h"
 #include "playlist/Navigation.h"
@@ -23,6 +24,9 @@ namespace kinoru {
 class Composition {
 public:
     Composition();
+    // With other import and shell services in place of the real ones (the
+    // window's tests record what reaches them).
+    Composition(MediaImport& import, ShellServices& shell);
     ~Composition();
 
     Form1& form() { return m_form; }
@@ -33,11 +37,6 @@ public:
     Navigation& navigation() { return m_navigation; }
     CommandDispatcher& dispatcher() { return m_dispatcher; }
 
-    // The real import and shell services are set at start; tests put others in
-    // their place. With none, their commands say that they are not available.
-    void setMediaImport(MediaImport* import) { m_dispatcher.setMediaImport(import); }
-    void setShellServices(ShellServices* shell) { m_dispatcher.setShellServices(shell); }
-
 private:
     PlaylistStore m_store;
     PlaylistModel m_model;
@@ -46,13 +45,14 @@ private:
     PlaybackControl m_playback;
     Navigation m_navigation;
     MessageBoxReporter m_reporter;
-    CommandDispatcher m_dispatcher;
     // The window's controls without a place on screen, and what they serve.
     CommonDialog m_commonDialog1;
     FileListBox m_file1;
     Shell32Folders m_shellFolders;
     MediaImporter m_import;
+    DesktopShell m_desktop;
     DesktopShellServices m_shell;
+    CommandDispatcher m_dispatcher;
 };
 
 } // namespace kinoru

@@ -3,6 +3,8 @@
 // and the splitter read and write it. Values are single-precision floats and are
 // kept exactly as written; a subclass puts them on screen. Giving a control a
 // negative width or height throws KinoruError and changes nothing.
+#include "DesignRects.h"
+
 #include <QtGlobal>
 
 namespace kinoru {
@@ -11,6 +13,7 @@ class ControlRect {
 public:
     ControlRect() = default;
     ControlRect(float left, float top, float width, float height);
+    explicit ControlRect(const DesignRect& rect) : ControlRect(rect.left, rect.top, rect.width, rect.height) {}
     virtual ~ControlRect() = default;
     ControlRect(const ControlRect&) = delete;
     ControlRect& operator=(const ControlRect&) = delete;

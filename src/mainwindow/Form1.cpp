@@ -2,6 +2,7 @@
 
 #include "AccessibleRole.h"
 #include "CommandDispatcher.h"
+#include "DesignRects.h"
 #include "Pictures.h"
 #include "WidgetControl.h"
 #include "WindowTexts.h"
@@ -28,9 +29,6 @@ namespace kinoru {
 
 namespace {
 
-// The client area at design, in twips.
-constexpr float kDesignClientWidth = 10740;
-constexpr float kDesignClientHeight = 8310;
 // A placeholder button is an empty gap of this many pixels.
 constexpr int kPlaceholderWidth = 8;
 
@@ -65,8 +63,8 @@ void setRoleColor(QWidget* widget, QPalette::ColorRole role, int systemIndex, co
 
 Form1::Form1(QWidget* parent)
     : QMainWindow(parent), m_twips(Twips::forWidget(this)), m_imageList1(QSize(16, 16)),
-      m_imageList2(QSize(28, 26)), m_toolbar1Rect(0, 0, kDesignClientWidth, 555),
-      m_toolbar2Rect(0, 555, kDesignClientWidth, 555), m_statusBarRect(0, 8055, kDesignClientWidth, 255)
+      m_imageList2(QSize(28, 26)), m_toolbar1Rect(kDesignToolbar1),
+      m_toolbar2Rect(kDesignToolbar2), m_statusBarRect(kDesignStatusBar1)
 {
     setWindowTitle(kStartCaption.toString());
     setWindowIcon(windowIcon());
@@ -192,14 +190,14 @@ void Form1::buildControls()
     m_statusText = new QLabel(kStatusText.toString(), m_statusBar1);
     m_statusBar1->addWidget(m_statusText, 1);
 
-    m_list1Rect = std::make_unique<WidgetControl>(m_list1, m_twips, 0, 1320, 2775, 7080);
-    m_label1Rect = std::make_unique<WidgetControl>(m_label1, m_twips, 2755, 1080, 40, 7335);
-    m_text1Rect = std::make_unique<WidgetControl>(m_text1, m_twips, 2800, 1320, 30000, 270);
-    m_playerRect = std::make_unique<WidgetControl>(m_mediaPlayer1, m_twips, 2760, 1560, 7995, 6495);
+    m_list1Rect = std::make_unique<WidgetControl>(m_list1, m_twips, kDesignList1);
+    m_label1Rect = std::make_unique<WidgetControl>(m_label1, m_twips, kDesignLabel1);
+    m_text1Rect = std::make_unique<WidgetControl>(m_text1, m_twips, kDesignText1);
+    m_playerRect = std::make_unique<WidgetControl>(m_mediaPlayer1, m_twips, kDesignMediaPlayer1);
     // The picture box sizes itself to its picture.
-    m_pictureRect = std::make_unique<WidgetControl>(m_picture1, m_twips, 4680, 3120,
-                                                    m_twips.fromPixels(kLogoSize.width()),
-                                                    m_twips.fromPixels(kLogoSize.height()));
+    const DesignRect pictureRect{kDesignPicture1Left, kDesignPicture1Top, m_twips.fromPixels(kLogoSize.width()),
+                                 m_twips.fromPixels(kLogoSize.height())};
+    m_pictureRect = std::make_unique<WidgetControl>(m_picture1, m_twips, pictureRect);
     stackLogo(false);
 
     m_layout = std::make_unique<WindowLayout>(
@@ -368,17 +366,17 @@ bool Form1::eventFilter(QObject* watched, QEvent* event)
         break;
     case QEvent::MouseButtonPress:
         if (watched == m_label1)
-            m_layout->Label1_MouseDown();
+            m_layout->beginDrag();
         break;
     case QEvent::MouseMove:
         if (watched == m_label1) {
             const float x = float(static_cast<QMouseEvent*>(event)->position().x()) * m_twips.perPixel();
-            m_layout->Label1_MouseMove(x);
+            m_layout->dragTo(x);
         }
         break;
     case QEvent::MouseButtonRelease:
         if (watched == m_label1)
-            m_layout->Label1_MouseUp();
+            m_layout->endDrag();
         break;
     case QEvent::MouseButtonDblClick:
         // The press before it has already selected the line.
@@ -411,7 +409,7 @@ void Form1::resizeEvent(QResizeEvent* event)
 {
     QMainWindow::resizeEvent(event);
     dockBars();
-    m_layout->Form_Resize();
+    m_layout->layOut();
 }
 
 void Form1::changeEvent(QEvent* event)
@@ -419,7 +417,7 @@ void Form1::changeEvent(QEvent* event)
     QMainWindow::changeEvent(event);
     // Minimising and restoring are size changes too.
     if (event->type() == QEvent::WindowStateChange && m_layout)
-        m_layout->Form_Resize();
+        m_layout->layOut();
 }
 
 void Form1::closeEvent(QCloseEvent* event)

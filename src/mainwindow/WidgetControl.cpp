@@ -4,8 +4,8 @@
 
 namespace kinoru {
 
-WidgetControl::WidgetControl(QWidget* widget, Twips twips, float left, float top, float width, float height)
-    : ControlRect(left, top, width, height), m_widget(widget), m_geometry(widget, twips)
+WidgetControl::WidgetControl(QWidget* widget, Twips twips, const DesignRect& rect)
+    : ControlRect(rect), m_widget(widget), m_geometry(widget, twips)
 {
     changed();
 }

@@ -10,7 +10,7 @@ namespace kinoru {
 
 class WidgetControl : public ControlRect {
 public:
-    WidgetControl(QWidget* widget, Twips twips, float left, float top, float width, float height);
+    WidgetControl(QWidget* widget, Twips twips, const DesignRect& rect);
 
     QWidget* widget() const { return m_widget; }
 

@@ -18,7 +18,7 @@ WindowLayout::WindowLayout(LayoutControls controls, OuterSize outerSize)
 {
 }
 
-void WindowLayout::Form_Resize()
+void WindowLayout::layOut()
 {
     const QSizeF outer = m_outerSize();
     const float W = float(outer.width());
@@ -43,16 +43,16 @@ void WindowLayout::Form_Resize()
     statement([&] { text.setWidth(W - text.left() - 130.0f); });
 }
 
-void WindowLayout::Label1_MouseDown()
+void WindowLayout::beginDrag()
 {
-    booSplitDrag = -1;
+    m_dragging = true;
     m_c.MediaPlayer1.setVisible(false);
     m_c.Picture1.setVisible(false);
 }
 
-void WindowLayout::Label1_MouseMove(float X)
+void WindowLayout::dragTo(float X)
 {
-    if (booSplitDrag != -1)
+    if (!m_dragging)
         return;
     ControlRect& list = m_c.List1;
     ControlRect& label = m_c.Label1;
@@ -64,12 +64,12 @@ void WindowLayout::Label1_MouseMove(float X)
         const float W = float(m_outerSize().width());
         player.setWidth(W - list.left() - list.width() - label.width());
     });
-    statement([&] { Form_Resize(); });
+    statement([&] { layOut(); });
 }
 
-void WindowLayout::Label1_MouseUp()
+void WindowLayout::endDrag()
 {
-    booSplitDrag = 0;
+    m_dragging = false;
     m_c.MediaPlayer1.setVisible(true);
     m_c.Picture1.setVisible(true);
 }

@@ -27,17 +27,18 @@ public:
 
     WindowLayout(LayoutControls controls, OuterSize outerSize);
 
-    void Form_Resize();
+    void layOut();
 
     // The splitter Label1; X is in twips from the splitter's left edge.
-    void Label1_MouseDown();
-    void Label1_MouseMove(float X);
-    void Label1_MouseUp();
+    void beginDrag();
+    void dragTo(float X);
+    void endDrag();
 
-    // -1 while a splitter drag is under way, 0 otherwise.
-    qint16 booSplitDrag = 0;
+    bool isDragging() const { return m_dragging; }
 
 private:
+    // Set from the press on the splitter to its release.
+    bool m_dragging = false;
     LayoutControls m_c;
     OuterSize m_outerSize;
 };

@@ -35,15 +35,6 @@ void writeText(QByteArray* block, QByteArray text)
 
 } // namespace
 
-qint32 Shell32Folders::hand(Item item)
-{
-    do {
-        m_last = qint32(quint32(m_last) + 1u);
-    } while (m_last == 0 || m_items.count(m_last) != 0);
-    m_items.emplace(m_last, std::move(item));
-    return m_last;
-}
-
 qint32 Shell32Folders::SHSimpleIDListFromPath(const char* pszPath)
 {
     if (!pszPath || *pszPath == '\0')
@@ -55,15 +46,15 @@ qint32 Shell32Folders::SHSimpleIDListFromPath(const char* pszPath)
     if (path[0] != '/' || stat(path.constData(), &st) != 0 || !S_ISDIR(st.st_mode))
         return 0;
     const QByteArray last = path == "/" ? path : path.sliced(path.lastIndexOf('/') + 1);
-    return hand({path, fromNativePath(last)});
+    return m_items.add({path, fromNativePath(last)});
 }
 
 qint32 Shell32Folders::SHBrowseForFolder(BROWSEINFOA& lpbi)
 {
     const QString title = fromAnsi(untilNul(text(lpbi.lpszTitle)));
-    const auto root = m_items.find(lpbi.pidlRoot);
+    const Item* root = m_items.find(lpbi.pidlRoot);
     // 0, or a handle this shell never gave, browses from the desktop.
-    const QByteArray rootPath = root == m_items.end() ? QByteArray() : root->second.path;
+    const QByteArray rootPath = root ? root->path : QByteArray();
     QWidget* owner = lpbi.hwndOwner == 0 ? nullptr : QWidget::find(WId(quint32(lpbi.hwndOwner)));
     if (owner)
         owner = owner->window();
@@ -75,15 +66,15 @@ qint32 Shell32Folders::SHBrowseForFolder(BROWSEINFOA& lpbi)
         return 0;
     const QString name = dialog.chosenName();
     writeText(text(lpbi.pszDisplayName), toAnsi(name));
-    return hand({dialog.chosenPath(), name});
+    return m_items.add({dialog.chosenPath(), name});
 }
 
 bool Shell32Folders::SHGetPathFromIDList(qint32 pidl, char* pszPath)
 {
-    const auto item = m_items.find(pidl);
-    if (!pszPath || item == m_items.end() || item->second.path.isEmpty())
+    const Item* item = m_items.find(pidl);
+    if (!pszPath || !item || item->path.isEmpty())
         return false;
-    const QByteArray& path = item->second.path;
+    const QByteArray& path = item->path;
     if (path.size() + 1 > kMaxPath)
         return false;  // never a cut path
     std::memcpy(pszPath, path.constData(), size_t(path.size()) + 1);
@@ -92,7 +83,7 @@ bool Shell32Folders::SHGetPathFromIDList(qint32 pidl, char* pszPath)
 
 void Shell32Folders::freeIDList(qint32 pidl)
 {
-    m_items.erase(pidl);
+    m_items.remove(pidl);
 }
 
 } // namespace kinoru

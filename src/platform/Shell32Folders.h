@@ -16,17 +16,15 @@ public:
     void freeIDList(qint32 pidl) override;
 
     // ID lists handed out and not yet freed.
-    qsizetype liveIDLists() const { return qsizetype(m_items.size()); }
+    qsizetype liveIDLists() const { return m_items.size(); }
 
 private:
     struct Item {
         QByteArray path;  // the folder's bytes; empty for a virtual item
         QString name;     // the name shown for it
     };
-    qint32 hand(Item item);
 
-    std::map<qint32, Item> m_items;
-    qint32 m_last = 0;
+    HandleTable<Item> m_items;
 };
 
 } // namespace kinoru

@@ -3,9 +3,10 @@
 // ANSI forms. Item ID lists are 32-bit handles that the shell hands out and the
 // caller gives back with freeIDList. The record's two text fields are 32 bits
 // wide, so they hold handles of text blocks kept here, not pointers.
+#include "HandleTable.h"
+
 #include <QByteArray>
 #include <QtGlobal>
-#include <map>
 
 namespace kinoru {
 
@@ -40,24 +41,12 @@ public:
 
     // Text blocks named by a record's text fields. A block is owned by whoever
     // made it and lives until freeText.
-    qint32 allocText(QByteArray bytes)
-    {
-        do {
-            m_lastText = qint32(quint32(m_lastText) + 1u);  // wraps past the largest handle
-        } while (m_lastText == 0 || m_texts.count(m_lastText) != 0);
-        m_texts.emplace(m_lastText, std::move(bytes));
-        return m_lastText;
-    }
-    QByteArray* text(qint32 handle)
-    {
-        const auto it = m_texts.find(handle);
-        return it == m_texts.end() ? nullptr : &it->second;
-    }
-    void freeText(qint32 handle) { m_texts.erase(handle); }
+    qint32 allocText(QByteArray bytes) { return m_texts.add(std::move(bytes)); }
+    QByteArray* text(qint32 handle) { return m_texts.find(handle); }
+    void freeText(qint32 handle) { m_texts.remove(handle); }
 
 private:
-    std::map<qint32, QByteArray> m_texts;
-    qint32 m_lastText = 0;
+    HandleTable<QByteArray> m_texts;
 };
 
 } // namespace kinoru

@@ -37,7 +37,7 @@ void* MpvRenderWindow::getProcAddress(void*, const char* name)
 void MpvRenderWindow::onUpdateCallback(void* self)
 {
     // Called on libmpv's threads: post, and do nothing else.
-    QMetaObject::invokeMethod(static_cast<MpvRenderWindow*>(self), "onMpvUpdate", Qt::QueuedConnection);
+    QMetaObject::invokeMethod(static_cast<MpvRenderWindow*>(self), &MpvRenderWindow::onMpvUpdate, Qt::QueuedConnection);
 }
 
 void MpvRenderWindow::initializeGL()

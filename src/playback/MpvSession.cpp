@@ -89,7 +89,7 @@ MpvSession::~MpvSession()
 void MpvSession::onWakeup(void* self)
 {
     // Runs on one of libmpv's threads: post, and do nothing else.
-    QMetaObject::invokeMethod(static_cast<MpvSession*>(self), "drainEvents", Qt::QueuedConnection);
+    QMetaObject::invokeMethod(static_cast<MpvSession*>(self), &MpvSession::drainEvents, Qt::QueuedConnection);
 }
 
 void MpvSession::drainEvents()

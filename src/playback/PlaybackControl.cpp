@@ -16,7 +16,7 @@ void PlaybackControl::MediaStop() { m_player.stop(); }
 void PlaybackControl::MediaClose() { m_player.close(); }
 void PlaybackControl::MediaCue(const QString& path) { m_player.cueNext(path); }
 
-void PlaybackControl::size_type_Click(int index)
+void PlaybackControl::chooseSize(int index)
 {
     for (int i = 1; i <= 4; ++i)
         m_sizeMenu.setChecked(i, false);
@@ -31,7 +31,7 @@ void PlaybackControl::size_type_Click(int index)
     m_sizeMenu.setChecked(index, true);
 }
 
-void PlaybackControl::Toolbar2_ButtonMenuClick(const QString& entryText)
+void PlaybackControl::chooseSizeByText(const QString& entryText)
 {
     if (entryText == QStringLiteral("50%"))
         m_player.setDisplaySize(kSize50);
@@ -43,7 +43,7 @@ void PlaybackControl::Toolbar2_ButtonMenuClick(const QString& entryText)
         m_player.setDisplaySize(kSizeFullScreen);
 }
 
-bool PlaybackControl::EscapeLeavesFullScreen()
+bool PlaybackControl::leaveFullScreenOnEscape()
 {
     if (m_player.displaySize() != kSizeFullScreen)
         return false;

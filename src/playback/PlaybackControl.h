@@ -21,13 +21,13 @@ public:
     // Tells the player the path the next automatic advance will give ("" for none).
     void MediaCue(const QString& path);
 
-    // Click of the size_type menu group, given the entry's index (1 to 4).
-    void size_type_Click(int index);
-    // ButtonMenuClick of the lower toolbar's "表示サイズ" drop-down, given the entry's text.
-    void Toolbar2_ButtonMenuClick(const QString& entryText);
+    // The size menu's entry chosen, by its index (1 to 4).
+    void chooseSize(int index);
+    // An entry of the lower toolbar's "表示サイズ" drop-down chosen, by its text.
+    void chooseSizeByText(const QString& entryText);
     // The Escape rule's part on the size: full screen goes back to 100 % and
     // gives true; any other size gives false and the caller quits.
-    bool EscapeLeavesFullScreen();
+    bool leaveFullScreenOnEscape();
 
 private:
     PlayerComponent& m_player;

@@ -68,7 +68,7 @@ void Navigation::PlayPrev()
     m_playback.MediaPlay();
 }
 
-void Navigation::List1_DblClick()
+void Navigation::playSelected()
 {
     // The player's text is read before the new file is given.
     const QString playerText = m_player.text();
@@ -79,7 +79,7 @@ void Navigation::List1_DblClick()
     m_store.lngNowIndex = p;
 }
 
-void Navigation::MediaPlayer1_EndOfStream(qint32 /*result*/)
+void Navigation::advanceAtEnd(qint32 /*result*/)
 {
     PlayNext();
 }

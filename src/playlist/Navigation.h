@@ -25,8 +25,8 @@ public:
 
     void PlayNext();
     void PlayPrev();
-    void List1_DblClick();
-    void MediaPlayer1_EndOfStream(qint32 result);
+    void playSelected();
+    void advanceAtEnd(qint32 result);
     // Tells the player what PlayNext would give now; run after each edit of the list.
     void cueNext();
 

@@ -1,43 +1,19 @@
 #include "DesktopShellServices.h"
 
 #include "common/KinoruError.h"
-#include "platform/DesktopShellLayer.h"
-#include "platform/FileManagerProperties.h"
 #include "platform/NativePath.h"
 #include "platform/ProgramStarter.h"
+#include "platform/ShellLayer.h"
 #include "playlist/PlaylistStore.h"
-#include "shell/OwnPropertiesViewer.h"
 
-#include <QDBusConnection>
 #include <QMessageBox>
 #include <QWidget>
 
 namespace kinoru {
 
-// Declared in the order they must be built; the file manager goes first on the
-// way down, so no late D-Bus answer reaches a viewer that is gone.
-struct DesktopShellServices::OwnedDesktop {
-    OwnPropertiesViewer viewer;
-    ProgramStarter starter;
-    FileManagerProperties fileManager{QDBusConnection::sessionBus()};
-    DesktopShellLayer layer{fileManager, viewer, starter};
-};
-
-DesktopShellServices::DesktopShellServices(const PlaylistStore& store, QWidget* mainWindow)
-    : m_store(store), m_mainWindow(mainWindow), m_owned(std::make_unique<OwnedDesktop>()), m_shell(m_owned->layer)
-{
-}
-
 DesktopShellServices::DesktopShellServices(const PlaylistStore& store, QWidget* mainWindow, ShellLayer& shell)
     : m_store(store), m_mainWindow(mainWindow), m_shell(shell)
 {
-}
-
-DesktopShellServices::~DesktopShellServices() = default;
-
-void DesktopShellServices::setMainWindow(QWidget* mainWindow)
-{
-    m_mainWindow = mainWindow;
 }
 
 void DesktopShellServices::ShowFileProperties(OnFailure rule)

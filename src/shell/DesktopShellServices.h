@@ -6,7 +6,6 @@
 
 #include <QPointer>
 #include <QString>
-#include <memory>
 
 class QWidget;
 
@@ -17,14 +16,8 @@ class ShellLayer;
 
 class DesktopShellServices : public ShellServices {
 public:
-    // The real desktop: the session bus's file manager or our own properties
-    // window, programs from PATH. mainWindow may be given later.
-    DesktopShellServices(const PlaylistStore& store, QWidget* mainWindow);
-    // The same steps against a given shell layer (tests record it).
+    // shell is the desktop's shell layer (DesktopShell) or one that tests record.
     DesktopShellServices(const PlaylistStore& store, QWidget* mainWindow, ShellLayer& shell);
-    ~DesktopShellServices() override;
-
-    void setMainWindow(QWidget* mainWindow);
 
     void ShowFileProperties(OnFailure rule) override;
     void OpenVolumeControl() override;
@@ -34,11 +27,8 @@ public:
     static QString aboutText();
 
 private:
-    struct OwnedDesktop;
-
     const PlaylistStore& m_store;
     QPointer<QWidget> m_mainWindow;
-    std::unique_ptr<OwnedDesktop> m_owned;  // only with the first constructor
     ShellLayer& m_shell;
 };
 

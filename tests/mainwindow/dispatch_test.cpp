@@ -80,9 +80,7 @@ struct Rig {
     FakeShell shell{log};
     FakeReporter reporter;
     int quits = 0;
-    QStringList notAvailable;
-    CommandDispatcher dispatcher{playlist, playback, navigation, reporter, [this] { ++quits; },
-                                 [this](const QString& what) { notAvailable << what; }};
+    CommandDispatcher dispatcher{playlist, playback, navigation, import, shell, reporter, [this] { ++quits; }};
 
     Rig()
     {
@@ -90,8 +88,6 @@ struct Rig {
             playlist.ListAdd(QString::fromLatin1(path));
         list.selected = 1;
         store.lngNowIndex = 2;
-        dispatcher.setMediaImport(&import);
-        dispatcher.setShellServices(&shell);
     }
 
     // What a command did, as one line: calls into the fakes, then changes of the store and quits.
@@ -143,7 +139,6 @@ TEST_P(Routing, ReachesItsOperation)
         rig.dispatcher.menuClick(menuEntry(key, c.index));
     EXPECT_EQ(rig.effect(), QString::fromUtf8(c.effect));
     EXPECT_TRUE(rig.reporter.reports.isEmpty());
-    EXPECT_TRUE(rig.notAvailable.isEmpty());
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -262,20 +257,6 @@ TEST(EscapeRule, FailureIsReportedAndTheProgramGoesOn)
     rig.dispatcher.Form1_KeyDown(kKeyEscape, 0);
     EXPECT_EQ(rig.reporter.reports.size(), 1);
     EXPECT_EQ(rig.quits, 0);
-}
-
-TEST(Placeholders, UnwiredSubsystemsSayTheyAreNotAvailable)
-{
-    Rig rig;
-    rig.dispatcher.setMediaImport(nullptr);
-    rig.dispatcher.setShellServices(nullptr);
-    rig.dispatcher.menuClick(menuEntry(u"add"));
-    rig.dispatcher.Toolbar1_ButtonClick(QStringLiteral("フォルダごと追加する"));
-    rig.dispatcher.Toolbar2_ButtonClick(QStringLiteral("プロパティ"));
-    rig.dispatcher.menuClick(menuEntry(u"about"));
-    EXPECT_EQ(rig.notAvailable, QStringList({QStringLiteral("ファイルを追加"), QStringLiteral("フォルダごと追加する"),
-                                             QStringLiteral("プロパティ"), QStringLiteral("バージョン情報")}));
-    EXPECT_TRUE(rig.reporter.reports.isEmpty());
 }
 
 TEST(SizeDropDown, SetsTheSizeAndLeavesTheCheckMarks)

@@ -1,6 +1,7 @@
 // The real main window under an X server: what it is made of, how its menus,
 // buttons and keys reach their operations, how it lays itself out and quits.
 #include "common/KinoruError.h"
+#include "fixtures/QtGTestPrinters.h"
 #include "fixtures/TestMedia.h"
 #include "import/MediaImport.h"
 #include "mainwindow/Composition.h"
@@ -8,10 +9,12 @@
 #include "mainwindow/WindowTexts.h"
 #include "playback/MediaPlayerWidget.h"
 #include "platform/SystemColors.h"
+#include "shell/DesktopShellServices.h"
 #include "shell/ShellServices.h"
 
 #include <QApplication>
 #include <QDir>
+#include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
@@ -65,8 +68,6 @@ class Window : public testing::Test {
 protected:
     void SetUp() override
     {
-        program.setMediaImport(&import);
-        program.setShellServices(&shell);
         form().show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&form(), kTimeoutMs));
         form().activateWindow();
@@ -79,7 +80,7 @@ protected:
     QStringList log;
     RecordingImport import{&log};
     RecordingShell shell{&log};
-    Composition program;
+    Composition program{import, shell};
 };
 
 // Lines "depth|text|shortcut|checkable|checked" for the menu bar, depth first.
@@ -268,20 +269,31 @@ TEST_F(Window, FailureUnderTheLowerToolbarIsSwallowedAndUnderTheMenuReported)
     EXPECT_EQ(log.count(u"OpenVolumeControl"_qs), 2);
 }
 
-TEST_F(Window, UnwiredCommandSaysItIsNotAvailable)
+// The program as main() makes it answers the import and shell commands with
+// the real dialogs.
+TEST(Wiring, RealImportAndShellServicesAnswerTheirCommands)
 {
-    program.setShellServices(nullptr);
-    QString seen;
+    Composition program;
+    program.form().show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&program.form(), kTimeoutMs));
+    QStringList seen;
     QTimer closer;
     QObject::connect(&closer, &QTimer::timeout, [&] {
-        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
-            seen = box->text();
+        QWidget* modal = QApplication::activeModalWidget();
+        if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+            seen << box->windowTitle() + u'|' + box->text();
             box->done(QMessageBox::Ok);
+        } else if (auto* dialog = qobject_cast<QFileDialog*>(modal)) {
+            seen << dialog->windowTitle();
+            dialog->reject();
         }
     });
     closer.start(50);
-    form().menuAction(u"about")->trigger();
-    EXPECT_EQ(seen, u"「バージョン情報」はまだ使えません。"_qs);
+    program.form().menuAction(u"about")->trigger();  // each returns when its dialog is closed
+    program.form().menuAction(u"add")->trigger();
+    EXPECT_EQ(seen, QStringList({DesktopShellServices::aboutTitle() + u'|' + DesktopShellServices::aboutText(),
+                                 QStringLiteral("ファイルを開く")}));
+    EXPECT_EQ(program.store().lngFileCount, 0);
 }
 
 // Escape is previewed once, wherever the focus is, and still reaches the focused control.
@@ -373,7 +385,7 @@ TEST_F(Window, SplitterDragWithRealMouseEvents)
     const float splitterLeft = form().rect(u"Label1").left();
 
     QTest::mousePress(splitter, Qt::LeftButton, {}, QPoint(0, 20));
-    EXPECT_EQ(form().layout().booSplitDrag, -1);
+    EXPECT_TRUE(form().layout().isDragging());
     EXPECT_FALSE(form().MediaPlayer1().isVisible());
     EXPECT_FALSE(form().Picture1()->isVisible());
 
@@ -389,7 +401,7 @@ TEST_F(Window, SplitterDragWithRealMouseEvents)
     EXPECT_FLOAT_EQ(form().rect(u"Label1").left(), splitterLeft + 300 - 3750);
 
     QTest::mouseRelease(splitter, Qt::LeftButton, {}, QPoint(-250, 20));
-    EXPECT_EQ(form().layout().booSplitDrag, 0);
+    EXPECT_FALSE(form().layout().isDragging());
     EXPECT_TRUE(form().MediaPlayer1().isVisible());
     EXPECT_TRUE(form().Picture1()->isVisible());
     EXPECT_EQ(form().Picture1()->geometry().center().x(), form().MediaPlayer1().geometry().center().x());

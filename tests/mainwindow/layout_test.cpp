@@ -1,4 +1,6 @@
 // The layout pass and the splitter as numbers, on plain control rectangles.
+#include "mainwindow/DesignRects.h"
+#include "mainwindow/Pictures.h"
 #include "mainwindow/WindowLayout.h"
 
 #include <gtest/gtest.h>
@@ -16,16 +18,20 @@ void expectRect(const ControlRect& actual, Rect expected)
     EXPECT_FLOAT_EQ(actual.height(), expected.height);
 }
 
+// The logo's size in twips at 96 DPI, 15 twips to the pixel.
+constexpr float kLogoWidth = kLogoSize.width() * 15.0f;
+constexpr float kLogoHeight = kLogoSize.height() * 15.0f;
+
 // The controls at their design rectangles; the window's outer size is set per case.
 struct DesignWindow {
-    ControlRect List1{0, 1320, 2775, 7080};
-    ControlRect Label1{2755, 1080, 40, 7335};
-    ControlRect Text1{2800, 1320, 30000, 270};
-    ControlRect MediaPlayer1{2760, 1560, 7995, 6495};
-    ControlRect Picture1{4680, 3120, 4785, 2280};
-    ControlRect StatusBar1{0, 8055, 10740, 255};
-    ControlRect Toolbar1{0, 0, 10740, 555};
-    QSizeF outer{10740, 8685};  // the design client area and a 375-twip menu bar
+    ControlRect List1{kDesignList1};
+    ControlRect Label1{kDesignLabel1};
+    ControlRect Text1{kDesignText1};
+    ControlRect MediaPlayer1{kDesignMediaPlayer1};
+    ControlRect Picture1{kDesignPicture1Left, kDesignPicture1Top, kLogoWidth, kLogoHeight};
+    ControlRect StatusBar1{kDesignStatusBar1};
+    ControlRect Toolbar1{kDesignToolbar1};
+    QSizeF outer{kDesignClientWidth, kDesignClientHeight + 375};  // the design client area and a 375-twip menu bar
     WindowLayout layout{{List1, Label1, Text1, MediaPlayer1, Picture1, StatusBar1, Toolbar1}, [this] { return outer; }};
 };
 
@@ -43,7 +49,8 @@ TEST(LayoutPass, PlacesThePanesFromTheOuterSize)
         {"odd size", {12001, 9001}, {2815, 1590, 9046, 6821}, {0, 1320, 2775, 6731}, {2815, 1320, 9056, 270},
          {2815 + 4523 - 2392.5f, 1590 + 3410.5f - 1140 - 40, 4785, 2280}},
         // Narrower than the list: the player keeps its rectangle but for its left
-        // (statement 1 skipped whole); the banner keeps its width.
+        // (the pass's first statement, which places it whole, is skipped); the
+        // banner keeps its width.
         {"narrower than the list", {2000, 8685}, {2815, 1560, 7995, 6495}, kDesignList, {2815, 1320, 30000, 270},
          {4420, 3627.5f, 4785, 2280}},
         // Minimised: the list's height would be negative too.
@@ -54,7 +61,7 @@ TEST(LayoutPass, PlacesThePanesFromTheOuterSize)
         SCOPED_TRACE(c.name);
         DesignWindow w;
         w.outer = c.outer;
-        w.layout.Form_Resize();
+        w.layout.layOut();
         expectRect(w.MediaPlayer1, c.player);
         expectRect(w.List1, c.list);
         expectRect(w.Text1, c.text);
@@ -66,11 +73,11 @@ TEST(LayoutPass, PlacesThePanesFromTheOuterSize)
 TEST(LayoutPass, RestoredWindowIsLaidOutAgain)
 {
     DesignWindow w;
-    w.layout.Form_Resize();
+    w.layout.layOut();
     w.outer = {2400, 465};
-    w.layout.Form_Resize();
+    w.layout.layOut();
     w.outer = {10740, 8685};
-    w.layout.Form_Resize();
+    w.layout.layOut();
     expectRect(w.MediaPlayer1, kDesignPlayer);
     expectRect(w.List1, kDesignList);
     expectRect(w.Text1, kDesignText);
@@ -82,24 +89,24 @@ TEST(LayoutPass, ReadsTheUpperToolbarAndTheStatusBarAsDocked)
     DesignWindow w;
     w.Toolbar1.move(0, 0, 10740, 375);
     w.StatusBar1.move(0, 8000, 10740, 300);
-    w.layout.Form_Resize();
+    w.layout.layOut();
     EXPECT_FLOAT_EQ(w.MediaPlayer1.height(), 8685 - 300 - 375 - 1100 - 270);
 }
 
 TEST(Splitter, DragMovesTheListEdgeAndRelaysOut)
 {
     DesignWindow w;
-    w.layout.Form_Resize();
+    w.layout.layOut();
 
-    w.layout.Label1_MouseMove(300);  // no drag yet: nothing changes
+    w.layout.dragTo(300);  // no drag yet: nothing changes
     expectRect(w.List1, kDesignList);
 
-    w.layout.Label1_MouseDown();
-    EXPECT_EQ(w.layout.booSplitDrag, -1);
+    w.layout.beginDrag();
+    EXPECT_TRUE(w.layout.isDragging());
     EXPECT_FALSE(w.MediaPlayer1.isVisible());
     EXPECT_FALSE(w.Picture1.isVisible());
 
-    w.layout.Label1_MouseMove(300);
+    w.layout.dragTo(300);
     expectRect(w.List1, {0, 1320, 3075, 6415});
     expectRect(w.Label1, {3055, 1080, 40, 7335});
     expectRect(w.MediaPlayer1, {3115, 1590, 7485, 6505});
@@ -107,37 +114,28 @@ TEST(Splitter, DragMovesTheListEdgeAndRelaysOut)
     EXPECT_FLOAT_EQ(w.Picture1.left(), 7485 / 2.0f - 2392.5f + 3115);
 
     // Past the list's left edge: the list keeps its width, the splitter still moves.
-    w.layout.Label1_MouseMove(-3750);
+    w.layout.dragTo(-3750);
     EXPECT_FLOAT_EQ(w.List1.width(), 3075);
     EXPECT_FLOAT_EQ(w.Label1.left(), 3055 - 3750);
     EXPECT_FLOAT_EQ(w.MediaPlayer1.left(), 3115);
 
-    w.layout.Label1_MouseUp();
-    EXPECT_EQ(w.layout.booSplitDrag, 0);
+    w.layout.endDrag();
+    EXPECT_FALSE(w.layout.isDragging());
     EXPECT_TRUE(w.MediaPlayer1.isVisible());
     EXPECT_TRUE(w.Picture1.isVisible());
-    w.layout.Label1_MouseMove(500);
+    w.layout.dragTo(500);
     EXPECT_FLOAT_EQ(w.Label1.left(), 3055 - 3750);
 }
 
 TEST(Splitter, FarRightKeepsThePlayersLastWidth)
 {
     DesignWindow w;
-    w.layout.Form_Resize();
-    w.layout.Label1_MouseDown();
-    w.layout.Label1_MouseMove(9000);
+    w.layout.layOut();
+    w.layout.beginDrag();
+    w.layout.dragTo(9000);
     EXPECT_FLOAT_EQ(w.List1.width(), 11775);
     EXPECT_FLOAT_EQ(w.MediaPlayer1.left(), 11815);  // still follows the list
     EXPECT_FLOAT_EQ(w.MediaPlayer1.width(), kDesignPlayer.width);
-}
-
-TEST(Splitter, OnlyMinusOneCountsAsDragging)
-{
-    DesignWindow w;
-    w.layout.Form_Resize();
-    w.layout.booSplitDrag = 1;
-    w.layout.Label1_MouseMove(300);
-    expectRect(w.List1, kDesignList);
 }
 
 } // namespace

@@ -1,7 +1,7 @@
+#include "fixtures/NoMenu.h"
 #include "fixtures/RecordingListView.h"
 #include "fixtures/RecordingPlayer.h"
 #include "playback/PlaybackControl.h"
-#include "playback/SizeTypeMenu.h"
 #include "playlist/Navigation.h"
 #include "playlist/Playlist.h"
 #include "playlist/PlaylistStore.h"
@@ -13,11 +13,8 @@ namespace kinoru {
 namespace {
 
 using test::RecordingListView;
+using test::NoMenu;
 using test::RecordingPlayer;
-
-struct NoMenu : SizeTypeMenu {
-    void setChecked(int, bool) override {}
-};
 
 struct Fixture {
     std::unique_ptr<PlaylistStore> store = std::make_unique<PlaylistStore>();
@@ -58,7 +55,7 @@ TEST_P(NavigationStepTest, MovesAndPlays)
     switch (c.step) {
     case Step::Next: f.nav.PlayNext(); break;
     case Step::Prev: f.nav.PlayPrev(); break;
-    case Step::EndOfMedia: f.nav.MediaPlayer1_EndOfStream(12345); break;
+    case Step::EndOfMedia: f.nav.advanceAtEnd(12345); break;
     }
     EXPECT_EQ(f.store->lngNowIndex, c.expectedIndex);
     EXPECT_EQ(f.player.calls, c.expectedCalls);
@@ -120,7 +117,7 @@ TEST(NavigationTest, DoubleClickReadsTextFirstAndSendsNoPlay)
     f.fill(kABC);
     f.player.ownText = "Clip ";
     f.list.selected = 2;
-    f.nav.List1_DblClick();
+    f.nav.playSelected();
     EXPECT_EQ(f.caption, QStringLiteral("Clip Kinoru(仮称) Ver1.00 β1"));
     EXPECT_EQ(f.player.calls, QStringList({"open:/m/C"}));
     EXPECT_EQ(f.store->lngNowIndex, 3);
@@ -130,7 +127,7 @@ TEST(NavigationTest, DoubleClickWithoutSelectionOpensTheEmptySlotZero)
 {
     Fixture f;
     f.store->lngNowIndex = 2;
-    f.nav.List1_DblClick();
+    f.nav.playSelected();
     EXPECT_EQ(f.caption, QStringLiteral("Kinoru(仮称) Ver1.00 β1"));
     EXPECT_EQ(kDoubleClickCaption.size(), 21);
     EXPECT_EQ(f.player.calls, QStringList({"open:"}));
@@ -149,7 +146,7 @@ TEST(NavigationTest, FailuresLeaveTheNewPositionStanding)
 
     // The double-click sets the caption first and the position last.
     f.list.selected = 2;
-    EXPECT_THROW(f.nav.List1_DblClick(), KinoruError);
+    EXPECT_THROW(f.nav.playSelected(), KinoruError);
     EXPECT_EQ(f.caption, QStringLiteral("Kinoru(仮称) Ver1.00 β1"));
     EXPECT_EQ(f.store->lngNowIndex, 2);
 }

@@ -1,8 +1,8 @@
 // Long random sequences of edits and moves, checked after every step against the
 // store's rules and against a plain reference model of the playlist.
+#include "fixtures/NoMenu.h"
 #include "fixtures/RecordingPlayer.h"
 #include "playback/PlaybackControl.h"
-#include "playback/SizeTypeMenu.h"
 #include "playlist/Navigation.h"
 #include "playlist/Playlist.h"
 #include "playlist/PlaylistModel.h"
@@ -16,10 +16,6 @@
 
 namespace kinoru {
 namespace {
-
-struct NoMenu : SizeTypeMenu {
-    void setChecked(int, bool) override {}
-};
 
 // What the playlist should be: entries in order, and the position as a slot number.
 struct Reference {
@@ -67,7 +63,7 @@ TEST_P(PlaylistRandomTest, KeepsTheRulesAndMatchesTheReference)
     PlaylistModel model;
     Playlist playlist(*store, model);
     test::RecordingPlayer player;
-    NoMenu menu;
+    test::NoMenu menu;
     PlaybackControl playback(player, menu);
     Navigation nav(*store, model, playback, player, [](const QString&) {});
     Reference ref;
@@ -114,7 +110,7 @@ TEST_P(PlaylistRandomTest, KeepsTheRulesAndMatchesTheReference)
             model.selectionModel()->clearSelection();
             if (row >= 0)
                 model.selectionModel()->select(model.index(row), QItemSelectionModel::ClearAndSelect);
-            nav.List1_DblClick();
+            nav.playSelected();
             ref.now = row + 1;
             ASSERT_EQ(player.calls, QStringList({"open:" + ref.slot(row + 1)})) << what;
         }

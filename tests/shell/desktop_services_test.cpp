@@ -6,6 +6,7 @@
 #include "fixtures/PrivateSessionBus.h"
 #include "fixtures/TestMedia.h"
 #include "playlist/PlaylistStore.h"
+#include "shell/DesktopShell.h"
 #include "shell/DesktopShellServices.h"
 #include "shell/PropertiesWindow.h"
 
@@ -84,7 +85,8 @@ protected:
     QByteArray savedPath;
     PlaylistStore store;
     QMainWindow window;
-    DesktopShellServices services{store, &window};
+    DesktopShell desktop;
+    DesktopShellServices services{store, &window, desktop.layer()};
 };
 
 std::unique_ptr<test::PrivateSessionBus> DesktopServicesTest::bus;

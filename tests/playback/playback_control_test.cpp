@@ -59,7 +59,7 @@ TEST(PlaybackControl, PlayerFailureReachesTheCaller)
     f.player.failOn = QStringLiteral("setFileName");
     EXPECT_THROW(f.control.MediaOpen(QStringLiteral("/m/a.mpg")), KinoruError);
     f.player.failOn = QStringLiteral("setDisplaySize");
-    EXPECT_THROW(f.control.Toolbar2_ButtonMenuClick(QStringLiteral("50%")), KinoruError);
+    EXPECT_THROW(f.control.chooseSizeByText(QStringLiteral("50%")), KinoruError);
 }
 
 TEST(PlaybackControl, MenuChoiceWritesItsValueAndMovesTheCheckMark)
@@ -72,7 +72,7 @@ TEST(PlaybackControl, MenuChoiceWritesItsValueAndMovesTheCheckMark)
     for (const Case c : {Case{1, kSize50}, Case{2, kSize100}, Case{3, kSize200}, Case{4, kSizeFullScreen}}) {
         SCOPED_TRACE(c.index);
         Fixture f;
-        f.control.size_type_Click(c.index);
+        f.control.chooseSize(c.index);
         EXPECT_EQ(f.player.calls, QStringList{QStringLiteral("size:%1").arg(c.written)});
         EXPECT_EQ(f.menu.onlyChecked(), c.index);
         // All four marks come off first, then the chosen one goes on.
@@ -84,7 +84,7 @@ TEST(PlaybackControl, MenuIndexOutsideTheGroupOnlyClearsTheMarks)
 {
     for (int index : {0, 5, -1}) {
         Fixture f;
-        f.control.size_type_Click(index);
+        f.control.chooseSize(index);
         EXPECT_TRUE(f.player.calls.isEmpty());
         EXPECT_EQ(f.menu.onlyChecked(), 0);
     }
@@ -93,8 +93,8 @@ TEST(PlaybackControl, MenuIndexOutsideTheGroupOnlyClearsTheMarks)
 TEST(PlaybackControl, SameMenuEntryTwiceLeavesOneMarkAndWritesTwice)
 {
     Fixture f;
-    f.control.size_type_Click(3);
-    f.control.size_type_Click(3);
+    f.control.chooseSize(3);
+    f.control.chooseSize(3);
     EXPECT_EQ(f.player.calls, (QStringList{"size:2", "size:2"}));
     EXPECT_EQ(f.menu.onlyChecked(), 3);
 }
@@ -118,7 +118,7 @@ TEST(PlaybackControl, DropDownWritesByTextAndLeavesTheMarks)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
         Fixture f;
-        f.control.Toolbar2_ButtonMenuClick(QString::fromUtf8(c.text));
+        f.control.chooseSizeByText(QString::fromUtf8(c.text));
         EXPECT_EQ(f.player.calls, c.calls);
         EXPECT_TRUE(f.menu.calls.isEmpty());
         EXPECT_EQ(f.menu.onlyChecked(), 2);
@@ -128,12 +128,12 @@ TEST(PlaybackControl, DropDownWritesByTextAndLeavesTheMarks)
 TEST(PlaybackControl, MarkStaysOnMenuChoiceThroughDropDownAndEscape)
 {
     Fixture f;
-    f.control.size_type_Click(1);
-    f.control.Toolbar2_ButtonMenuClick(QStringLiteral("フルスクリーン"));
+    f.control.chooseSize(1);
+    f.control.chooseSizeByText(QStringLiteral("フルスクリーン"));
     EXPECT_EQ(f.player.size, kSizeFullScreen);
     EXPECT_EQ(f.menu.onlyChecked(), 1);
 
-    EXPECT_TRUE(f.control.EscapeLeavesFullScreen());
+    EXPECT_TRUE(f.control.leaveFullScreenOnEscape());
     EXPECT_EQ(f.player.size, kSize100);
     EXPECT_EQ(f.menu.onlyChecked(), 1);
 }
@@ -143,14 +143,14 @@ TEST(PlaybackControl, EscapeOutsideFullScreenWritesNothingAndAsksToQuit)
     for (qint32 size : {kSize100, kSize50, kSize200}) {
         Fixture f;
         f.player.size = size;
-        EXPECT_FALSE(f.control.EscapeLeavesFullScreen());
+        EXPECT_FALSE(f.control.leaveFullScreenOnEscape());
         EXPECT_TRUE(f.player.calls.isEmpty());
     }
     // A second Escape after leaving full screen quits.
     Fixture f;
     f.player.size = kSizeFullScreen;
-    EXPECT_TRUE(f.control.EscapeLeavesFullScreen());
-    EXPECT_FALSE(f.control.EscapeLeavesFullScreen());
+    EXPECT_TRUE(f.control.leaveFullScreenOnEscape());
+    EXPECT_FALSE(f.control.leaveFullScreenOnEscape());
     EXPECT_EQ(f.player.calls, QStringList{"size:0"});
 }
 

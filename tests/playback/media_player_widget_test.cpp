@@ -2,12 +2,12 @@
 // here, events counted, and the drawn picture measured in grabbed frames.
 #include "PlaybackMedia.h"
 #include "common/KinoruError.h"
+#include "fixtures/NoMenu.h"
 #include "fixtures/TestMedia.h"
 #include "platform/NativePath.h"
 #include "playback/MediaPlayerWidget.h"
 #include "playback/MpvRenderView.h"
 #include "playback/PlaybackControl.h"
-#include "playback/SizeTypeMenu.h"
 #include "fixtures/RecordingListView.h"
 #include "playlist/Navigation.h"
 #include "playlist/PlaylistStore.h"
@@ -28,11 +28,6 @@ namespace {
 
 constexpr int kLongWait = 30000;
 
-class NoMenu : public SizeTypeMenu {
-public:
-    void setChecked(int, bool) override {}
-};
-
 // Stands in for the main window: the player placed inside it, a list holding the
 // focus, and the Escape rule in its own key handling.
 class HostWindow : public QWidget {
@@ -48,14 +43,14 @@ public:
     }
     QListWidget* list;
     MediaPlayerWidget* player;
-    NoMenu menu;
+    test::NoMenu menu;
     std::unique_ptr<PlaybackControl> control;
     int quitRequests = 0;
 
 protected:
     void keyPressEvent(QKeyEvent* e) override
     {
-        if (e->key() == Qt::Key_Escape && !control->EscapeLeavesFullScreen())
+        if (e->key() == Qt::Key_Escape && !control->leaveFullScreenOnEscape())
             ++quitRequests;
     }
 };
@@ -304,7 +299,7 @@ TEST_F(MediaPlayerWidgetTest, EndOfMediaRunsThroughThePlaylistWithPlayNext)
     QList<qint32> endedAt;
     player().setEndOfMediaHandler([&](qint32 result) {
         endedAt << store.lngNowIndex;
-        navigation.MediaPlayer1_EndOfStream(result);
+        navigation.advanceAtEnd(result);
     });
     navigation.PlayNext();
     ASSERT_TRUE(waitFor([&] { return endedAt.size() == 3; }));
@@ -383,7 +378,7 @@ TEST_F(MediaPlayerWidgetTest, FullScreenFillsTheScreenAndEscapeReturns)
     const QRect screen = host.screen()->geometry();
     host.list->setFocus();
 
-    host.control->Toolbar2_ButtonMenuClick(QStringLiteral("フルスクリーン"));
+    host.control->chooseSizeByText(QStringLiteral("フルスクリーン"));
     EXPECT_EQ(player().displaySize(), kSizeFullScreen);
     MpvRenderView* view = player().renderView();
     ASSERT_TRUE(waitFor([&] { return QRect(view->mapToGlobal(QPoint(0, 0)), view->size()) == screen; }))

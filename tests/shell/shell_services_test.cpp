@@ -1,12 +1,12 @@
 // The shell services' steps against a recording shell layer: which file the
 // properties are asked for, the record's fields, and the failure rules.
 #include "common/KinoruError.h"
+#include "fixtures/NoMenu.h"
 #include "fixtures/RecordingListView.h"
 #include "fixtures/RecordingPlayer.h"
 #include "fixtures/RecordingShellLayer.h"
 #include "platform/NativePath.h"
 #include "playback/PlaybackControl.h"
-#include "playback/SizeTypeMenu.h"
 #include "playlist/Navigation.h"
 #include "playlist/Playlist.h"
 #include "playlist/PlaylistStore.h"
@@ -131,15 +131,13 @@ TEST_F(ShellServicesTest, FileIsTheSlotOfTheCurrentPositionAtTheMomentOfTheCall)
 
 TEST_F(ShellServicesTest, RightAfterADoubleClickTheFileIsThatEntrys)
 {
-    struct NoMenu : SizeTypeMenu {
-        void setChecked(int, bool) override {}
-    } menu;
+    test::NoMenu menu;
     test::RecordingPlayer player;
     PlaybackControl playback(player, menu);
     Navigation navigation(store, list, playback, player, [](const QString&) {});
     add({"/m/a.wav", "/m/b.mpg", "/m/c.wav"});
     list.selected = 1;
-    navigation.List1_DblClick();
+    navigation.playSelected();
     services.ShowFileProperties(OnFailure::Propagate);
     ASSERT_EQ(shell.executes.size(), 1);
     EXPECT_EQ(shell.executes[0].file, QByteArray("/m/b.mpg"));

@@ -45,6 +45,8 @@ QString failureText(const PlayingFile& file)
     return {};
 }
 
+constexpr quint64 kPreloadedHook = 1;
+
 EntryTracker::EndReason endReason(int mpvReason)
 {
     switch (mpvReason) {
@@ -72,7 +74,6 @@ bool doubleValue(const mpv_event_property& property, double& value)
 const MediaPlayerWidget::ObservedProperty MediaPlayerWidget::kObserved[] = {
     {mpv::kVideoOutParams, &MediaPlayerWidget::onVideoOutParams},
     {mpv::kTimePos, &MediaPlayerWidget::onTimePos},
-    {mpv::kDuration, &MediaPlayerWidget::onDuration},
     {mpv::kEofReached, &MediaPlayerWidget::onEofReached},
 };
 
@@ -105,6 +106,9 @@ void MediaPlayerWidget::ensureEngine()
     m_session = std::make_unique<MpvSession>([this](const mpv_event& e) { onMpvEvent(e); });
     for (size_t i = 0; i < std::size(kObserved); ++i)
         m_session->observe(kObserved[i].name, i + 1);
+    // Each file's length is read while libmpv waits at its opening: followed as
+    // a property, two files of the same length in a row would look like one.
+    m_session->addHook(mpv::kOnPreloaded, kPreloadedHook);
 
     m_view = new MpvRenderView(m_session->handle(), m_surface);
     m_view->setGeometry(m_surface->rect());
@@ -431,6 +435,9 @@ void MediaPlayerWidget::onMpvEvent(const mpv_event& event)
     case MPV_EVENT_IDLE:
         decision = m_tracker.wentIdle();
         break;
+    case MPV_EVENT_HOOK:
+        onPreloaded(*static_cast<const mpv_event_hook*>(event.data));
+        return;
     case MPV_EVENT_PROPERTY_CHANGE: {
         const quint64 id = event.reply_userdata;
         if (id >= 1 && id <= std::size(kObserved))
@@ -457,11 +464,13 @@ void MediaPlayerWidget::onTimePos(const mpv_event_property& property)
         apply(m_tracker.positionChanged(seconds));
 }
 
-void MediaPlayerWidget::onDuration(const mpv_event_property& property)
+void MediaPlayerWidget::onPreloaded(const mpv_event_hook& hook)
 {
+    // The file begun last is open and waits here, so its length is its own.
     double seconds = 0;
-    if (doubleValue(property, seconds))
+    if (m_session->readDouble(mpv::kDuration, seconds))
         m_tracker.durationChanged(seconds);
+    m_session->continueHook(hook.id);
 }
 
 void MediaPlayerWidget::onEofReached(const mpv_event_property& property)
@@ -527,8 +536,8 @@ void MediaPlayerWidget::updateVideoShown()
 {
     const PlayingFile& file = m_tracker.file();
     const bool shown = m_hasVideo && !file.path.isEmpty();
-    const bool playing = shown && file.phase == PlayingFile::Phase::Playing && file.playWhenLoaded
-                         && !file.waitingForView;
+    // Begun in libmpv: until then the output parameters are those of the file before.
+    const bool playing = shown && file.phase == PlayingFile::Phase::Playing && file.playWhenLoaded && file.started;
     if (playing != m_videoPlaying) {
         m_videoPlaying = playing;
         emit videoPlayingChanged(playing);

@@ -12,6 +12,7 @@
 
 class QLabel;
 struct mpv_event;
+struct mpv_event_hook;
 struct mpv_event_property;
 
 namespace kinoru {
@@ -79,7 +80,7 @@ private:
     void onMpvEvent(const mpv_event& event);
     void onVideoOutParams(const mpv_event_property& property);
     void onTimePos(const mpv_event_property& property);
-    void onDuration(const mpv_event_property& property);
+    void onPreloaded(const mpv_event_hook& hook);
     void onEofReached(const mpv_event_property& property);
     void apply(const EntryTracker::Decision& decision);
     void settle();

@@ -26,6 +26,8 @@ MpvApi loadMpv()
     library.resolve(api.set_property_async, "mpv_set_property_async");
     library.resolve(api.get_property, "mpv_get_property");
     library.resolve(api.observe_property, "mpv_observe_property");
+    library.resolve(api.hook_add, "mpv_hook_add");
+    library.resolve(api.hook_continue, "mpv_hook_continue");
     library.resolve(api.error_string, "mpv_error_string");
     library.resolve(api.render_context_create, "mpv_render_context_create");
     library.resolve(api.render_context_free, "mpv_render_context_free");

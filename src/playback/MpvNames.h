@@ -42,6 +42,9 @@ inline constexpr char kTimePos[] = "time-pos";
 inline constexpr char kDuration[] = "duration";
 inline constexpr char kEofReached[] = "eof-reached";
 
+// Hooks: the player waits at them until the client lets it go on.
+inline constexpr char kOnPreloaded[] = "on_preloaded";
+
 // Commands and their arguments.
 inline constexpr char kLoadfile[] = "loadfile";
 inline constexpr char kReplace[] = "replace";

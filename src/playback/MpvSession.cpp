@@ -171,6 +171,23 @@ void MpvSession::setDouble(const char* name, double value)
         fail(QString::fromLatin1(name), rc);
 }
 
+void MpvSession::addHook(const char* name, quint64 replyId)
+{
+    const int rc = mpvApi().hook_add(m_mpv, replyId, name, 0);
+    if (rc < 0)
+        fail(QString::fromLatin1(name), rc);
+}
+
+void MpvSession::continueHook(quint64 hookId)
+{
+    mpvApi().hook_continue(m_mpv, hookId);
+}
+
+bool MpvSession::readDouble(const char* name, double& value) const
+{
+    return mpvApi().get_property(m_mpv, name, MPV_FORMAT_DOUBLE, &value) >= 0;
+}
+
 void MpvSession::observe(const char* name, quint64 replyId)
 {
     const int rc = mpvApi().observe_property(m_mpv, replyId, name, MPV_FORMAT_NODE);

@@ -29,6 +29,13 @@ public:
     // Reports the property's changes as MPV_EVENT_PROPERTY_CHANGE with replyId;
     // its format is MPV_FORMAT_NONE while the property is unavailable.
     void observe(const char* name, quint64 replyId);
+    // libmpv stops at the hook, reports it as MPV_EVENT_HOOK with replyId, and
+    // waits for continueHook(); meanwhile properties can be read without delay.
+    void addHook(const char* name, quint64 replyId);
+    void continueHook(quint64 hookId);
+    // The property's value now, or false when it is unavailable. Only where
+    // libmpv waits for this client (at a hook): elsewhere it may wait for a frame.
+    bool readDouble(const char* name, double& value) const;
 
     // Queued for libmpv's core without waiting for it: the GUI thread must not
     // block on the core while the core waits for the GUI thread to draw a frame,

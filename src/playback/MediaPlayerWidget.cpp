@@ -177,8 +177,11 @@ void MediaPlayerWidget::load()
 
 void MediaPlayerWidget::cueNext(const QString& path)
 {
-    // Only a hint for the advance, which gives the file all the same: nothing
-    // here may fail the caller.
+    // Every edit of the list tells the cue again: only a new one is looked at.
+    if (path == m_tracker.cuePath())
+        return;
+    // A path that is no readable file is not cued: the advance gives it all the
+    // same, and reports it then.
     QString usable = path;
     if (!usable.isEmpty()) {
         try {
@@ -188,21 +191,23 @@ void MediaPlayerWidget::cueNext(const QString& path)
         }
     }
     const EntryTracker::CueChange change = m_tracker.setCue(usable);
-    if (!m_session)
-        return;
-    try {
+    if (m_session)
         sendCueChange(change);
-    } catch (const KinoruError&) {
-        // libmpv took no part of it; the advance loads the file without the cue.
-    }
 }
 
 void MediaPlayerWidget::sendCueChange(const EntryTracker::CueChange& change)
 {
-    if (change.dropQueued)
-        m_session->commandAsync({mpv::kPlaylistClear});
-    if (change.queue)
-        m_session->commandAsync({mpv::kLoadfile, toNativePath(m_tracker.cuePath()), mpv::kAppend}, change.reply);
+    // Only a hint for the advance, which loads the file as usual without it:
+    // nothing here may fail the caller.
+    try {
+        if (change.dropQueued)
+            m_session->commandAsync({mpv::kPlaylistClear});
+        if (change.queue)
+            m_session->commandAsync({mpv::kLoadfile, toNativePath(m_tracker.cuePath()), mpv::kAppend}, change.reply);
+    } catch (const KinoruError&) {
+        if (change.queue)
+            apply(m_tracker.loadReplied(change.reply, MPV_ERROR_COMMAND, -1));
+    }
     syncGapless();
 }
 

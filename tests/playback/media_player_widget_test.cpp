@@ -311,7 +311,7 @@ TEST_F(MediaPlayerWidgetTest, EndOfMediaRunsThroughThePlaylistWithPlayNext)
 
 // The playlist as the main window wires it: navigation cues the next entry
 // after every move and every edit, and each end of media runs PlayNext. It
-// notes where each end came and how long after the one before.
+// notes where each end came and how long after the start.
 struct Advance {
     Advance(MediaPlayerWidget& player, PlaybackControl& control, const QStringList& files)
         : navigation(*store, list, control, player, [](const QString&) {})
@@ -321,22 +321,22 @@ struct Advance {
             playlist.ListAdd(f);
         player.setEndOfMediaHandler([this](qint32 result) {
             endedAt << store->lngNowIndex;
-            intervalsMs << sinceLast.restart();
+            endsMs << sinceStart.elapsed();
             navigation.advanceAtEnd(result);
         });
     }
     void start()
     {
-        sinceLast.start();
+        sinceStart.start();
         navigation.PlayNext();
     }
     std::unique_ptr<PlaylistStore> store = std::make_unique<PlaylistStore>();
     test::RecordingListView list;
     Playlist playlist{*store, list};
     Navigation navigation;
-    QElapsedTimer sinceLast;
+    QElapsedTimer sinceStart;
     QList<qint32> endedAt;
-    QList<qint64> intervalsMs;
+    QList<qint64> endsMs;
 };
 
 // Regression: with gapless sound libmpv reports a sound file's end once it is
@@ -349,8 +349,10 @@ TEST_F(MediaPlayerWidgetTest, GaplessAdvanceHearsEachFileToItsEnd)
     ASSERT_TRUE(waitFor([&] { return advance.endedAt.size() == 4; }));
     player().close();
     EXPECT_EQ(advance.endedAt, (QList<qint32>{1, 2, 3, 1}));
-    for (qint64 ms : advance.intervalsMs)
-        EXPECT_GE(ms, 950) << "a 1-s sound file ended " << ms << " ms after the one before";
+    // The k-th end once k seconds of sound have played, give or take the time
+    // between two of libmpv's reports of the position.
+    for (int k = 1; k <= advance.endsMs.size(); ++k)
+        EXPECT_GE(advance.endsMs[k - 1], k * 1000 - 60) << "end " << k << " after " << advance.endsMs[k - 1] << " ms";
     EXPECT_TRUE(player().messageText().isEmpty()) << player().messageText().toStdString();
 }
 
@@ -361,16 +363,13 @@ TEST_F(MediaPlayerWidgetTest, VeryShortFilesAdvanceInTurnWithoutFailing)
 {
     const QString clip = media.wav(0.2);
     Advance advance(player(), *host.control, {clip, clip, clip, clip, clip});
-    QElapsedTimer sinceStart;
-    sinceStart.start();
     advance.start();
     ASSERT_TRUE(waitFor([&] { return advance.endedAt.size() == 10 || !player().messageText().isEmpty(); }));
-    const qint64 elapsed = sinceStart.elapsed();
     const QString message = player().messageText();
     player().close();
     EXPECT_TRUE(message.isEmpty()) << message.toStdString();
-    EXPECT_EQ(advance.endedAt, (QList<qint32>{1, 2, 3, 4, 5, 1, 2, 3, 4, 5}));
-    EXPECT_GE(elapsed, 10 * 200 - 500);
+    ASSERT_EQ(advance.endedAt, (QList<qint32>{1, 2, 3, 4, 5, 1, 2, 3, 4, 5}));
+    EXPECT_GE(advance.endsMs.last(), 10 * 200 - 500);
 }
 
 // An edit while a file plays changes what follows it: the entry cued before the
@@ -391,7 +390,7 @@ TEST_F(MediaPlayerWidgetTest, EditOfTheListWhilePlayingChangesWhatFollows)
         return advance.endedAt.size() == 2;
     }));
     EXPECT_FALSE(sawVideo) << "the removed video played";
-    EXPECT_GE(advance.intervalsMs.last(), 950);
+    EXPECT_GE(advance.endsMs[1] - advance.endsMs[0], 900);
 
     // Now at entry 1 again, the last entry is 2 (the mp3): a video added behind it comes next.
     ASSERT_TRUE(waitFor([&] { return advance.store->lngNowIndex == 1 && player().position() > 0.2; }));

@@ -187,21 +187,45 @@ EntryTracker::Decision EntryTracker::ended(qint64 entryId, EndReason reason, int
     return r == &m_cue ? pastCurrentFile() : checkHeard();
 }
 
-EntryTracker::Decision EntryTracker::positionChanged(double seconds)
+EntryTracker::Decision EntryTracker::positionChanged(double seconds, qint64 nowMs)
 {
     if (!(seconds > 0))
         return {};
     PlayingFile* r = record(m_current);
-    if (r && r->phase == Phase::Playing)
+    if (r && r->phase == Phase::Playing) {
         r->progressed = true;
+        r->heardAt = seconds;
+        r->heardAtMs = nowMs;
+    }
     return r == &m_file ? Decision{} : pastCurrentFile();
 }
 
 void EntryTracker::durationChanged(double seconds)
 {
     PlayingFile* r = record(m_current);
-    if (r && r->phase == Phase::Playing && seconds >= kShortestPlayable - 1e-9)
+    if (!r || r->phase != Phase::Playing)
+        return;
+    r->duration = seconds;
+    if (seconds >= kShortestPlayable - 1e-9)
         r->progressed = true;
+}
+
+qint64 EntryTracker::heardEndDueMs() const
+{
+    const bool waits = m_file.phase == Phase::Playing && m_file.endedInEngine && !m_heardPast
+                       && (cueQueued() || m_current != m_file.entryId);
+    if (!waits || m_file.heardAtMs < 0 || m_file.duration < m_file.heardAt)
+        return -1;
+    return m_file.heardAtMs + qint64((m_file.duration - m_file.heardAt) * 1000.0 + 0.5);
+}
+
+EntryTracker::Decision EntryTracker::clockReached(qint64 nowMs)
+{
+    const qint64 due = heardEndDueMs();
+    if (due < 0 || nowMs < due)
+        return {};
+    m_heardPast = true;
+    return checkHeard();
 }
 
 EntryTracker::Decision EntryTracker::heldAtEnd()

@@ -9,9 +9,12 @@
 // second of its sound is still buffered, and begins the cued entry straight away;
 // that entry's time then runs below 0 until the sound before it has been heard.
 // So the current file has played to its end when, after libmpv has read it:
-//  - the entry begun after it reports a time past 0, ends, or libmpv goes idle; or
+//  - the entry begun after it reports a time past 0, ends, or libmpv goes idle;
+//  - the time its last reported position leaves to its length has passed (a
+//    video behind it reports no time until its own first picture is ready); or
 //  - nothing is queued after it (gapless sound is then off, and libmpv reports
 //    the end only once all of its sound has played).
+// Times are milliseconds of one steady clock, given with the facts.
 #include "PlayingFile.h"
 
 #include <QString>
@@ -47,6 +50,9 @@ public:
     bool fileIsOpen() const { return m_file.loaded && m_file.entryId >= 0 && m_current == m_file.entryId; }
     // After the current file's end: libmpv plays an entry that nobody took over.
     bool strayEntryPlaying() const;
+    // When the current file's sound will have been heard to its end, if it waits
+    // for that and its position is known; -1 otherwise. clockReached() then.
+    qint64 heardEndDueMs() const;
 
     // Starts a fresh record for a file to load with loadfile replace, which also
     // empties libmpv's playlist; returns the reply id for that loadfile. The cue
@@ -71,8 +77,9 @@ public:
     Decision started(qint64 entryId);
     void loaded();
     Decision ended(qint64 entryId, EndReason reason, int error);
-    Decision positionChanged(double seconds);
+    Decision positionChanged(double seconds, qint64 nowMs);
     void durationChanged(double seconds);
+    Decision clockReached(qint64 nowMs);
     Decision heldAtEnd();
     Decision wentIdle();
 

@@ -89,12 +89,21 @@ MediaPlayerWidget::MediaPlayerWidget(QWidget* parent) : QWidget(parent)
     m_message->setAlignment(Qt::AlignCenter);
     m_message->setWordWrap(true);
     m_message->hide();
+    m_clock.start();
+    m_heardTimer.setSingleShot(true);
+    m_heardTimer.setTimerType(Qt::PreciseTimer);
+    connect(&m_heardTimer, &QTimer::timeout, this, [this] { apply(m_tracker.clockReached(m_clock.elapsed())); });
 }
 
 MediaPlayerWidget::~MediaPlayerWidget()
 {
     // The render view frees its render context before the libmpv handle goes.
     // The surface may already be gone with the top-level window it was moved to.
+    // Freeing the render context while a file plays would wait for libmpv's
+    // picture output, which may wait for a frame to be taken: stopped first,
+    // with frames taken meanwhile, it goes at once.
+    if (m_session && m_view && !m_engineIdle)
+        m_session->stopAndWaitIdle([this] { m_view->takePendingFrame(); }, 300);
     delete m_surface;
     m_session.reset();
 }
@@ -209,6 +218,7 @@ void MediaPlayerWidget::sendCueChange(const EntryTracker::CueChange& change)
             apply(m_tracker.loadReplied(change.reply, MPV_ERROR_COMMAND, -1));
     }
     syncGapless();
+    armHeardTimer();
 }
 
 void MediaPlayerWidget::syncGapless()
@@ -272,6 +282,7 @@ void MediaPlayerWidget::close()
         return;
     m_session->commandAsync({mpv::kStop});
     syncGapless();
+    armHeardTimer();
     updateVideoShown();
 }
 
@@ -427,6 +438,7 @@ void MediaPlayerWidget::onMpvEvent(const mpv_event& event)
         decision = m_tracker.loadReplied(event.reply_userdata, event.error, MpvSession::loadedEntryId(event));
         break;
     case MPV_EVENT_START_FILE:
+        m_engineIdle = false;
         decision = m_tracker.started(static_cast<const mpv_event_start_file*>(event.data)->playlist_entry_id);
         break;
     case MPV_EVENT_FILE_LOADED:
@@ -438,6 +450,7 @@ void MediaPlayerWidget::onMpvEvent(const mpv_event& event)
         break;
     }
     case MPV_EVENT_IDLE:
+        m_engineIdle = true;
         decision = m_tracker.wentIdle();
         break;
     case MPV_EVENT_HOOK:
@@ -466,7 +479,7 @@ void MediaPlayerWidget::onTimePos(const mpv_event_property& property)
 {
     double seconds = 0;
     if (doubleValue(property, seconds))
-        apply(m_tracker.positionChanged(seconds));
+        apply(m_tracker.positionChanged(seconds, m_clock.elapsed()));
 }
 
 void MediaPlayerWidget::onPreloaded(const mpv_event_hook& hook)
@@ -507,6 +520,16 @@ void MediaPlayerWidget::apply(const EntryTracker::Decision& decision)
     updateVideoShown();
     if (decision.playedToEnd)
         raiseEndOfMedia();
+    armHeardTimer();
+}
+
+void MediaPlayerWidget::armHeardTimer()
+{
+    const qint64 due = m_tracker.heardEndDueMs();
+    if (due < 0)
+        m_heardTimer.stop();
+    else
+        m_heardTimer.start(int(std::max<qint64>(0, due - m_clock.elapsed())));
 }
 
 void MediaPlayerWidget::showFailure()

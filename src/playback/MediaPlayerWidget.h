@@ -6,7 +6,9 @@
 #include "PlayerComponent.h"
 
 #include <QByteArray>
+#include <QElapsedTimer>
 #include <QPointer>
+#include <QTimer>
 #include <QWidget>
 #include <memory>
 
@@ -84,6 +86,7 @@ private:
     void onEofReached(const mpv_event_property& property);
     void apply(const EntryTracker::Decision& decision);
     void settle();
+    void armHeardTimer();
     void showFailure();
     void raiseEndOfMedia();
     void updateVideoShown();
@@ -102,7 +105,10 @@ private:
 
     // The current file and the cued one, and what libmpv's events mean for them.
     EntryTracker m_tracker;
+    QElapsedTimer m_clock;        // the tracker's clock
+    QTimer m_heardTimer;          // when the current file's sound will have been heard
     bool m_gapless = false;       // gapless sound as last set in libmpv
+    bool m_engineIdle = true;     // libmpv has no file open
     bool m_hasVideo = false;      // a video track feeds the picture
     bool m_videoShown = false;
     bool m_videoPlaying = false;

@@ -67,21 +67,27 @@ void MpvRenderWindow::freeRenderContext()
     makeCurrent();
     // Stops the update callback before the context goes.
     mpvApi().render_context_set_update_callback(m_render, nullptr, nullptr);
-    // A frame libmpv still waits to hand over would hold up freeing the context
-    // until libmpv's own time-out (0.2 s): it is taken without being drawn, and
-    // reported as shown, since libmpv waits for that as well.
-    if (mpvApi().render_context_update(m_render) & MPV_RENDER_UPDATE_FRAME) {
-        int skip = 1;
-        mpv_render_param params[] = {
-            {MPV_RENDER_PARAM_SKIP_RENDERING, &skip},
-            {MPV_RENDER_PARAM_INVALID, nullptr},
-        };
-        mpvApi().render_context_render(m_render, params);
-        mpvApi().render_context_report_swap(m_render);
-    }
+    takePendingFrame();
     mpvApi().render_context_free(m_render);
     m_render = nullptr;
     doneCurrent();
+}
+
+void MpvRenderWindow::takePendingFrame()
+{
+    // A frame libmpv still waits to hand over would hold it up until its own
+    // time-out (0.2 s): it is taken without being drawn, and reported as shown,
+    // since libmpv waits for that as well.
+    if (!m_render || !(mpvApi().render_context_update(m_render) & MPV_RENDER_UPDATE_FRAME))
+        return;
+    makeCurrent();
+    int skip = 1;
+    mpv_render_param params[] = {
+        {MPV_RENDER_PARAM_SKIP_RENDERING, &skip},
+        {MPV_RENDER_PARAM_INVALID, nullptr},
+    };
+    mpvApi().render_context_render(m_render, params);
+    mpvApi().render_context_report_swap(m_render);
 }
 
 void MpvRenderWindow::onMpvUpdate()

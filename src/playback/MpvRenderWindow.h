@@ -23,6 +23,8 @@ public:
     // The picture as it is now, drawn again offscreen (the back buffer holds
     // nothing reliable once it has been swapped).
     QImage grabPicture();
+    // Takes the frame libmpv waits to hand over, undrawn, so libmpv goes on.
+    void takePendingFrame();
 
 signals:
     void ready();

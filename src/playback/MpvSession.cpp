@@ -5,6 +5,7 @@
 #include "MpvNames.h"
 #include "common/KinoruError.h"
 
+#include <QElapsedTimer>
 #include <QMetaObject>
 #include <vector>
 
@@ -139,6 +140,21 @@ void MpvSession::setFlagAsync(const char* name, bool value)
     const int rc = mpvApi().set_property_async(m_mpv, 0, name, MPV_FORMAT_FLAG, &flag);
     if (rc < 0)
         fail(QString::fromLatin1(name), rc);
+}
+
+void MpvSession::stopAndWaitIdle(const std::function<void()>& meanwhile, int timeoutMs)
+{
+    const char* stop[] = {mpv::kStop, nullptr};
+    if (mpvApi().command_async(m_mpv, 0, stop) < 0)
+        return;
+    QElapsedTimer waited;
+    waited.start();
+    while (waited.elapsed() < timeoutMs) {
+        meanwhile();
+        const mpv_event* e = mpvApi().wait_event(m_mpv, 0.005);
+        if (e->event_id == MPV_EVENT_IDLE)
+            return;
+    }
 }
 
 qint64 MpvSession::loadedEntryId(const mpv_event& reply)

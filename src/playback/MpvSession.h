@@ -45,6 +45,11 @@ public:
     void setFlagAsync(const char* name, bool value);
     void setStringAsync(const char* name, const char* value);
 
+    // Stops playing and waits, at most timeoutMs, until libmpv has closed its
+    // outputs, running meanwhile() between its events; the events are dropped.
+    // For going away: what is left to close then takes no time.
+    void stopAndWaitIdle(const std::function<void()>& meanwhile, int timeoutMs);
+
     // The playlist entry id in a loadfile command's reply, or -1.
     static qint64 loadedEntryId(const mpv_event& reply);
 

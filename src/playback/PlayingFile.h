@@ -35,6 +35,9 @@ struct PlayingFile {
     bool endedInEngine = false;   // libmpv has read it to its end (its sound may still be playing)
     bool progressed = false;      // something of it was decoded: its time passed 0, or it
                                   // reports a length of a tenth of a second or more
+    double duration = -1;         // its length in seconds, -1 while unknown
+    double heardAt = -1;          // the position heard at heardAtMs (libmpv's time, which
+    qint64 heardAtMs = -1;        // allows for the sound output's delay), -1 while none
     bool awaitingFrame = false;   // loaded; its first frame is still to be drawn
     bool playWhenLoaded = true;   // play, as against stop: stopped files wait at their start
     bool waitingForView = false;  // given before libmpv could draw; loaded once it can

@@ -108,8 +108,11 @@ private:
             tracker.loaded();
         } else if (verb == u"dur") {
             tracker.durationChanged(number(1));
-        } else if (verb == u"pos") {
-            note(tracker.positionChanged(number(1)));
+        } else if (verb == u"pos") {  // pos SECONDS [@MS]: libmpv's time-pos, and when it came
+            const qint64 at = w.size() > 2 ? w.at(2).mid(1).toLongLong() : 0;
+            note(tracker.positionChanged(number(1), at));
+        } else if (verb == u"clock") {  // the component's timer, at heardEndDueMs() or later
+            note(tracker.clockReached(id(1)));
         } else if (verb == u"eof") {
             note(tracker.ended(id(1), EntryTracker::EndReason::Eof, 0));
         } else if (verb == u"error") {
@@ -137,7 +140,7 @@ struct Row {
 };
 
 // A file that plays, with b cued behind it: both queued, a begun and open.
-#define PLAYING_A_CUED_B "load a; cue b; reply file 1; reply cue 2; start 1; loaded; dur 1.0; pos 0.5; "
+#define PLAYING_A_CUED_B "load a; cue b; reply file 1; reply cue 2; start 1; loaded; dur 1.0; pos 0.5 @0; "
 
 const Row kRows[] = {
     // The end with nothing cued: gapless sound is off, so libmpv's end is the heard end.
@@ -176,6 +179,15 @@ const Row kRows[] = {
     {"short_first_file_with_cue", "load a; cue b; reply file 1; reply cue 2; start 1; loaded; dur 0.2; eof 1; "
                                   "start 2; loaded; dur 0.2; pos -0.3; pos 0.05; open b",
      "queue end adopted"},
+    // A video behind reports no time until its first picture: the end comes once
+    // the time left by the file's last position has passed.
+    {"heard_by_the_clock", "load a; cue b; reply file 1; reply cue 2; start 1; loaded; dur 1.0; pos 0.8 @1000; "
+                           "eof 1; start 2; loaded; clock 1150; clock 1200; open b",
+     "queue end adopted"},
+    {"clock_needs_a_position", "load a; cue b; reply file 1; reply cue 2; start 1; loaded; dur 1.0; eof 1; start 2; "
+                               "loaded; clock 100000",
+     "queue"},
+    {"clock_before_the_end_read", PLAYING_A_CUED_B "clock 100000", "queue"},
     // A cued file that fails is reached all the same and shows its failure.
     {"cued_file_fails", PLAYING_A_CUED_B "eof 1; start 2; error 2; open b; idle", "queue end adopted failed:not-played"},
     {"cued_file_has_nothing", PLAYING_A_CUED_B "eof 1; start 2; loaded; dur 0.03; eof 2; open b",
@@ -225,7 +237,10 @@ TEST(EntryTracker, RecordsFollowTheEntries)
     EXPECT_TRUE(d.tracker.fileIsOpen());
     EXPECT_TRUE(d.tracker.cueQueued());
     EXPECT_EQ(d.tracker.file().path, QStringLiteral("a"));
-    d.run(QStringLiteral("eof 1; start 2"));
+    EXPECT_EQ(d.tracker.heardEndDueMs(), -1);  // not read to its end yet
+    d.run(QStringLiteral("pos 0.75 @2000; eof 1"));
+    EXPECT_EQ(d.tracker.heardEndDueMs(), 2250);
+    d.run(QStringLiteral("start 2"));
     EXPECT_FALSE(d.tracker.fileIsOpen());  // a's sound plays, libmpv reads b
     EXPECT_FALSE(d.tracker.canAdopt(QStringLiteral("a")));
     EXPECT_TRUE(d.tracker.canAdopt(QStringLiteral("b")));

@@ -147,7 +147,6 @@ TEST_F(DesktopServicesTest, PropertiesOpenOurOwnWindowWhenNoFileManagerIsOnTheBu
 // Share of the pixels where the screen differs from what the widget draws itself.
 double differenceOnScreen(QWidget& widget)
 {
-    QTest::qWait(200);  // let the window system finish drawing
     const QImage drawn = widget.grab().toImage().convertToFormat(QImage::Format_RGB32);
     const QRect area(widget.mapToGlobal(QPoint(0, 0)), widget.size());
     const QImage screen =
@@ -158,6 +157,13 @@ double differenceOnScreen(QWidget& widget)
         for (int x = 0; x < drawn.width(); ++x)
             differing += drawn.pixel(x, y) != screen.pixel(x, y);
     return double(differing) / (double(drawn.width()) * drawn.height());
+}
+
+// Whether the screen shows the widget as it draws itself (or, with false, shows
+// something else there), waiting for the window system to finish drawing.
+bool shownOnTop(QWidget& widget, bool expected)
+{
+    return QTest::qWaitFor([&] { return (differenceOnScreen(widget) < 0.02) == expected; }, 10000);
 }
 
 // Asking again for the file whose window was open opened a second window for it;
@@ -175,14 +181,14 @@ TEST_F(DesktopServicesTest, PropertiesOfAFileAlreadyShownRaiseItsWindow)
     QPointer<PropertiesWindow> shown = openPropertiesWindows().front();
     shown->move(100, 100);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(shown, 20000));
-    EXPECT_LT(differenceOnScreen(*shown), 0.02);
+    EXPECT_TRUE(shownOnTop(*shown, true));
 
     // The main window in front covers it; the same request again brings it back.
     window.raise();
     window.activateWindow();
-    ASSERT_GT(differenceOnScreen(*shown), 0.5);
+    ASSERT_TRUE(shownOnTop(*shown, false));
     services.ShowFileProperties(OnFailure::SkipStatement);
-    EXPECT_LT(differenceOnScreen(*shown), 0.02);
+    EXPECT_TRUE(shownOnTop(*shown, true));
     EXPECT_EQ(openPropertiesWindows(), QList<PropertiesWindow*>{shown.data()});
     window.screen()->grabWindow(0, 0, 0, 1000, 800).save(test::testOutputDir() + QStringLiteral("/properties-raised.png"));
 

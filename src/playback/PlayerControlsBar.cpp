@@ -1,0 +1,181 @@
+#include "PlayerControlsBar.h"
+
+#include "MuteButton.h"
+#include "PlayerSlider.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <algorithm>
+#include <climits>
+#include <cmath>
+
+namespace kinoru {
+
+namespace {
+
+const QColor kBackground(28, 30, 36);
+const QColor kText(220, 226, 238);
+constexpr int kVolumeWidth = 80;
+constexpr int kSecondsPerHour = 3600;
+constexpr int kStepMs = 5 * 1000;
+constexpr int kPageMs = 60 * 1000;
+
+// Whole seconds passed, as a clock shows them: "1:23", or "1:02:03" with hours.
+QString clockText(double seconds, bool withHours)
+{
+    const qint64 whole = qint64(std::floor(seconds));
+    const QChar zero(u'0');
+    if (withHours)
+        return QStringLiteral("%1:%2:%3")
+            .arg(whole / kSecondsPerHour)
+            .arg(whole / 60 % 60, 2, 10, zero)
+            .arg(whole % 60, 2, 10, zero);
+    return QStringLiteral("%1:%2").arg(whole / 60).arg(whole % 60, 2, 10, zero);
+}
+
+QString unknownTime()
+{
+    return QStringLiteral("-:--");
+}
+
+// Seconds as whole milliseconds for the slider, within its int range.
+int toMs(double seconds)
+{
+    return int(std::clamp(std::llround(seconds * 1000.0), 0LL, qint64(INT_MAX)));
+}
+
+// A length or position as the host reports it; nothing usable becomes 0.
+double usableSeconds(double seconds)
+{
+    return std::isfinite(seconds) && seconds > 0 ? seconds : 0.0;
+}
+
+} // namespace
+
+PlayerControlsBar::PlayerControlsBar(QWidget* parent) : QWidget(parent)
+{
+    // A window of its own, and only that: its parents stay as they are.
+    setAttribute(Qt::WA_DontCreateNativeAncestors);
+    setAttribute(Qt::WA_NativeWindow);
+    QPalette colours = palette();
+    colours.setColor(QPalette::Window, kBackground);
+    colours.setColor(QPalette::WindowText, kText);
+    colours.setColor(QPalette::Disabled, QPalette::WindowText, kText.darker(150));
+    setPalette(colours);
+    setAutoFillBackground(true);
+
+    m_position = new PlayerSlider(this);
+    m_position->setObjectName(QStringLiteral("position"));
+    m_position->setAccessibleName(QStringLiteral("再生位置"));
+    m_position->setToolTip(QStringLiteral("再生位置"));
+    // A drag seeks once, where the handle is let go.
+    m_position->setTracking(false);
+    m_position->setSingleStep(kStepMs);
+    m_position->setPageStep(kPageMs);
+
+    m_time = new QLabel(this);
+    m_time->setObjectName(QStringLiteral("time"));
+    m_time->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    m_time->setToolTip(QStringLiteral("経過時間 / 全体の時間"));
+
+    m_mute = new MuteButton(this);
+    m_mute->setObjectName(QStringLiteral("mute"));
+    m_mute->setAccessibleName(QStringLiteral("消音"));
+
+    m_volume = new PlayerSlider(this);
+    m_volume->setObjectName(QStringLiteral("volume"));
+    m_volume->setAccessibleName(QStringLiteral("音量"));
+    m_volume->setToolTip(QStringLiteral("音量"));
+    m_volume->setRange(0, 100);
+    m_volume->setSingleStep(5);
+    m_volume->setPageStep(20);
+    m_volume->setValue(100);
+    m_volume->setFixedWidth(kVolumeWidth);
+
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(8, 3, 8, 3);
+    row->setSpacing(8);
+    row->addWidget(m_position, 1);
+    row->addWidget(m_time);
+    row->addWidget(m_mute);
+    row->addWidget(m_volume);
+
+    connect(m_position, &PlayerSlider::chosen, this, [this](int ms) { emit seekRequested(ms / 1000.0); });
+    // The time follows the handle while it is dragged.
+    connect(m_position, &PlayerSlider::sliderMoved, this, &PlayerControlsBar::showTime);
+    connect(m_volume, &PlayerSlider::chosen, this, &PlayerControlsBar::volumeChanged);
+    connect(m_mute, &MuteButton::clicked, this, &PlayerControlsBar::muteToggled);
+
+    clear();
+}
+
+int PlayerControlsBar::preferredHeight() const
+{
+    return sizeHint().height();
+}
+
+void PlayerControlsBar::setDuration(double seconds)
+{
+    m_duration = usableSeconds(seconds);
+    m_position->setRange(0, toMs(m_duration));
+    // A position reported before the length was known stands at its place now.
+    if (!m_position->isSliderDown())
+        m_position->setValue(toMs(m_seconds));
+    showTime();
+}
+
+void PlayerControlsBar::setPosition(double seconds)
+{
+    if (m_position->isSliderDown())
+        return;
+    m_hasPosition = true;
+    m_seconds = usableSeconds(seconds);
+    m_position->setValue(toMs(m_seconds));
+    showTime();
+}
+
+void PlayerControlsBar::setVolume(int percent)
+{
+    m_volume->setValue(std::clamp(percent, 0, 100));
+}
+
+void PlayerControlsBar::setMuted(bool muted)
+{
+    m_mute->setChecked(muted);
+}
+
+void PlayerControlsBar::setSeekable(bool seekable)
+{
+    if (!seekable)
+        m_position->cancelDrag();
+    m_position->setEnabled(seekable);
+}
+
+void PlayerControlsBar::clear()
+{
+    m_hasPosition = false;
+    m_seconds = 0;
+    m_duration = 0;
+    m_position->setRange(0, 0);
+    setSeekable(false);  // and ends a drag of the file that went
+    showTime();
+}
+
+void PlayerControlsBar::showTime()
+{
+    const double shown = m_position->isSliderDown() ? m_position->sliderPosition() / 1000.0 : m_seconds;
+    const bool withHours = std::max(shown, m_duration) >= kSecondsPerHour;
+    const QString elapsed = m_hasPosition ? clockText(shown, withHours) : unknownTime();
+    const QString total = m_duration > 0 ? clockText(m_duration, withHours) : unknownTime();
+    // As wide as the widest time this length can show, so the row does not
+    // shift while the seconds count up.
+    QString widest = (m_duration > 0 ? total : elapsed);
+    for (QChar& c : widest)
+        if (c.isDigit() || c == u'-')
+            c = u'0';
+    m_time->setMinimumWidth(m_time->fontMetrics().horizontalAdvance(widest + QStringLiteral(" / ") + widest));
+    // QLabel draws nothing when given the text it shows already.
+    m_time->setText(elapsed + QStringLiteral(" / ") + total);
+}
+
+} // namespace kinoru

@@ -1,0 +1,63 @@
+#pragma once
+// The player's own controls, one row below the picture: the position bar (click
+// or drag to seek), the elapsed and total time, the mute button and the volume.
+// The bar shows what the host tells it and reports what the user asks for; it
+// never acts on the player itself. Volume and mute live only as long as the bar.
+//
+// The bar has a native window of its own, so that it also stands above the
+// picture's native window when the host lays it over the bottom of a full-screen
+// picture (raise it there).
+#include <QWidget>
+
+class QLabel;
+
+namespace kinoru {
+
+class MuteButton;
+class PlayerSlider;
+
+class PlayerControlsBar : public QWidget {
+    Q_OBJECT
+public:
+    explicit PlayerControlsBar(QWidget* parent = nullptr);
+
+    // The height to give the bar, in pixels; the picture takes what is above it.
+    int preferredHeight() const;
+
+public slots:
+    // The current file's length; 0, negative or not finite when unknown (the
+    // total then reads "-:--" and the bar cannot be dragged to a place).
+    void setDuration(double seconds);
+    // The current file's position; ignored while the user drags the handle.
+    void setPosition(double seconds);
+    // 0 to 100; other values are brought into that range. Raises nothing.
+    void setVolume(int percent);
+    // Raises nothing.
+    void setMuted(bool muted);
+    // Whether the user may seek in the current file; off, the bar still shows the position.
+    void setSeekable(bool seekable);
+    // No file: no position, no length, no seeking. Volume and mute stay.
+    void clear();
+
+signals:
+    // The user asked for this position: a click or the end of a drag on the bar, or a key.
+    void seekRequested(double seconds);
+    // The user moved the volume.
+    void volumeChanged(int percent);
+    // The user pressed the mute button; true means muted.
+    void muteToggled(bool muted);
+
+private:
+    void showTime();
+
+    PlayerSlider* m_position;
+    QLabel* m_time;
+    MuteButton* m_mute;
+    PlayerSlider* m_volume;
+
+    double m_seconds = 0;      // the position last set
+    double m_duration = 0;     // 0 while unknown
+    bool m_hasPosition = false; // a file is there: setPosition was called since the last clear
+};
+
+} // namespace kinoru

@@ -83,17 +83,10 @@ qint32 MediaImporter::addFolder(const QString& folder)
 {
     m_file1.setPath(folder);  // throws when the folder cannot be listed
     const qint32 n = m_file1.listCount();
-    // The entries are formed before the first ListAdd, so they lie together in
-    // memory: every refresh reads all their titles again.
-    QStringList entries;
-    entries.reserve(n);
+    qint32 notAdded = 0;
     for (qint32 i = 0; i < n; ++i) {
         // One separator whatever the folder path ends with: files of "/" get two.
-        entries.append(m_file1.path() + kPathSeparator + m_file1.name(i));
-    }
-    qint32 notAdded = 0;
-    for (const QString& entry : std::as_const(entries)) {
-        if (!m_playlist.ListAdd(entry))
+        if (!m_playlist.ListAdd(m_file1.path() + kPathSeparator + m_file1.name(i)))
             ++notAdded;
     }
     return notAdded;

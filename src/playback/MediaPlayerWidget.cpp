@@ -1,5 +1,6 @@
 #include "MediaPlayerWidget.h"
 
+#include "ExternalFiles.h"
 #include "MediaFileCheck.h"
 #include "MpvApi.h"
 #include "MpvErrorText.h"
@@ -348,6 +349,10 @@ void MediaPlayerWidget::onMpvEvent(const mpv_event& event)
         if (m_startedEntry == m_entryId) {
             m_loaded = true;
             m_awaitingFrame = true;
+            // The subtitles named like the file, looked up by name (libmpv's own
+            // search lists the whole folder).
+            for (const QList<QByteArray>& add : subtitleAddCommands(m_path))
+                m_session->commandAsync(add);
         }
         break;
     case MPV_EVENT_END_FILE:

@@ -27,6 +27,11 @@ inline constexpr char kAoDrivers[] = "pipewire,pulse,alsa,jack";
 inline constexpr char kYtdl[] = "ytdl";
 inline constexpr char kResumePlayback[] = "resume-playback";
 inline constexpr char kSaveOnQuit[] = "save-position-on-quit";
+// libmpv's own search for subtitles, audio and cover art beside a file lists the
+// whole folder at every file start; Kinoru looks up the same-named subtitles itself.
+inline constexpr char kSubAuto[] = "sub-auto";
+inline constexpr char kAudioFileAuto[] = "audio-file-auto";
+inline constexpr char kCoverArtAuto[] = "cover-art-auto";
 
 inline constexpr char kYes[] = "yes";
 inline constexpr char kNo[] = "no";
@@ -48,6 +53,9 @@ inline constexpr char kStop[] = "stop";
 inline constexpr char kSeek[] = "seek";
 inline constexpr char kAbsolute[] = "absolute";
 inline constexpr char kSeekZero[] = "0";
+inline constexpr char kSubAdd[] = "sub-add";
+inline constexpr char kSubAddSelect[] = "select";  // added and shown
+inline constexpr char kSubAddAuto[] = "auto";      // added, not shown until chosen
 
 // Field of loadfile's result.
 inline constexpr char kPlaylistEntryId[] = "playlist_entry_id";

@@ -27,7 +27,10 @@ struct Option {
 // and making it again for every file. Without gapless sound the end is reported
 // only once the sound output has played all of the file: with it, libmpv
 // reports the end while the last fraction of a second is still buffered, and
-// the next file, given at that moment, throws that away.
+// the next file, given at that moment, throws that away. libmpv's search for
+// files beside the media is off: it lists the folder at every file start (see
+// ExternalFiles for the subtitles looked up instead; external cover art is never
+// shown, as audio-display is off).
 constexpr Option kOptions[] = {
     {mpv::kConfig, mpv::kNo},
     {mpv::kLoadScripts, mpv::kNo},
@@ -47,6 +50,9 @@ constexpr Option kOptions[] = {
     {mpv::kGaplessAudio, mpv::kNo},
     {mpv::kAudioDisplay, mpv::kNo},
     {mpv::kAudioFallbackToNull, mpv::kYes},
+    {mpv::kSubAuto, mpv::kNo},
+    {mpv::kAudioFileAuto, mpv::kNo},
+    {mpv::kCoverArtAuto, mpv::kNo},
 };
 
 } // namespace

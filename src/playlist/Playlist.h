@@ -1,8 +1,7 @@
 #pragma once
 // The operations that edit and show the playlist store. Every edit ends with
-// ListRefresh, which clears the list and appends every line afresh.
+// ListRefresh, which clears the list and hands it every line of the store.
 #include <QString>
-#include <vector>
 
 namespace kinoru {
 
@@ -27,7 +26,6 @@ public:
 private:
     PlaylistStore& m_store;
     ListView& m_list;
-    std::vector<char16_t> m_line;  // reused for every line, so a refresh allocates nothing per line
 };
 
 } // namespace kinoru

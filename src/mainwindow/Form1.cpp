@@ -8,18 +8,22 @@
 #include "WindowTexts.h"
 #include "common/KinoruError.h"
 #include "playback/MediaPlayerWidget.h"
+#include "platform/NativePath.h"
 #include "platform/SystemColors.h"
+#include "platform/UriList.h"
 #include "playlist/PlaylistModel.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDropEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMimeData>
 #include <QRegion>
 #include <QStatusBar>
 #include <QToolBar>
@@ -68,7 +72,8 @@ Form1::Form1(QWidget* parent)
       m_toolbar2Rect(kDesignToolbar2), m_statusBarRect(kDesignStatusBar1)
 {
     setWindowTitle(kStartCaption.toString());
-    setWindowIcon(windowIcon());
+    // The drawn icon, not QWidget::windowIcon(), which a bare call here would name.
+    setWindowIcon(kinoru::windowIcon());
     m_client = new QWidget(this);
     m_client->setObjectName(QStringLiteral("clientArea"));
     m_client->setAutoFillBackground(true);
@@ -116,8 +121,10 @@ void Form1::buildMenus()
             QAction* action = parent->addAction(item.caption.toString());
             action->setObjectName(name);
             action->setProperty("index", item.index);
-            if (!item.shortcut.isEmpty())
+            if (!item.shortcut.isEmpty()) {
                 action->setShortcut(QKeySequence(item.shortcut.toString(), QKeySequence::PortableText));
+                m_menuShortcuts.append(action->shortcut());
+            }
             if (item.operation == Operation::SizeType) {
                 action->setCheckable(true);
                 action->setChecked(item.checked);
@@ -144,6 +151,8 @@ void Form1::buildControls()
     m_list1->setUniformItemSizes(true);
     m_list1->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_list1->setAccessibleName(kPlaylistName.toString());
+    // Files and folders dropped from a file manager are added to the list.
+    m_list1->viewport()->setAcceptDrops(true);
 
     m_label1 = new QLabel(m_client);
     m_label1->setObjectName(QStringLiteral("Label1"));
@@ -358,8 +367,34 @@ bool Form1::event(QEvent* event)
 bool Form1::eventFilter(QObject* watched, QEvent* event)
 {
     switch (event->type()) {
+    case QEvent::ShortcutOverride:
+        // A menu shortcut acts as its entry whatever control has the focus: the
+        // banner's line edit would otherwise take Ctrl+A, Ctrl+C, Ctrl+U, Ctrl+V.
+        if (isMenuShortcut(watched, *static_cast<QKeyEvent*>(event))) {
+            event->ignore();
+            return true;
+        }
+        break;
     case QEvent::KeyPress:
         Form_KeyDown(watched, event);
+        if (watched == m_list1 && List1_KeyDown(*static_cast<QKeyEvent*>(event)))
+            return true;
+        break;
+    case QEvent::DragEnter:
+    case QEvent::DragMove:
+        if (watched == m_list1->viewport()) {
+            auto* drag = static_cast<QDropEvent*>(event);
+            if (drag->mimeData()->hasFormat(kUriListFormat)) {
+                drag->acceptProposedAction();
+                return true;
+            }
+        }
+        break;
+    case QEvent::Drop:
+        if (watched == m_list1->viewport()) {
+            List1_DragDrop(*static_cast<QDropEvent*>(event));
+            return true;
+        }
         break;
     case QEvent::Move:
     case QEvent::Resize:
@@ -407,6 +442,49 @@ void Form1::Form_KeyDown(QObject* watched, QEvent* event)
         return;
     const auto* key = static_cast<QKeyEvent*>(event);
     m_dispatcher->Form1_KeyDown(virtualKeyCode(*key), shiftState(key->modifiers()));
+}
+
+bool Form1::isMenuShortcut(QObject* watched, const QKeyEvent& key) const
+{
+    auto* widget = qobject_cast<QWidget*>(watched);
+    if (!widget || widget->window() != this)
+        return false;
+    return m_menuShortcuts.contains(QKeySequence(key.keyCombination()));
+}
+
+bool Form1::List1_KeyDown(const QKeyEvent& key)
+{
+    if (!m_dispatcher || key.modifiers() & ~Qt::KeypadModifier)
+        return false;
+    switch (key.key()) {
+    case Qt::Key_Delete:
+        // As the menu entry ファイルを削除.
+        for (const MenuItem& item : kMenuTree) {
+            if (item.operation == Operation::ListRemove)
+                m_dispatcher->menuClick(item);
+        }
+        return true;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        m_dispatcher->List1_DblClick();
+        return true;
+    default:
+        return false;
+    }
+}
+
+void Form1::List1_DragDrop(QDropEvent& drop)
+{
+    const QByteArray uriList = drop.mimeData()->data(kUriListFormat);
+    if (uriList.isEmpty())
+        return;
+    drop.acceptProposedAction();
+    const UriListPaths dropped = localPathsOfUriList(uriList);
+    QStringList paths;
+    for (const QByteArray& nativePath : dropped.paths)
+        paths.append(fromNativePath(nativePath));
+    if (m_dispatcher)
+        m_dispatcher->List1_DragDrop(paths, dropped.notLocal);
 }
 
 void Form1::resizeEvent(QResizeEvent* event)

@@ -113,11 +113,11 @@ void MediaPlayerWidget::setFileName(const QString& path)
     m_entryId = -1;
     m_awaitingEntry = false;
     m_loaded = false;
-    if (!m_view->isReady()) {
+    if (!m_view->isReady())
         m_loadPending = true;
-        return;
-    }
-    startLoad();
+    else
+        startLoad();
+    updateVideoPlaying();
 }
 
 void MediaPlayerWidget::startLoad()
@@ -149,10 +149,10 @@ void MediaPlayerWidget::play()
             startLoad();
         else
             m_loadPending = true;
-        return;
-    }
-    if (!m_loadPending)
+    } else if (!m_loadPending) {
         m_session->setFlagAsync(mpv::kPause, false);
+    }
+    updateVideoPlaying();
 }
 
 void MediaPlayerWidget::stop()
@@ -160,6 +160,7 @@ void MediaPlayerWidget::stop()
     if (!m_session || m_path.isEmpty())
         return;
     m_playWhenLoaded = false;
+    updateVideoPlaying();
     if (m_state != MediaState::Playing || m_loadPending)
         return;  // nothing is open; the next play starts from the start anyway
     m_session->setFlagAsync(mpv::kPause, true);
@@ -181,6 +182,7 @@ void MediaPlayerWidget::close()
         return;
     m_session->commandAsync({mpv::kStop});
     updateVideoShown();
+    updateVideoPlaying();
 }
 
 qint32 MediaPlayerWidget::displaySize() const
@@ -381,6 +383,7 @@ void MediaPlayerWidget::onMpvEvent(const mpv_event& event)
     default:
         break;
     }
+    updateVideoPlaying();
 }
 
 void MediaPlayerWidget::onLoadReply(const mpv_event& event)
@@ -467,6 +470,15 @@ void MediaPlayerWidget::updateVideoShown()
     // The host may restack its own widgets on this; full screen stays on top.
     if (m_fullScreenHost && m_surface)
         m_surface->raise();
+}
+
+void MediaPlayerWidget::updateVideoPlaying()
+{
+    const bool playing = m_videoShown && m_state == MediaState::Playing && m_playWhenLoaded;
+    if (playing == m_videoPlaying)
+        return;
+    m_videoPlaying = playing;
+    emit videoPlayingChanged(playing);
 }
 
 MpvRenderView* MediaPlayerWidget::renderView() const

@@ -46,6 +46,9 @@ public:
 signals:
     // A video picture starts or stops being shown (the host stacks its logo by it).
     void videoShownChanged(bool shown);
+    // A video picture starts or stops playing: loaded with a video track shown,
+    // not stopped, not ended, failed or closed (the screen saver is held off by it).
+    void videoPlayingChanged(bool playing);
     // The current file has just played to its end; the end-of-media handler follows.
     void endReached();
     // The first frame of the current file has been drawn.
@@ -72,6 +75,7 @@ private:
     void onPlayedToEnd();
     void raiseEndOfMedia(qint64 entryId);
     void updateVideoShown();
+    void updateVideoPlaying();
     void applyScaling();
     void enterFullScreen();
     void leaveFullScreen();
@@ -98,6 +102,7 @@ private:
     bool m_playWhenLoaded = true;
     bool m_hasVideo = false;
     bool m_videoShown = false;
+    bool m_videoPlaying = false;
 
     qint32 m_displaySize = kSize100;
     QPointer<QWidget> m_fullScreenHost;

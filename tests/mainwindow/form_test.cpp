@@ -3,16 +3,19 @@
 #include "common/KinoruError.h"
 #include "fixtures/QtGTestPrinters.h"
 #include "fixtures/TestMedia.h"
+#include "fixtures/XWindowIcon.h"
 #include "import/MediaImport.h"
 #include "mainwindow/Composition.h"
 #include "mainwindow/Pictures.h"
 #include "mainwindow/WindowTexts.h"
 #include "playback/MediaPlayerWidget.h"
+#include "platform/NativePath.h"
 #include "platform/SystemColors.h"
 #include "shell/DesktopShellServices.h"
 #include "shell/ShellServices.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QDir>
 #include <QFileDialog>
 #include <QLabel>
@@ -21,6 +24,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QMimeData>
 #include <QScreen>
 #include <QSignalSpy>
 #include <QStatusBar>
@@ -44,6 +48,10 @@ struct RecordingImport : MediaImport {
     explicit RecordingImport(QStringList* l) : log(l) {}
     void AddMediaFile() override { *log << QStringLiteral("AddMediaFile"); }
     void AddMediaFolder() override { *log << QStringLiteral("AddMediaFolder"); }
+    void AddDroppedItems(const QStringList& paths, qint32 notLocal) override
+    {
+        *log << QStringLiteral("AddDroppedItems(%1|%2)").arg(paths.join(u'|')).arg(notLocal);
+    }
 };
 
 struct RecordingShell : ShellServices {
@@ -76,6 +84,17 @@ protected:
     }
 
     Form1& form() { return program.form(); }
+    // a.wav, b.wav and c.wav, made in the folder and added in that order.
+    void addThreeSounds(const QTemporaryDir& folder)
+    {
+        ASSERT_TRUE(folder.isValid());
+        for (const char* name : {"a.wav", "b.wav", "c.wav"}) {
+            const QString path = folder.filePath(QString::fromLatin1(name));
+            ASSERT_TRUE(test::writeWav(path, 0.5));
+            program.playlist().ListAdd(path);
+        }
+        ASSERT_TRUE(QTest::qWaitFor([&] { return form().List1()->model()->rowCount() == 3; }, kTimeoutMs));
+    }
     float px(int pixels) { return program.form().twips().fromPixels(pixels); }
 
     QStringList log;
@@ -221,14 +240,8 @@ TEST_F(Window, PlaylistEditsFromTheMenuShowInTheList)
 TEST_F(Window, DoubleClickOnALineOpensItsEntry)
 {
     QTemporaryDir folder;
-    ASSERT_TRUE(folder.isValid());
-    for (const char* name : {"a.wav", "b.wav", "c.wav"}) {
-        const QString path = folder.filePath(QString::fromLatin1(name));
-        ASSERT_TRUE(test::writeWav(path, 0.5));
-        program.playlist().ListAdd(path);
-    }
+    ASSERT_NO_FATAL_FAILURE(addThreeSounds(folder));
     QListView* list = form().List1();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return list->model()->rowCount() == 3; }, kTimeoutMs));
     const QPoint line = list->visualRect(list->model()->index(1, 0)).center();
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, line);
     QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, line);
@@ -295,6 +308,92 @@ TEST(Wiring, RealImportAndShellServicesAnswerTheirCommands)
     EXPECT_EQ(seen, QStringList({DesktopShellServices::aboutTitle() + u'|' + DesktopShellServices::aboutText(),
                                  QStringLiteral("ファイルを開く")}));
     EXPECT_EQ(program.store().lngFileCount, 0);
+}
+
+// The icon was once QWidget::windowIcon(), so the X window had none.
+TEST_F(Window, CarriesItsDrawnIconOnTheXServer)
+{
+    const auto icons = test::iconsOnTheXServer(form().winId());
+    for (int side : kWindowIconSizes) {
+        ASSERT_TRUE(icons.count(side)) << side;
+        const QImage drawn = windowIconPicture(side).toImage().convertToFormat(QImage::Format_ARGB32);
+        const std::vector<quint32>& shown = icons.at(side);
+        int differing = 0;
+        for (int y = 0; y < side; ++y)
+            for (int x = 0; x < side; ++x)
+                differing += shown[size_t(y * side + x)] != drawn.pixel(x, y);
+        EXPECT_EQ(differing, 0) << side;
+    }
+}
+
+// The banner's line edit took Ctrl+A, Ctrl+U, Ctrl+C and Ctrl+V: the menu entries did
+// not run, and Ctrl+A then Ctrl+U erased the banner.
+TEST_F(Window, MenuShortcutsActWhileTheBannerHasTheFocus)
+{
+    QLineEdit* banner = form().Text1();
+    const QString text = banner->text();
+    QApplication::clipboard()->setText(u"clipboard before"_qs);
+    banner->setFocus();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return banner->hasFocus(); }, kTimeoutMs));
+    for (Qt::Key key : {Qt::Key_A, Qt::Key_U, Qt::Key_C, Qt::Key_V})
+        QTest::keyClick(form().windowHandle(), key, Qt::ControlModifier);
+    EXPECT_EQ(log, QStringList({u"ShowAbout"_qs, u"ShowFileProperties(propagate)"_qs, u"OpenVolumeControl"_qs}));
+    EXPECT_EQ(banner->text(), text);
+    EXPECT_EQ(QApplication::clipboard()->text(), u"clipboard before"_qs);
+
+    // The banner stays editable: typing and the keys no menu entry has.
+    QTest::keyClick(form().windowHandle(), Qt::Key_End);
+    QTest::keyClick(form().windowHandle(), '!');
+    EXPECT_EQ(banner->text(), text + u'!');
+    QTest::keyClick(form().windowHandle(), Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(banner->text(), text);
+}
+
+TEST_F(Window, DeleteRemovesAndReturnPlaysTheSelectedEntry)
+{
+    QTemporaryDir folder;
+    ASSERT_NO_FATAL_FAILURE(addThreeSounds(folder));
+    QListView* list = form().List1();
+    list->setFocus();
+    list->setCurrentIndex(list->model()->index(0, 0));
+    QTest::keyClick(form().windowHandle(), Qt::Key_Delete);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return list->model()->rowCount() == 2; }, kTimeoutMs));
+    EXPECT_EQ(program.store().strFiles[1], folder.filePath(u"b.wav"_qs));
+
+    list->setCurrentIndex(list->model()->index(1, 0));
+    QTest::keyClick(form().windowHandle(), Qt::Key_Return);
+    EXPECT_EQ(program.store().lngNowIndex, 2);
+    EXPECT_TRUE(form().windowTitle().endsWith(u"Kinoru(仮称) Ver1.00 β1"_qs)) << qPrintable(form().windowTitle());
+    list->setCurrentIndex(list->model()->index(0, 0));
+    QTest::keyClick(form().windowHandle(), Qt::Key_Enter, Qt::KeypadModifier);
+    EXPECT_EQ(program.store().lngNowIndex, 1);
+    EXPECT_EQ(program.store().lngFileCount, 2);
+}
+
+// A drop from a file manager reaches the import as native paths, byte for byte,
+// in the order dropped; what names no local file is counted.
+TEST_F(Window, DropOntoTheListHandsOverTheExactPaths)
+{
+    QMimeData data;
+    data.setData(u"text/uri-list"_qs, "file:///media/%E6%98%A0%E5%83%8F/a.mpg\r\n"
+                                      "# a comment\r\n"
+                                      "file:///media/caf%E9.avi\r\n"
+                                      "https://example.org/b.mpg\r\n"
+                                      "file://localhost/media/folder\r\n");
+    QWidget* viewport = form().List1()->viewport();
+    const QPoint at = viewport->rect().center();
+    QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, {});
+    QApplication::sendEvent(viewport, &enter);
+    EXPECT_TRUE(enter.isAccepted());
+    QDropEvent drop(QPointF(at), Qt::CopyAction, &data, Qt::LeftButton, {});
+    QApplication::sendEvent(viewport, &drop);
+    ASSERT_EQ(log.size(), 1);
+    const QStringList paths = log[0].mid(u"AddDroppedItems("_qs.size()).chopped(1).split(u'|');
+    ASSERT_EQ(paths.size(), 4);
+    EXPECT_EQ(paths[0], u"/media/映像/a.mpg"_qs);
+    EXPECT_EQ(toNativePath(paths[1]), QByteArray("/media/caf\xe9.avi"));
+    EXPECT_EQ(paths[2], u"/media/folder"_qs);
+    EXPECT_EQ(paths[3], u"1"_qs);  // the https link
 }
 
 // Escape is previewed once, wherever the focus is, and still reaches the focused control.

@@ -1,7 +1,8 @@
 // A folder import of 10000 matching files into an empty playlist with the real
-// list model: listing the folder, 10000 ListAdd calls (each rebuilding every line),
-// and the one hand-over of the lines to the view at the end. The folder picker is
-// a recording shell that chooses the folder at once; everything else is real.
+// list model and the window's kind of list view: listing the folder, 10000 ListAdd
+// calls, and the one hand-over to the view, until it has drawn the last line. The
+// folder picker is a recording shell that chooses the folder at once; everything
+// else is real. Beside it, the listing alone: the floor of the import.
 #include "fixtures/NativeFiles.h"
 #include "fixtures/RecordingShellFolders.h"
 #include "import/MediaImporter.h"
@@ -13,7 +14,8 @@
 #include "playlist/PlaylistModel.h"
 #include "playlist/PlaylistStore.h"
 
-#include <QCoreApplication>
+#include <QApplication>
+#include <QListView>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <memory>
@@ -55,6 +57,15 @@ void BM_ImportFolderOf10000(benchmark::State& state)
     for (auto _ : state) {
         auto store = std::make_unique<PlaylistStore>();
         PlaylistModel model;
+        QListView view;
+        view.setUniformItemSizes(true);
+        view.setModel(&model);
+        view.setSelectionModel(model.selectionModel());
+        view.resize(300, 400);
+        view.show();
+        state.PauseTiming();
+        QApplication::processEvents();
+        state.ResumeTiming();
         Playlist playlist(*store, model);
         NoDialog dialog;
         FileListBox file1;
@@ -65,7 +76,9 @@ void BM_ImportFolderOf10000(benchmark::State& state)
         MediaImporter importer(playlist, dialog, file1, shell);
 
         importer.AddMediaFolder();
-        model.flush();  // the last line shown
+        model.flush();
+        view.scrollToBottom();
+        view.viewport()->repaint();  // the last line shown
         if (model.rowCount() != kPlaylistCapacity)
             state.SkipWithError("not every file was imported");
     }
@@ -89,7 +102,7 @@ BENCHMARK(BM_ListFolderOf10000)->Unit(benchmark::kMillisecond)->Iterations(10);
 
 int main(int argc, char** argv)
 {
-    QCoreApplication app(argc, argv);
+    QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

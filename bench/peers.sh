@@ -58,7 +58,7 @@ if [ -z "${DISPLAY:-}" ]; then
 fi
 
 map_probe=$build/bench/map_probe
-for f in "$map_probe" "$build/bench/bare_qt_window" "$build/bench/play_cpu_probe" "$build/src/kinoru"; do
+for f in "$map_probe" "$build/bench/bare_qt_window" "$build/bench/play_cpu_probe" "$build/bench/folder_play_probe" "$build/src/kinoru"; do
   [ -x "$f" ] || { echo "peers.sh: $f is missing; run without --no-setup" >&2; exit 1; }
 done
 
@@ -207,6 +207,10 @@ measure_folder() {  # the 10000-file folder as a playlist, until the first file'
   case $1 in
     mpv) out=$("$map_probe" --timeout-ms 30000 -- mpv --no-config --ao=null "${mpv_vo[@]}" "$tmp/folder" 2>/dev/null) || true ;;
     vlc) out=$("$map_probe" --timeout-ms 30000 -- "${vlc_as[@]}" vlc -I dummy --ignore-config --aout=adummy "$tmp/folder" 2>/dev/null) || true ;;
+    # The whole program: its window, the folder browser walked to the folder at
+    # once, the import, a double-click on the first line, its first picture drawn.
+    kinoru) out=$("$build/bench/folder_play_probe" --since "$EPOCHREALTIME" "$tmp/folder" 2>/dev/null \
+                  | sed -n 's/^playing_ms=/map_ms=/p') || true ;;
   esac
   map=$(sed -n 's/^map_ms=//p' <<<"$out")
   if [[ ${map:-n/a} =~ ^[0-9.]+$ ]]; then
@@ -242,34 +246,8 @@ for ((r = 0; r < rounds; ++r)); do
     if [ "$p" = kinoru ] && [ "$engine" = no ]; then record cpu_ms_per_s kinoru n/a; continue; fi
     measure_cpu "$p"
   done
-  wanted folder && for p in $(rotate "$r" mpv vlc); do measure_folder "$p"; done
+  wanted folder && for p in $(rotate "$r" mpv vlc kinoru); do measure_folder "$p"; done
 done
-
-# Kinoru's folder import runs in process, from the command to the last line
-# shown: bench/import_folder_bench. Until that exists, the playlist's part of the
-# import (10000 additions, every line rebuilt each time) gives a lower bound.
-folder_bench() {  # folder_bench PROGRAM FILTER NOTE
-  "$build/bench/$1" --benchmark_filter="$2" --benchmark_format=json >"$tmp/import.json" 2>/dev/null || return 0
-  python3 - "$tmp/import.json" "$1" "$3" >>"$results" <<'EOF'
-import json, sys
-runs = [b for b in json.load(open(sys.argv[1]))["benchmarks"] if b.get("run_type", "iteration") == "iteration"]
-scale = {"ns": 1e-9, "us": 1e-6, "ms": 1e-3, "s": 1.0}
-pick = [b for b in runs if "10000" in b["name"]] or runs
-if pick:
-    b = pick[0]
-    print("folder_s kinoru %.3f" % (b["real_time"] * scale[b["time_unit"]]))
-    print("note folder_source bench/%s%s" % (sys.argv[2], sys.argv[3]))
-    print("note folder_benchmark %s" % b["name"])
-EOF
-}
-if wanted folder; then
-  if [ -x "$build/bench/import_folder_bench" ]; then
-    folder_bench import_folder_bench . ""
-  elif [ -x "$build/bench/playlist_bench" ]; then
-    folder_bench playlist_bench '^BM_Import10000IntoListModel' ", playlist part"
-    echo "note folder_partial yes" >>"$results"
-  fi
-fi
 
 cp "$results" "$build/bench/peers-raw.txt"
 
@@ -315,7 +293,7 @@ rows = [
     ("cpu_ms_per_s", "CPU time per second playing 320x240 MPEG-1, s 2-8 (ms/s)", "mpv", ["mpv", "vlc", "kinoru"],
      "bench/play_cpu_probe", ("ratio", 1.1, "within 1.1x mpv")),
     ("folder_s", "10000-file folder, open until the first file plays (s)", "mpv", ["mpv", "vlc", "kinoru"],
-     "bench/import_folder_bench", ("value", 1.5, "under 1.5 s")),
+     "bench/folder_play_probe", ("ahead", None, "ahead of mpv and VLC")),
 ]
 fmt = "  {:<52} {:>9} {:>7}  {}"
 for metric, heading, base, progs, how, (kind, limit, words) in rows:
@@ -327,13 +305,9 @@ for metric, heading, base, progs, how, (kind, limit, words) in rows:
     for prog in progs:
         m = median(metric, prog)
         n = len(values.get((metric, prog), []))
-        if prog == "kinoru" and metric == "folder_s" and "folder_source" in notes:
-            how = notes["folder_source"]
         label = names[prog] + ("" if prog != "kinoru" else " (" + how + ")")
         value = "n/a" if m is None else ("%.3f" % m if metric == "folder_s" else "%.1f" % m)
         ratio = "" if m is None or not b or prog == base else "%.2fx" % (m / b)
-        if metric == "folder_s" and prog == "kinoru":
-            ratio = ""  # in process against a whole program's run: no like-for-like ratio
         if prog == base and m is not None:
             ratio = "1.00x"
         target = ""
@@ -341,15 +315,19 @@ for metric, heading, base, progs, how, (kind, limit, words) in rows:
             if m is None:
                 target = "target " + words + ": not measured"
             else:
-                got = m / b if kind == "ratio" and b else (m if kind == "value" else None)
+                peers = [median(metric, p) for p in progs if p != "kinoru"]
+                if kind == "ahead":
+                    got = m if peers and None not in peers else None
+                else:
+                    got = m / b if kind == "ratio" and b else (m if kind == "value" else None)
                 if got is None:
                     target = "target " + words + ": no baseline"
                 else:
-                    met = got <= limit if kind == "ratio" else got < limit
+                    if kind == "ahead":
+                        met = got < min(peers)
+                    else:
+                        met = got <= limit if kind == "ratio" else got < limit
                     target = "target " + words + ": " + ("met" if met else "missed")
-                    if metric == "folder_s" and "folder_partial" in notes:
-                        # Only a part of the import: it can prove a miss, never a pass.
-                        target = "target " + words + ": " + ("open (the part alone is within it)" if met else "missed (by the part alone)")
         if n:
             target = "[n=%d]" % n + ("  " + target if target else "")
         print(fmt.format(label, value, ratio, target))
@@ -364,18 +342,10 @@ print("  Advance and CPU: mpv in a 716x554 window with the picture unscaled, as 
 print("  Kinoru's sound outputs (pipewire,pulse,alsa,jack) falling back to null, as its engine does.")
 print("  CPU: utime+stime from /proc/PID/stat between 2 s and 8 s after exec; VLC -I dummy (its video window)")
 print("  with --aout=adummy.")
-print("  Folder: exec until the first file's video window is mapped (mpv without --force-window, VLC -I dummy).")
-if engine_note:
-    print("Not measured: " + engine_note + ".")
-if "folder" not in only:
-    pass
-elif "folder_source" not in notes:
-    print("Kinoru's folder figure: not measured; it comes from bench/import_folder_bench, not built yet.")
-elif "folder_partial" in notes:
-    print("Kinoru's folder figure: bench/import_folder_bench is not built yet; until it is, the playlist's part")
-    print("  of the import stands in: %s (in process, no folder listing, no view)." % notes.get("folder_benchmark", "?"))
-else:
-    print("Kinoru's folder figure: %s, in process." % notes.get("folder_benchmark", "?"))
+print("  Folder: exec until the first file's video window is mapped (mpv without --force-window, VLC -I dummy);")
+print("  Kinoru (bench/folder_play_probe): exec of the whole program's window until the first entry's first")
+print("  picture is drawn, through the real folder browser (walked to the folder the moment it shows, no")
+print("  time for a user's choice), the real import, and a double-click on the first line.")
 if "advance" not in only:
     pass
 elif advance_benches:

@@ -1,7 +1,9 @@
 // The player component on real media: the time from giving a file to its first
 // frame on screen, and the gap of an automatic advance (end of one file, through
 // the end-of-media event and PlayNext, to the first frame of the next).
-// It also times the component's teardown right after a file's end.
+// It also times the component's teardown right after a file's end, and the
+// advance in a folder of 3 files against one of 10000 (what libmpv looks for
+// beside a file must not grow with the folder).
 // bench/playback_vs_mpv.sh runs this beside the mpv command line on the same files.
 // Media: $KINORU_BENCH_MEDIA/{first,a,b}.mpg, made here when that is not set.
 #include "fixtures/NoMenu.h"
@@ -15,6 +17,7 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QEventLoop>
 #include <QTemporaryDir>
 #include <QTest>
@@ -22,6 +25,7 @@
 #include <benchmark/benchmark.h>
 #include <clocale>
 #include <memory>
+#include <unistd.h>
 
 namespace kinoru {
 namespace {
@@ -94,14 +98,15 @@ void BM_FirstFrame(benchmark::State& state)
 }
 BENCHMARK(BM_FirstFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
 
-void BM_AutoAdvance(benchmark::State& state)
+// Times a.mpg's end through the end-of-media event and PlayNext to b.mpg's first frame.
+void runAdvance(benchmark::State& state, const QString& dir)
 {
     Host host;
     test::NoMenu menu;
     PlaybackControl control(*host.player, menu);
     PlaylistStore store;
-    store.strFiles[1] = mediaDir() + "/a.mpg";
-    store.strFiles[2] = mediaDir() + "/b.mpg";
+    store.strFiles[1] = dir + "/a.mpg";
+    store.strFiles[2] = dir + "/b.mpg";
     store.lngFileCount = 2;
     test::RecordingListView list;
     Navigation navigation(store, list, control, *host.player, [](const QString&) {});
@@ -126,7 +131,30 @@ void BM_AutoAdvance(benchmark::State& state)
         host.player->close();
     }
 }
+void BM_AutoAdvance(benchmark::State& state)
+{
+    runAdvance(state, mediaDir());
+}
 BENCHMARK(BM_AutoAdvance)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// The same advance with a.mpg and b.mpg in a folder of range(0) files (the rest
+// hard links to a.mpg, named as a camera names them).
+void BM_FolderAdvance(benchmark::State& state)
+{
+    QTemporaryDir folder;
+    for (const char* name : {"a.mpg", "b.mpg"})
+        QFile::copy(mediaDir() + '/' + name, folder.filePath(name));
+    const QByteArray a = QFile::encodeName(folder.filePath("a.mpg"));
+    for (int i = 3; i <= state.range(0); ++i) {
+        const QByteArray link = QFile::encodeName(folder.filePath(QStringLiteral("clip%1.mpg").arg(i, 5, 10, QChar('0'))));
+        if (::link(a.constData(), link.constData()) != 0) {
+            state.SkipWithError("cannot make the folder");
+            return;
+        }
+    }
+    runAdvance(state, folder.path());
+}
+BENCHMARK(BM_FolderAdvance)->Arg(3)->Arg(10000)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 
 // Quitting right after a file's end: from the end to the component gone, with
 // no more turns of the event loop (as when the program's loop has finished).

@@ -1,4 +1,5 @@
 #include "mainwindow/Composition.h"
+#include "platform/NoStoredSettings.h"
 
 #include <QApplication>
 #include <QLibraryInfo>
@@ -7,6 +8,14 @@
 
 int main(int argc, char** argv)
 {
+    // Who the program is: its name, version, and the desktop entry that ties
+    // its windows to its icon (on Wayland the window names it by this). No
+    // display name: Qt would append it to every caption the window shows.
+    QApplication::setApplicationName(QStringLiteral("kinoru"));
+    QApplication::setApplicationVersion(QStringLiteral(KINORU_VERSION));
+    QApplication::setDesktopFileName(QStringLiteral(KINORU_APP_ID));
+    kinoru::storeNoUserSettings();
+
     QApplication app(argc, argv);
     std::setlocale(LC_NUMERIC, "C");  // libmpv refuses to start otherwise
 

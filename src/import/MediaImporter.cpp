@@ -5,14 +5,46 @@
 #include "common/KinoruError.h"
 #include "platform/DisplayPath.h"
 #include "platform/FileList.h"
+#include "platform/FileNamePattern.h"
+#include "platform/NativePath.h"
 #include "platform/OpenFileDialog.h"
 #include "platform/PathSeparator.h"
 #include "playlist/Playlist.h"
 #include "playlist/PlaylistStore.h"
 
 #include <QStringList>
+#include <sys/stat.h>
 
 namespace kinoru {
+
+namespace {
+
+QString playlistFullMessage(qint32 notAdded)
+{
+    return QStringLiteral("プレイリストがいっぱい（%1 件）になったため、%2 個のファイルを追加できませんでした。")
+        .arg(kPlaylistCapacity)
+        .arg(notAdded);
+}
+
+// The name after the last separator.
+QString fileName(const QString& path)
+{
+    return path.mid(path.lastIndexOf(kPathSeparator) + 1);
+}
+
+// What the dialogs add: the media pattern list, and "*.ram" of the dialog's fifth choice.
+bool isDroppableMedia(const QString& name)
+{
+    return matchesPatternList(name, kMediaPatternList) || matchesPattern(name, u"*.ram");
+}
+
+bool isFolder(const QString& path)
+{
+    struct stat info {};
+    return ::stat(toNativePath(path).constData(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+} // namespace
 
 MediaImporter::MediaImporter(Playlist& playlist, OpenFileDialog& commonDialog1, FileList& file1, ShellFolders& shell)
     : m_playlist(playlist), m_commonDialog1(commonDialog1), m_file1(file1), m_shell(shell)
@@ -42,25 +74,49 @@ void MediaImporter::AddMediaFolder()
         throw KinoruError(QStringLiteral("「%1」はファイルシステム上のフォルダではないため、ファイルを追加できません。")
                               .arg(displayPath(picker.pDisplayName())));
 
-    m_file1.setPath(picker.pPathName());  // throws when the folder cannot be listed
+    const qint32 notAdded = addFolder(picker.pPathName());
+    if (notAdded > 0)
+        throw KinoruError(playlistFullMessage(notAdded));
+}
+
+qint32 MediaImporter::addFolder(const QString& folder)
+{
+    m_file1.setPath(folder);  // throws when the folder cannot be listed
     const qint32 n = m_file1.listCount();
-    // The entries are formed before the first ListAdd, so they lie together in
-    // memory: every refresh reads all their titles again.
-    QStringList entries;
-    entries.reserve(n);
+    qint32 notAdded = 0;
     for (qint32 i = 0; i < n; ++i) {
         // One separator whatever the folder path ends with: files of "/" get two.
-        entries.append(m_file1.path() + kPathSeparator + m_file1.name(i));
-    }
-    qint32 notAdded = 0;
-    for (const QString& entry : std::as_const(entries)) {
-        if (!m_playlist.ListAdd(entry))
+        if (!m_playlist.ListAdd(m_file1.path() + kPathSeparator + m_file1.name(i)))
             ++notAdded;
     }
+    return notAdded;
+}
+
+void MediaImporter::AddDroppedItems(const QStringList& paths, qint32 notLocal)
+{
+    qint32 notAdded = 0;
+    qint32 notMedia = notLocal;
+    QStringList failures;
+    for (const QString& path : paths) {
+        if (isFolder(path)) {
+            try {
+                notAdded += addFolder(path);
+            } catch (const KinoruError& e) {
+                failures.append(e.message());  // the other items are still added
+            }
+        } else if (isDroppableMedia(fileName(path))) {
+            if (!m_playlist.ListAdd(path))
+                ++notAdded;
+        } else {
+            ++notMedia;
+        }
+    }
+    if (notMedia > 0)
+        failures.append(QStringLiteral("メディアファイルではないため、%1 個の項目を追加しませんでした。").arg(notMedia));
     if (notAdded > 0)
-        throw KinoruError(QStringLiteral("プレイリストがいっぱい（%1 件）になったため、%2 個のファイルを追加できませんでした。")
-                              .arg(kPlaylistCapacity)
-                              .arg(notAdded));
+        failures.append(playlistFullMessage(notAdded));
+    if (!failures.isEmpty())
+        throw KinoruError(failures.join(u'\n'));
 }
 
 } // namespace kinoru

@@ -3,7 +3,9 @@
 // matching file of a chosen folder, each through its own ListAdd. What could be
 // added stays added; a failure the user must hear of is thrown afterwards as
 // KinoruError (a chosen item that is no folder, a folder that cannot be listed,
-// files the full playlist could not take, counted in one message).
+// files the full playlist could not take, counted in one message). Dropped items
+// are added as the dialogs add them: a media file (or a *.ram) by ListAdd, a
+// folder by the folder import of that folder; the rest are counted in one message.
 #include "MediaImport.h"
 
 namespace kinoru {
@@ -20,8 +22,13 @@ public:
 
     void AddMediaFile() override;
     void AddMediaFolder() override;
+    void AddDroppedItems(const QStringList& paths, qint32 notLocal) override;
 
 private:
+    // Every matching file of the folder, each by its own ListAdd; the number the
+    // full playlist could not take. Throws when the folder cannot be listed.
+    qint32 addFolder(const QString& folder);
+
     Playlist& m_playlist;
     OpenFileDialog& m_commonDialog1;
     FileList& m_file1;

@@ -80,6 +80,12 @@ void CommandDispatcher::List1_DblClick()
     runReported(m_reporter, QStringLiteral("プレイリストの項目を開く"), [&] { m_navigation.playSelected(); });
 }
 
+void CommandDispatcher::List1_DragDrop(const QStringList& paths, qint32 notLocal)
+{
+    runReported(m_reporter, QStringLiteral("ドロップされたファイルの追加"),
+                [&] { m_import.AddDroppedItems(paths, notLocal); });
+}
+
 void CommandDispatcher::MediaPlayer1_EndOfStream(qint32 result)
 {
     runReported(m_reporter, QStringLiteral("次のファイルの再生"),

@@ -7,6 +7,7 @@
 #include "common/Statements.h"
 
 #include <QString>
+#include <QStringList>
 #include <functional>
 
 namespace kinoru {
@@ -34,6 +35,8 @@ public:
     // keyCode as the window system's virtual key (27 is Escape); shift is not looked at.
     void Form1_KeyDown(qint16 keyCode, qint16 shift);
     void List1_DblClick();
+    // Files and folders dropped onto the list; notLocal counts items that name no local file.
+    void List1_DragDrop(const QStringList& paths, qint32 notLocal);
     void MediaPlayer1_EndOfStream(qint32 result);
 
 private:

@@ -24,7 +24,8 @@ Composition::Composition(MediaImport& import, ShellServices& shell)
       m_import(m_playlist, m_commonDialog1, m_file1, m_shellFolders),
       m_shell(m_store, &m_form, m_desktop.layer()),
       m_dispatcher(m_playlist, m_playback, m_navigation, import, shell, m_reporter,
-                   [this] { m_form.close(); })
+                   [this] { m_form.close(); }),
+      m_screenSaver([] { return QDBusConnection::sessionBus(); })
 {
     // The list shows the store's lines and shares their selection.
     m_form.setPlaylistModel(&m_model);
@@ -35,6 +36,9 @@ Composition::Composition(MediaImport& import, ShellServices& shell)
     // The end of a file moves on to the next entry.
     m_form.MediaPlayer1().setEndOfMediaHandler(
         [this](qint32 result) { m_dispatcher.MediaPlayer1_EndOfStream(result); });
+    // The desktop's screen saver waits while a video picture plays.
+    QObject::connect(&m_form.MediaPlayer1(), &MediaPlayerWidget::videoPlayingChanged, &m_screenSaver,
+                     &ScreenSaverInhibitor::setVideoPlaying);
     // Closing the window ends the program at once, whatever other window of ours is open.
     QObject::connect(&m_form, &Form1::unloaded, qApp, &QCoreApplication::quit);
 }

@@ -2,7 +2,7 @@
 // The one place that creates the program's objects and wires them together:
 // the playlist store and its list, playback control on the window's player,
 // navigation, media import, the shell services, command routing and the
-// application-wide reporter.
+// application-wide reporter, and the screen saver held off while a video plays.
 #include "CommandDispatcher.h"
 #include "Form1.h"
 #include "MessageBoxReporter.h"
@@ -10,6 +10,7 @@
 #include "import/MediaPatterns.h"
 #include "platform/CommonDialog.h"
 #include "platform/FileListBox.h"
+#include "platform/ScreenSaverInhibitor.h"
 #include "platform/Shell32Folders.h"
 #include "shell/DesktopShell.h"
 #include "shell/DesktopShellServices.h"
@@ -53,6 +54,7 @@ private:
     DesktopShell m_desktop;
     DesktopShellServices m_shell;
     CommandDispatcher m_dispatcher;
+    ScreenSaverInhibitor m_screenSaver;
 };
 
 } // namespace kinoru

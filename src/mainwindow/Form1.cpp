@@ -8,18 +8,23 @@
 #include "WindowTexts.h"
 #include "common/KinoruError.h"
 #include "playback/MediaPlayerWidget.h"
+#include "platform/NativePath.h"
 #include "platform/SystemColors.h"
+#include "platform/UriList.h"
 #include "playlist/PlaylistModel.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDropEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMimeData>
+#include <QRegion>
 #include <QStatusBar>
 #include <QToolBar>
 #include <QToolButton>
@@ -67,7 +72,8 @@ Form1::Form1(QWidget* parent)
       m_toolbar2Rect(kDesignToolbar2), m_statusBarRect(kDesignStatusBar1)
 {
     setWindowTitle(kStartCaption.toString());
-    setWindowIcon(windowIcon());
+    // The drawn icon, not QWidget::windowIcon(), which a bare call here would name.
+    setWindowIcon(kinoru::windowIcon());
     m_client = new QWidget(this);
     m_client->setObjectName(QStringLiteral("clientArea"));
     m_client->setAutoFillBackground(true);
@@ -115,8 +121,10 @@ void Form1::buildMenus()
             QAction* action = parent->addAction(item.caption.toString());
             action->setObjectName(name);
             action->setProperty("index", item.index);
-            if (!item.shortcut.isEmpty())
+            if (!item.shortcut.isEmpty()) {
                 action->setShortcut(QKeySequence(item.shortcut.toString(), QKeySequence::PortableText));
+                m_menuShortcuts.append(action->shortcut());
+            }
             if (item.operation == Operation::SizeType) {
                 action->setCheckable(true);
                 action->setChecked(item.checked);
@@ -143,6 +151,8 @@ void Form1::buildControls()
     m_list1->setUniformItemSizes(true);
     m_list1->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_list1->setAccessibleName(kPlaylistName.toString());
+    // Files and folders dropped from a file manager are added to the list.
+    m_list1->viewport()->setAcceptDrops(true);
 
     m_label1 = new QLabel(m_client);
     m_label1->setObjectName(QStringLiteral("Label1"));
@@ -357,12 +367,41 @@ bool Form1::event(QEvent* event)
 bool Form1::eventFilter(QObject* watched, QEvent* event)
 {
     switch (event->type()) {
+    case QEvent::ShortcutOverride:
+        // A menu shortcut acts as its entry whatever control has the focus: the
+        // banner's line edit would otherwise take Ctrl+A, Ctrl+C, Ctrl+U, Ctrl+V.
+        if (isMenuShortcut(watched, *static_cast<QKeyEvent*>(event))) {
+            event->ignore();
+            return true;
+        }
+        break;
     case QEvent::KeyPress:
         Form_KeyDown(watched, event);
+        if (watched == m_list1 && List1_KeyDown(*static_cast<QKeyEvent*>(event)))
+            return true;
         break;
+    case QEvent::DragEnter:
+    case QEvent::DragMove:
+        if (watched == m_list1->viewport()) {
+            auto* drag = static_cast<QDropEvent*>(event);
+            if (drag->mimeData()->hasFormat(kUriListFormat)) {
+                drag->acceptProposedAction();
+                return true;
+            }
+        }
+        break;
+    case QEvent::Drop:
+        if (watched == m_list1->viewport()) {
+            List1_DragDrop(*static_cast<QDropEvent*>(event));
+            return true;
+        }
+        break;
+    case QEvent::Move:
     case QEvent::Resize:
-        if (watched == m_client)
+        if (event->type() == QEvent::Resize && watched == m_client)
             dockBars();
+        if (watched == m_picture1 || watched == m_mediaPlayer1)
+            clipLogo();
         break;
     case QEvent::MouseButtonPress:
         if (watched == m_label1)
@@ -405,6 +444,49 @@ void Form1::Form_KeyDown(QObject* watched, QEvent* event)
     m_dispatcher->Form1_KeyDown(virtualKeyCode(*key), shiftState(key->modifiers()));
 }
 
+bool Form1::isMenuShortcut(QObject* watched, const QKeyEvent& key) const
+{
+    auto* widget = qobject_cast<QWidget*>(watched);
+    if (!widget || widget->window() != this)
+        return false;
+    return m_menuShortcuts.contains(QKeySequence(key.keyCombination()));
+}
+
+bool Form1::List1_KeyDown(const QKeyEvent& key)
+{
+    if (!m_dispatcher || key.modifiers() & ~Qt::KeypadModifier)
+        return false;
+    switch (key.key()) {
+    case Qt::Key_Delete:
+        // As the menu entry ファイルを削除.
+        for (const MenuItem& item : kMenuTree) {
+            if (item.operation == Operation::ListRemove)
+                m_dispatcher->menuClick(item);
+        }
+        return true;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        m_dispatcher->List1_DblClick();
+        return true;
+    default:
+        return false;
+    }
+}
+
+void Form1::List1_DragDrop(QDropEvent& drop)
+{
+    const QByteArray uriList = drop.mimeData()->data(kUriListFormat);
+    if (uriList.isEmpty())
+        return;
+    drop.acceptProposedAction();
+    const UriListPaths dropped = localPathsOfUriList(uriList);
+    QStringList paths;
+    for (const QByteArray& nativePath : dropped.paths)
+        paths.append(fromNativePath(nativePath));
+    if (m_dispatcher)
+        m_dispatcher->List1_DragDrop(paths, dropped.notLocal);
+}
+
 void Form1::resizeEvent(QResizeEvent* event)
 {
     QMainWindow::resizeEvent(event);
@@ -425,6 +507,16 @@ void Form1::closeEvent(QCloseEvent* event)
     // Unload: nothing asks, nothing refuses.
     event->accept();
     emit unloaded();
+}
+
+void Form1::clipLogo()
+{
+    // The logo keeps its own size, centred on the player, but shows only inside
+    // the player's area: where that area is narrower or lower than the logo, the
+    // list, the splitter and the banner stay in sight and take their own presses.
+    const QRect shown = m_picture1->geometry().intersected(m_mediaPlayer1->geometry());
+    // An empty region would lift the mask; a point outside the logo hides it all.
+    m_picture1->setMask(shown.isEmpty() ? QRegion(-1, -1, 1, 1) : QRegion(shown.translated(-m_picture1->pos())));
 }
 
 void Form1::stackLogo(bool videoShown)

@@ -11,9 +11,13 @@
 #include "WindowLayout.h"
 #include "platform/Twips.h"
 
+#include <QKeySequence>
+#include <QList>
 #include <QMainWindow>
 #include <memory>
 
+class QDropEvent;
+class QKeyEvent;
 class QLabel;
 class QLineEdit;
 class QListView;
@@ -83,6 +87,11 @@ private:
     void applyColors(const QPalette& desktop);
     void dockBars();
     void Form_KeyDown(QObject* watched, QEvent* event);
+    bool isMenuShortcut(QObject* watched, const QKeyEvent& key) const;
+    // Delete and Return in the list; true when the key was one of them.
+    bool List1_KeyDown(const QKeyEvent& key);
+    void List1_DragDrop(QDropEvent& drop);
+    void clipLogo();
     void stackLogo(bool videoShown);
 
     Twips m_twips;
@@ -100,6 +109,7 @@ private:
     ImageList m_imageList1;
     ImageList m_imageList2;
     SizeTypeActions m_sizeType;
+    QList<QKeySequence> m_menuShortcuts;
 
     std::unique_ptr<WidgetControl> m_list1Rect;
     std::unique_ptr<WidgetControl> m_label1Rect;

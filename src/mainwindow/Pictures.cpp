@@ -168,28 +168,38 @@ QPixmap logoPicture()
     return pixmap;
 }
 
-QIcon windowIcon()
+void drawWindowIcon(QPainter& p, qreal side)
 {
     // Four of the sixteen classic palette colours: black, navy, white, yellow.
-    QIcon icon;
-    for (int side : {16, 32}) {
-        QPixmap pixmap(side, side);
-        pixmap.fill(Qt::transparent);
-        QPainter p(&pixmap);
-        p.scale(side / 16.0, side / 16.0);
-        p.setPen(Qt::NoPen);
-        p.setBrush(QColor(0, 0, 128));
-        p.drawRect(QRectF(0.5, 2, 15, 12));
-        p.setBrush(QColor(255, 255, 255));
-        for (qreal x = 1.5; x < 15; x += 3) {
-            p.drawRect(QRectF(x, 2.8, 1.5, 1.2));
-            p.drawRect(QRectF(x, 12, 1.5, 1.2));
-        }
-        p.setBrush(QColor(255, 255, 0));
-        p.drawPolygon(triangle(6, 5.2, 5, 5.6, true));
-        p.end();
-        icon.addPixmap(pixmap);
+    p.save();
+    p.scale(side / 16.0, side / 16.0);
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(0, 0, 128));
+    p.drawRect(QRectF(0.5, 2, 15, 12));
+    p.setBrush(QColor(255, 255, 255));
+    for (qreal x = 1.5; x < 15; x += 3) {
+        p.drawRect(QRectF(x, 2.8, 1.5, 1.2));
+        p.drawRect(QRectF(x, 12, 1.5, 1.2));
     }
+    p.setBrush(QColor(255, 255, 0));
+    p.drawPolygon(triangle(6, 5.2, 5, 5.6, true));
+    p.restore();
+}
+
+QPixmap windowIconPicture(int side)
+{
+    QPixmap pixmap(side, side);
+    pixmap.fill(Qt::transparent);
+    QPainter p(&pixmap);
+    drawWindowIcon(p, side);
+    return pixmap;
+}
+
+QIcon windowIcon()
+{
+    QIcon icon;
+    for (int side : kWindowIconSizes)
+        icon.addPixmap(windowIconPicture(side));
     return icon;
 }
 

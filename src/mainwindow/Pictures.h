@@ -5,6 +5,9 @@
 #include <QPixmap>
 #include <QSize>
 #include <QStringView>
+#include <array>
+
+class QPainter;
 
 namespace kinoru {
 
@@ -15,7 +18,15 @@ QPixmap toolbarPicture(QStringView key, QSize size);
 // The product name and a one-line description in light lettering on a black,
 // star-dotted background.
 QPixmap logoPicture();
-// 32 x 32 and 16 x 16, in a 16-colour palette.
+// The window icon's sides: 16 and 32 for the window's frame and task bar, the
+// larger ones for the desktop's launchers and switchers.
+inline constexpr std::array<int, 6> kWindowIconSizes{16, 32, 48, 64, 128, 256};
+
+// The window icon, in a 16-colour palette, drawn into the square from (0, 0)
+// with the given side; the build draws the installed icons with it too.
+void drawWindowIcon(QPainter& p, qreal side);
+QPixmap windowIconPicture(int side);
+// Every size of kWindowIconSizes.
 QIcon windowIcon();
 
 } // namespace kinoru

@@ -2,6 +2,8 @@
 
 #include "common/Statements.h"
 
+#include <algorithm>
+
 namespace kinoru {
 
 namespace {
@@ -57,8 +59,14 @@ void WindowLayout::dragTo(float X)
     ControlRect& list = m_c.List1;
     ControlRect& label = m_c.Label1;
     ControlRect& player = m_c.MediaPlayer1;
-    statement([&] { list.setWidth(list.width() + X); });
-    statement([&] { label.setLeft(label.left() + X); });
+    // The splitter stays inside the client area, its left edge between 0 and
+    // the client width less its own, so that it can always be dragged back: a
+    // move past an edge goes only as far as the edge. A docked bar spans the
+    // client area, so its width is the client width.
+    const float maxLeft = std::max(0.0f, m_c.StatusBar1.width() - label.width());
+    const float x = std::clamp(label.left() + X, 0.0f, maxLeft) - label.left();
+    statement([&] { list.setWidth(list.width() + x); });
+    statement([&] { label.setLeft(label.left() + x); });
     statement([&] { player.setLeft(list.left() + list.width() + label.width()); });
     statement([&] {
         const float W = float(m_outerSize().width());

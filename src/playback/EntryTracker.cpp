@@ -153,13 +153,14 @@ EntryTracker::Decision EntryTracker::started(qint64 entryId)
     return {};
 }
 
-void EntryTracker::loaded()
+const PlayingFile* EntryTracker::loaded()
 {
     PlayingFile* r = record(m_current);
     if (!r || r->phase != Phase::Playing)
-        return;
+        return nullptr;
     r->loaded = true;
     r->awaitingFrame = true;
+    return r;
 }
 
 EntryTracker::Decision EntryTracker::ended(qint64 entryId, EndReason reason, int error)

@@ -75,7 +75,9 @@ public:
     // Facts from libmpv's events.
     Decision loadReplied(quint64 reply, int error, qint64 entryId);
     Decision started(qint64 entryId);
-    void loaded();
+    // libmpv has opened the entry begun last: the record it belongs to (the
+    // current file's or the cued one's), or null for an entry of neither.
+    const PlayingFile* loaded();
     Decision ended(qint64 entryId, EndReason reason, int error);
     Decision positionChanged(double seconds, qint64 nowMs);
     void durationChanged(double seconds);

@@ -1,5 +1,6 @@
 #include "MediaPlayerWidget.h"
 
+#include "ExternalFiles.h"
 #include "MediaFileCheck.h"
 #include "MpvApi.h"
 #include "MpvErrorText.h"
@@ -442,7 +443,12 @@ void MediaPlayerWidget::onMpvEvent(const mpv_event& event)
         decision = m_tracker.started(static_cast<const mpv_event_start_file*>(event.data)->playlist_entry_id);
         break;
     case MPV_EVENT_FILE_LOADED:
-        m_tracker.loaded();
+        if (const PlayingFile* opened = m_tracker.loaded()) {
+            // The subtitles named like the file, looked up by name (libmpv's own
+            // search lists the whole folder); a cued file gets its own as it opens.
+            for (const QList<QByteArray>& add : subtitleAddCommands(opened->path))
+                m_session->commandAsync(add);
+        }
         break;
     case MPV_EVENT_END_FILE: {
         const auto* end = static_cast<const mpv_event_end_file*>(event.data);

@@ -54,13 +54,13 @@ public:
 signals:
     // A video picture starts or stops being shown (the host stacks its logo by it).
     void videoShownChanged(bool shown);
+    // A video picture starts or stops playing: loaded with a video track shown,
+    // not stopped, not ended, failed or closed (the screen saver is held off by it).
+    void videoPlayingChanged(bool playing);
     // The current file has just played to its end; the end-of-media handler follows.
     void endReached();
     // The first frame of the current file has been drawn.
     void firstFrameDrawn();
-    // A video picture starts or stops playing: a file with a video track is
-    // open and not stopped, ended, closed or failed.
-    void videoPlayingChanged(bool playing);
 
 protected:
     void resizeEvent(QResizeEvent* event) override;

@@ -35,6 +35,7 @@ MpvApi loadMpv()
     library.resolve(api.render_context_update, "mpv_render_context_update");
     library.resolve(api.render_context_render, "mpv_render_context_render");
     library.resolve(api.render_context_report_swap, "mpv_render_context_report_swap");
+    library.resolve(api.stream_cb_add_ro, "mpv_stream_cb_add_ro");
     return api;
 }
 

@@ -4,6 +4,7 @@
 // The declarations, and so the signatures, come from libmpv's own headers.
 #include <mpv/client.h>
 #include <mpv/render_gl.h>
+#include <mpv/stream_cb.h>
 
 namespace kinoru {
 
@@ -28,6 +29,7 @@ struct MpvApi {
     decltype(&::mpv_render_context_update) render_context_update;
     decltype(&::mpv_render_context_render) render_context_render;
     decltype(&::mpv_render_context_report_swap) render_context_report_swap;
+    decltype(&::mpv_stream_cb_add_ro) stream_cb_add_ro;
 };
 
 // Loads libmpv on the first call and returns the same table after that.

@@ -21,13 +21,25 @@ inline constexpr char kAudioFallbackToNull[] = "audio-fallback-to-null";
 inline constexpr char kGaplessAudio[] = "gapless-audio";
 inline constexpr char kPrefetchPlaylist[] = "prefetch-playlist";
 inline constexpr char kAo[] = "ao";
-// The desktop's own sound servers and ALSA, in libmpv's order. SDL is left out:
-// on Linux it reaches the same outputs, and its probe alone costs about 0.1 s
-// each time a file opens on a machine without sound.
-inline constexpr char kAoDrivers[] = "pipewire,pulse,alsa,jack";
+// The desktop's own sound servers, then ALSA. PulseAudio's protocol comes first:
+// PipeWire desktops serve it too, and a failed PipeWire probe (on a PulseAudio
+// desktop, where PipeWire's client configuration is missing) prints warnings to
+// standard error at every file; a failed PulseAudio probe prints nothing. SDL is
+// left out: on Linux it reaches the same outputs, and its probe alone costs
+// about 0.1 s each time a file opens on a machine without sound.
+inline constexpr char kAoDrivers[] = "pulse,pipewire,alsa,jack";
+// Hardware decoding interop of the render API; libmpv loads every kind at the
+// first picture (printing, for one, that CUDA's library is missing). The player
+// decodes in software, so it needs none.
+inline constexpr char kGpuHwdecInterop[] = "gpu-hwdec-interop";
 inline constexpr char kYtdl[] = "ytdl";
 inline constexpr char kResumePlayback[] = "resume-playback";
 inline constexpr char kSaveOnQuit[] = "save-position-on-quit";
+// libmpv's own search for subtitles, audio and cover art beside a file lists the
+// whole folder at every file start; Kinoru looks up the same-named subtitles itself.
+inline constexpr char kSubAuto[] = "sub-auto";
+inline constexpr char kAudioFileAuto[] = "audio-file-auto";
+inline constexpr char kCoverArtAuto[] = "cover-art-auto";
 
 inline constexpr char kYes[] = "yes";
 inline constexpr char kNo[] = "no";
@@ -54,6 +66,9 @@ inline constexpr char kStop[] = "stop";
 inline constexpr char kSeek[] = "seek";
 inline constexpr char kAbsolute[] = "absolute";
 inline constexpr char kSeekZero[] = "0";
+inline constexpr char kSubAdd[] = "sub-add";
+inline constexpr char kSubAddSelect[] = "select";  // added and shown
+inline constexpr char kSubAddAuto[] = "auto";      // added, not shown until chosen
 
 // Field of loadfile's result.
 inline constexpr char kPlaylistEntryId[] = "playlist_entry_id";

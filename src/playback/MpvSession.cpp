@@ -29,7 +29,9 @@ struct Option {
 // opened ahead of its turn. Gapless sound starts off, and the player turns it on
 // only while an entry is cued: without it, libmpv reports the end of a file only
 // once the sound output has played all of it, so a file given at that moment
-// throws nothing away.
+// throws nothing away. libmpv's search for files beside the media is off: it
+// lists the folder at every file start (see ExternalFiles for the subtitles
+// looked up instead; external cover art is never shown, as audio-display is off).
 constexpr Option kOptions[] = {
     {mpv::kConfig, mpv::kNo},
     {mpv::kLoadScripts, mpv::kNo},
@@ -50,6 +52,10 @@ constexpr Option kOptions[] = {
     {mpv::kPrefetchPlaylist, mpv::kYes},
     {mpv::kAudioDisplay, mpv::kNo},
     {mpv::kAudioFallbackToNull, mpv::kYes},
+    {mpv::kSubAuto, mpv::kNo},
+    {mpv::kAudioFileAuto, mpv::kNo},
+    {mpv::kCoverArtAuto, mpv::kNo},
+    {mpv::kGpuHwdecInterop, mpv::kNo},
 };
 
 } // namespace

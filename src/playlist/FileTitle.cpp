@@ -8,8 +8,7 @@ QStringView FileTitle(QStringView path)
 {
     constexpr int kWindow = 500;
     // A separator never stands inside a surrogate pair, so while the whole path
-    // fits in the window a plain backward search is exact (and this is the hot path:
-    // every refresh computes every title afresh).
+    // fits in the window a plain backward search is exact.
     if (path.size() <= kWindow) {
         const QChar* const begin = path.data();
         for (const QChar* c = begin + path.size(); c != begin;) {

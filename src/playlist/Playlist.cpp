@@ -1,52 +1,15 @@
 #include "Playlist.h"
 
-#include "FileTitle.h"
 #include "ListView.h"
+#include "PlaylistLines.h"
 #include "PlaylistStore.h"
 
 #include <algorithm>
 
 namespace kinoru {
 
-namespace {
-
-// Digits of the longest entry number, two spaces, and the longest title
-// (499 characters, each at most a surrogate pair).
-constexpr size_t kLongestLine = 10 + 2 + 2 * 499;
-
-// The decimal digits of a line number, counted up as text: a refresh numbers its
-// lines 1, 2, 3, ... so each next number costs a carry, not a division per digit.
-class LineNumber {
-public:
-    LineNumber() { m_digits[kWidth - 1] = u'0'; }
-    void increment()
-    {
-        int i = kWidth - 1;
-        while (i >= m_first && m_digits[i] == u'9')
-            m_digits[i--] = u'0';
-        if (i < m_first)
-            m_digits[--m_first] = u'1';
-        else
-            ++m_digits[i];
-    }
-    char16_t* writeTo(char16_t* out) const
-    {
-        for (int i = m_first; i < kWidth; ++i)
-            *out++ = m_digits[i];
-        return out;
-    }
-
-private:
-    static constexpr int kWidth = 10;  // any 32-bit count
-    char16_t m_digits[kWidth] = {};
-    int m_first = kWidth - 1;
-};
-
-} // namespace
-
 Playlist::Playlist(PlaylistStore& store, ListView& list) : m_store(store), m_list(list)
 {
-    m_line.resize(kLongestLine);
 }
 
 bool Playlist::ListAdd(const QString& path)
@@ -96,17 +59,8 @@ void Playlist::edited()
 void Playlist::ListRefresh()
 {
     m_list.Clear();
-    const qint32 count = m_store.lngFileCount;
-    LineNumber number;
-    for (qint32 n = 1; n <= count; ++n) {
-        number.increment();
-        const QStringView title = FileTitle(m_store.strFiles[n]);
-        char16_t* end = number.writeTo(m_line.data());
-        *end++ = u' ';
-        *end++ = u' ';
-        end = std::copy_n(reinterpret_cast<const char16_t*>(title.utf16()), title.size(), end);
-        m_list.AddItem(QStringView(m_line.data(), end - m_line.data()));
-    }
+    // The list gets every line of the store at once, and forms each when it is read.
+    m_list.AddItem(PlaylistLines(m_store, m_store.lngFileCount));
 }
 
 } // namespace kinoru

@@ -1,9 +1,8 @@
 #pragma once
 // The operations that edit and show the playlist store. Every edit ends with
-// ListRefresh, which clears the list and appends every line afresh.
+// ListRefresh, which clears the list and hands it every line of the store.
 #include <QString>
 #include <functional>
-#include <vector>
 
 namespace kinoru {
 
@@ -35,7 +34,6 @@ private:
     PlaylistStore& m_store;
     ListView& m_list;
     EditedHandler m_edited;
-    std::vector<char16_t> m_line;  // reused for every line, so a refresh allocates nothing per line
 };
 
 } // namespace kinoru

@@ -1,12 +1,9 @@
 #include "PlaylistModel.h"
 
-namespace kinoru {
+#include "PlaylistLines.h"
+#include "PlaylistStore.h"
 
-QStringView PlaylistModel::Lines::line(qsizetype i) const
-{
-    const qsizetype begin = i == 0 ? 0 : qsizetype(ends[size_t(i - 1)]);
-    return QStringView(text.data() + begin, qsizetype(ends[size_t(i)]) - begin);
-}
+namespace kinoru {
 
 PlaylistModel::PlaylistModel(QObject* parent) : QAbstractListModel(parent), m_selection(this)
 {
@@ -14,24 +11,21 @@ PlaylistModel::PlaylistModel(QObject* parent) : QAbstractListModel(parent), m_se
 
 void PlaylistModel::Clear()
 {
-    m_written.text.clear();  // keeps the capacity
-    m_written.ends.clear();
+    m_written = 0;
     m_selection.clear();
     markChanged();
 }
 
-void PlaylistModel::AddItem(QStringView text)
+void PlaylistModel::AddItem(const PlaylistLines& lines)
 {
-    const auto* chars = reinterpret_cast<const char16_t*>(text.utf16());
-    m_written.text.insert(m_written.text.end(), chars, chars + text.size());
-    m_written.ends.push_back(qsizetype(m_written.text.size()));
-    if (!m_flushQueued)
-        markChanged();
+    m_store = &lines.store();
+    m_written = lines.count();
+    markChanged();
 }
 
 qint16 PlaylistModel::ListCount() const
 {
-    return qint16(m_written.count());
+    return qint16(m_written);
 }
 
 qint16 PlaylistModel::ListIndex() const
@@ -41,21 +35,31 @@ qint16 PlaylistModel::ListIndex() const
         return -1;
     const int row = rows.first().row();
     // A line the view still shows but the store has since dropped is no selection.
-    return row < m_written.count() ? qint16(row) : qint16(-1);
+    return row < m_written ? qint16(row) : qint16(-1);
 }
 
 int PlaylistModel::rowCount(const QModelIndex& parent) const
 {
-    return parent.isValid() ? 0 : int(m_shown.count());
+    return parent.isValid() ? 0 : int(m_shown.size());
 }
 
 QVariant PlaylistModel::data(const QModelIndex& index, int role) const
 {
     if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
         return {};
-    if (role != Qt::DisplayRole && role != Qt::AccessibleTextRole && role != Qt::ToolTipRole)
+    switch (role) {
+    case Qt::DisplayRole:
+    case Qt::AccessibleTextRole:
+    case Qt::ToolTipRole:
+        return shownLine(index.row());
+    default:
         return {};
-    QString text = m_shown.line(index.row()).toString();
+    }
+}
+
+QString PlaylistModel::shownLine(int row) const
+{
+    QString text = playlistLine(row + 1, m_shown[size_t(row)]);
     // Bytes of a file name that are not UTF-8 travel as U+DC80..U+DCFF; show them
     // as the replacement character.
     for (QChar& c : text) {
@@ -70,7 +74,9 @@ void PlaylistModel::flush()
 {
     m_flushQueued = false;
     beginResetModel();
-    m_shown = m_written;  // reuses the buffers' capacity
+    m_shown.resize(size_t(m_written));
+    for (qint32 n = 1; n <= m_written; ++n)
+        m_shown[size_t(n - 1)] = m_store->strFiles[size_t(n)];
     endResetModel();
 }
 

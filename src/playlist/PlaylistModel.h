@@ -1,25 +1,28 @@
 #pragma once
-// The playlist's lines as a Qt item model, built for a store that clears and
-// appends every line on every edit (a 10000-file import appends 50 million lines).
-// Lines are kept in one reused character buffer, so Clear and AddItem allocate
-// nothing once the buffer has grown; the view learns of the changes once per turn
-// of the event loop, not once per line or per refresh.
+// The playlist's lines as a Qt item model. ListRefresh hands it the store and the
+// count; a line is formed only when the view reads it, so an edit costs what it
+// changes, not what the list holds. The view learns of the changes once per turn
+// of the event loop, not once per edit: until then it is shown the paths it was
+// told last, so what it draws always agrees with its row count.
 #include "ListView.h"
 
 #include <QAbstractListModel>
 #include <QItemSelectionModel>
+#include <QString>
 #include <vector>
 
 namespace kinoru {
+
+struct PlaylistStore;
 
 class PlaylistModel : public QAbstractListModel, public ListView {
     Q_OBJECT
 public:
     explicit PlaylistModel(QObject* parent = nullptr);
 
-    // ListView: answers at once from what the store wrote, whatever the view was told.
+    // ListView: answers at once from what the store gave, whatever the view was told.
     void Clear() override;
-    void AddItem(QStringView text) override;
+    void AddItem(const PlaylistLines& lines) override;
     qint16 ListCount() const override;
     qint16 ListIndex() const override;
 
@@ -34,18 +37,14 @@ public:
     void flush();
 
 private:
-    // Lines stored end to end in one buffer; ends[i] is where line i stops.
-    struct Lines {
-        std::vector<char16_t> text;
-        std::vector<quint32> ends;  // 10000 lines of at most ~1000 characters fit easily
-        qsizetype count() const { return qsizetype(ends.size()); }
-        QStringView line(qsizetype i) const;
-    };
-
+    // The line of a row as the user reads it.
+    QString shownLine(int row) const;
     void markChanged();
 
-    Lines m_written;  // what the store wrote
-    Lines m_shown;    // what the view has been told
+    const PlaylistStore* m_store = nullptr;  // the store the lines come from
+    qint32 m_written = 0;                    // lines the store gave
+    // Entry paths as the view was told them (shared with the store, not copied).
+    std::vector<QString> m_shown;
     bool m_flushQueued = false;
     QItemSelectionModel m_selection;
 };

@@ -22,6 +22,8 @@
 #include <gtest/gtest.h>
 #include <memory>
 #include <mpv/client.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace kinoru {
 namespace {
@@ -258,6 +260,71 @@ TEST_F(MediaImporterTest, AFolderBeyondCapacityAddsWhatFitsAndCountsTheRestOnce)
     EXPECT_EQ(m_store->strFiles[kPlaylistCapacity - 1], m_dir.path() + u"/1.mpg"_s);
     EXPECT_EQ(m_store->strFiles[kPlaylistCapacity], m_dir.path() + u"/2.mpg"_s);
     EXPECT_TRUE(m_store->strFiles[0].isEmpty());
+}
+
+QString dropFailure(MediaImporter& importer, const QStringList& paths, qint32 notLocal = 0)
+{
+    try {
+        importer.AddDroppedItems(paths, notLocal);
+    } catch (const KinoruError& e) {
+        return e.message();
+    }
+    return {};
+}
+
+// Dropped items go in as the dialogs add them, in the order dropped: media (and
+// *.ram) by ListAdd, a folder by its folder import; the rest counted once.
+TEST_F(MediaImporterTest, DroppedFilesAndFoldersAreAddedInTheOrderDropped)
+{
+    const QByteArray dir = folder();
+    ASSERT_EQ(::mkdir(dir + "/sub", 0755), 0);
+    makeFiles(dir, {"z.mpg", "stream.RAM", "notes.txt", "clip.m1v", "caf\xe9.avi", "sub/2.mp3", "sub/10.mp3",
+                    "sub/cover.jpg"});
+    addExisting({"/old/x.mpg"});
+    const QString d = m_dir.path();
+    const QString legacy = fromNativePath(dir + "/caf\xe9.avi");
+
+    const QString message = dropFailure(m_importer, {d + u"/z.mpg"_s, d + u"/notes.txt"_s, d + u"/sub"_s,
+                                                     d + u"/stream.RAM"_s, d + u"/clip.m1v"_s, legacy},
+                                        1);
+
+    EXPECT_EQ(entries(), (QStringList{u"/old/x.mpg"_s, d + u"/z.mpg"_s, d + u"/sub/2.mp3"_s, d + u"/sub/10.mp3"_s,
+                                      d + u"/stream.RAM"_s, legacy}));
+    EXPECT_EQ(toNativePath(entries().last()), dir + "/caf\xe9.avi");
+    // notes.txt, clip.m1v and the item that names no local file; the folder's cover is passed over.
+    EXPECT_EQ(message, u"メディアファイルではないため、3 個の項目を追加しませんでした。"_s);
+}
+
+TEST_F(MediaImporterTest, DroppedMediaOnlyAddsQuietly)
+{
+    makeFiles(folder(), {"a.mpg", "b.wma"});
+    const QString d = m_dir.path();
+    EXPECT_EQ(dropFailure(m_importer, {d + u"/b.wma"_s, d + u"/a.mpg"_s}), QString());
+    EXPECT_EQ(entries(), (QStringList{d + u"/b.wma"_s, d + u"/a.mpg"_s}));
+}
+
+TEST_F(MediaImporterTest, ADropBeyondCapacityAddsWhatFitsAndSaysBothInOneMessage)
+{
+    for (qint32 n = 1; n <= kPlaylistCapacity - 2; ++n)
+        m_store->strFiles[size_t(n)] = u"/near/%1.mpg"_s.arg(n);
+    m_store->lngFileCount = kPlaylistCapacity - 2;
+    const QByteArray dir = folder();
+    ASSERT_EQ(::mkdir(dir + "/sub", 0755), 0);
+    ASSERT_EQ(::mkdir(dir + "/locked", 0), 0);
+    makeFiles(dir, {"1.mpg", "sub/2.mpg", "sub/3.mpg", "4.mpg", "readme"});
+    const QString d = m_dir.path();
+
+    const QString message = dropFailure(
+        m_importer, {d + u"/1.mpg"_s, d + u"/locked"_s, d + u"/sub"_s, d + u"/4.mpg"_s, d + u"/readme"_s});
+
+    EXPECT_EQ(m_store->strFiles[kPlaylistCapacity - 1], d + u"/1.mpg"_s);
+    EXPECT_EQ(m_store->strFiles[kPlaylistCapacity], d + u"/sub/2.mpg"_s);
+    const QStringList lines = message.split(u'\n');
+    ASSERT_EQ(lines.size(), ::geteuid() == 0 ? 2 : 3) << message.toStdString();  // root lists any folder
+    EXPECT_EQ(lines.at(lines.size() - 2), u"メディアファイルではないため、1 個の項目を追加しませんでした。"_s);
+    EXPECT_TRUE(lines.last().contains(u"いっぱい（10000 件）"_s)) << message.toStdString();
+    EXPECT_TRUE(lines.last().contains(u"2 個"_s)) << message.toStdString();
+    ::chmod(dir + "/locked", 0755);
 }
 
 // Loads a path into libmpv, headless; true once the file is open for playing.

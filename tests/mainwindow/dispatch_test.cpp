@@ -35,6 +35,10 @@ struct FakeImport : MediaImport {
     explicit FakeImport(Log& l) : log(l) {}
     void AddMediaFile() override { log.record(QStringLiteral("AddMediaFile")); }
     void AddMediaFolder() override { log.record(QStringLiteral("AddMediaFolder")); }
+    void AddDroppedItems(const QStringList& paths, qint32 notLocal) override
+    {
+        log.record(QStringLiteral("AddDroppedItems(%1|%2)").arg(paths.join(u'|')).arg(notLocal));
+    }
 };
 
 struct FakeShell : ShellServices {

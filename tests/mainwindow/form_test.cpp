@@ -3,16 +3,19 @@
 #include "common/KinoruError.h"
 #include "fixtures/QtGTestPrinters.h"
 #include "fixtures/TestMedia.h"
+#include "fixtures/XWindowIcon.h"
 #include "import/MediaImport.h"
 #include "mainwindow/Composition.h"
 #include "mainwindow/Pictures.h"
 #include "mainwindow/WindowTexts.h"
 #include "playback/MediaPlayerWidget.h"
+#include "platform/NativePath.h"
 #include "platform/SystemColors.h"
 #include "shell/DesktopShellServices.h"
 #include "shell/ShellServices.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QDir>
 #include <QFileDialog>
 #include <QLabel>
@@ -21,6 +24,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QMimeData>
 #include <QScreen>
 #include <QSignalSpy>
 #include <QStatusBar>
@@ -29,6 +33,7 @@
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
+#include <QWindow>
 #include <gtest/gtest.h>
 
 namespace kinoru {
@@ -43,6 +48,10 @@ struct RecordingImport : MediaImport {
     explicit RecordingImport(QStringList* l) : log(l) {}
     void AddMediaFile() override { *log << QStringLiteral("AddMediaFile"); }
     void AddMediaFolder() override { *log << QStringLiteral("AddMediaFolder"); }
+    void AddDroppedItems(const QStringList& paths, qint32 notLocal) override
+    {
+        *log << QStringLiteral("AddDroppedItems(%1|%2)").arg(paths.join(u'|')).arg(notLocal);
+    }
 };
 
 struct RecordingShell : ShellServices {
@@ -75,6 +84,17 @@ protected:
     }
 
     Form1& form() { return program.form(); }
+    // a.wav, b.wav and c.wav, made in the folder and added in that order.
+    void addThreeSounds(const QTemporaryDir& folder)
+    {
+        ASSERT_TRUE(folder.isValid());
+        for (const char* name : {"a.wav", "b.wav", "c.wav"}) {
+            const QString path = folder.filePath(QString::fromLatin1(name));
+            ASSERT_TRUE(test::writeWav(path, 0.5));
+            program.playlist().ListAdd(path);
+        }
+        ASSERT_TRUE(QTest::qWaitFor([&] { return form().List1()->model()->rowCount() == 3; }, kTimeoutMs));
+    }
     float px(int pixels) { return program.form().twips().fromPixels(pixels); }
 
     QStringList log;
@@ -220,14 +240,8 @@ TEST_F(Window, PlaylistEditsFromTheMenuShowInTheList)
 TEST_F(Window, DoubleClickOnALineOpensItsEntry)
 {
     QTemporaryDir folder;
-    ASSERT_TRUE(folder.isValid());
-    for (const char* name : {"a.wav", "b.wav", "c.wav"}) {
-        const QString path = folder.filePath(QString::fromLatin1(name));
-        ASSERT_TRUE(test::writeWav(path, 0.5));
-        program.playlist().ListAdd(path);
-    }
+    ASSERT_NO_FATAL_FAILURE(addThreeSounds(folder));
     QListView* list = form().List1();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return list->model()->rowCount() == 3; }, kTimeoutMs));
     const QPoint line = list->visualRect(list->model()->index(1, 0)).center();
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, line);
     QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, line);
@@ -294,6 +308,92 @@ TEST(Wiring, RealImportAndShellServicesAnswerTheirCommands)
     EXPECT_EQ(seen, QStringList({DesktopShellServices::aboutTitle() + u'|' + DesktopShellServices::aboutText(),
                                  QStringLiteral("ファイルを開く")}));
     EXPECT_EQ(program.store().lngFileCount, 0);
+}
+
+// The icon was once QWidget::windowIcon(), so the X window had none.
+TEST_F(Window, CarriesItsDrawnIconOnTheXServer)
+{
+    const auto icons = test::iconsOnTheXServer(form().winId());
+    for (int side : kWindowIconSizes) {
+        ASSERT_TRUE(icons.count(side)) << side;
+        const QImage drawn = windowIconPicture(side).toImage().convertToFormat(QImage::Format_ARGB32);
+        const std::vector<quint32>& shown = icons.at(side);
+        int differing = 0;
+        for (int y = 0; y < side; ++y)
+            for (int x = 0; x < side; ++x)
+                differing += shown[size_t(y * side + x)] != drawn.pixel(x, y);
+        EXPECT_EQ(differing, 0) << side;
+    }
+}
+
+// The banner's line edit took Ctrl+A, Ctrl+U, Ctrl+C and Ctrl+V: the menu entries did
+// not run, and Ctrl+A then Ctrl+U erased the banner.
+TEST_F(Window, MenuShortcutsActWhileTheBannerHasTheFocus)
+{
+    QLineEdit* banner = form().Text1();
+    const QString text = banner->text();
+    QApplication::clipboard()->setText(u"clipboard before"_qs);
+    banner->setFocus();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return banner->hasFocus(); }, kTimeoutMs));
+    for (Qt::Key key : {Qt::Key_A, Qt::Key_U, Qt::Key_C, Qt::Key_V})
+        QTest::keyClick(form().windowHandle(), key, Qt::ControlModifier);
+    EXPECT_EQ(log, QStringList({u"ShowAbout"_qs, u"ShowFileProperties(propagate)"_qs, u"OpenVolumeControl"_qs}));
+    EXPECT_EQ(banner->text(), text);
+    EXPECT_EQ(QApplication::clipboard()->text(), u"clipboard before"_qs);
+
+    // The banner stays editable: typing and the keys no menu entry has.
+    QTest::keyClick(form().windowHandle(), Qt::Key_End);
+    QTest::keyClick(form().windowHandle(), '!');
+    EXPECT_EQ(banner->text(), text + u'!');
+    QTest::keyClick(form().windowHandle(), Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(banner->text(), text);
+}
+
+TEST_F(Window, DeleteRemovesAndReturnPlaysTheSelectedEntry)
+{
+    QTemporaryDir folder;
+    ASSERT_NO_FATAL_FAILURE(addThreeSounds(folder));
+    QListView* list = form().List1();
+    list->setFocus();
+    list->setCurrentIndex(list->model()->index(0, 0));
+    QTest::keyClick(form().windowHandle(), Qt::Key_Delete);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return list->model()->rowCount() == 2; }, kTimeoutMs));
+    EXPECT_EQ(program.store().strFiles[1], folder.filePath(u"b.wav"_qs));
+
+    list->setCurrentIndex(list->model()->index(1, 0));
+    QTest::keyClick(form().windowHandle(), Qt::Key_Return);
+    EXPECT_EQ(program.store().lngNowIndex, 2);
+    EXPECT_TRUE(form().windowTitle().endsWith(u"Kinoru(仮称) Ver1.00 β1"_qs)) << qPrintable(form().windowTitle());
+    list->setCurrentIndex(list->model()->index(0, 0));
+    QTest::keyClick(form().windowHandle(), Qt::Key_Enter, Qt::KeypadModifier);
+    EXPECT_EQ(program.store().lngNowIndex, 1);
+    EXPECT_EQ(program.store().lngFileCount, 2);
+}
+
+// A drop from a file manager reaches the import as native paths, byte for byte,
+// in the order dropped; what names no local file is counted.
+TEST_F(Window, DropOntoTheListHandsOverTheExactPaths)
+{
+    QMimeData data;
+    data.setData(u"text/uri-list"_qs, "file:///media/%E6%98%A0%E5%83%8F/a.mpg\r\n"
+                                      "# a comment\r\n"
+                                      "file:///media/caf%E9.avi\r\n"
+                                      "https://example.org/b.mpg\r\n"
+                                      "file://localhost/media/folder\r\n");
+    QWidget* viewport = form().List1()->viewport();
+    const QPoint at = viewport->rect().center();
+    QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, {});
+    QApplication::sendEvent(viewport, &enter);
+    EXPECT_TRUE(enter.isAccepted());
+    QDropEvent drop(QPointF(at), Qt::CopyAction, &data, Qt::LeftButton, {});
+    QApplication::sendEvent(viewport, &drop);
+    ASSERT_EQ(log.size(), 1);
+    const QStringList paths = log[0].mid(u"AddDroppedItems("_qs.size()).chopped(1).split(u'|');
+    ASSERT_EQ(paths.size(), 4);
+    EXPECT_EQ(paths[0], u"/media/映像/a.mpg"_qs);
+    EXPECT_EQ(toNativePath(paths[1]), QByteArray("/media/caf\xe9.avi"));
+    EXPECT_EQ(paths[2], u"/media/folder"_qs);
+    EXPECT_EQ(paths[3], u"1"_qs);  // the https link
 }
 
 // Escape is previewed once, wherever the focus is, and still reaches the focused control.
@@ -396,9 +496,9 @@ TEST_F(Window, SplitterDragWithRealMouseEvents)
     EXPECT_FLOAT_EQ(form().rect(u"MediaPlayer1").left(), listWidth + 300 + 40);
     EXPECT_FLOAT_EQ(form().rect(u"Text1").left(), listWidth + 300 + 40);
 
-    QTest::mouseMove(splitter, QPoint(-250, 20));  // past the list's left edge
-    EXPECT_FLOAT_EQ(form().rect(u"List1").width(), listWidth + 300);
-    EXPECT_FLOAT_EQ(form().rect(u"Label1").left(), splitterLeft + 300 - 3750);
+    QTest::mouseMove(splitter, QPoint(-250, 20));  // past the window's left edge: it stops there
+    EXPECT_FLOAT_EQ(form().rect(u"List1").width(), 20);
+    EXPECT_FLOAT_EQ(form().rect(u"Label1").left(), 0);
 
     QTest::mouseRelease(splitter, Qt::LeftButton, {}, QPoint(-250, 20));
     EXPECT_FALSE(form().layout().isDragging());
@@ -424,6 +524,103 @@ TEST_F(Window, LogoStandsAboveThePlayerUntilAVideoIsShown)
     EXPECT_TRUE(form().Picture1()->isVisible());
     emit form().MediaPlayer1().videoShownChanged(false);
     EXPECT_TRUE(above());
+}
+
+// The client area as the screen shows it, saved under the test output folder.
+QImage grabClient(Form1& form, const QString& name)
+{
+    QTest::qWait(200);  // let the window system finish drawing
+    QWidget* client = form.clientArea();
+    const QPoint origin = client->mapToGlobal(QPoint(0, 0));
+    const QImage shot = form.screen()
+                            ->grabWindow(0, origin.x(), origin.y(), client->width(), client->height())
+                            .toImage()
+                            .convertToFormat(QImage::Format_RGB32);
+    const QString file = QDir(test::testOutputDir()).filePath(name);
+    QDir().mkpath(QFileInfo(file).absolutePath());
+    shot.save(file);
+    return shot;
+}
+
+// A drag with the mouse as the window system delivers it: the press goes to
+// whatever control is under the pointer there. Points are in the client area.
+void dragInWindow(Form1& form, QPoint from, const QList<QPoint>& path)
+{
+    QWindow* window = form.windowHandle();
+    const auto inWindow = [&](QPoint p) { return form.clientArea()->mapTo(&form, p); };
+    QTest::mousePress(window, Qt::LeftButton, {}, inWindow(from));
+    for (QPoint p : path)
+        QTest::mouseMove(window, inWindow(p));
+    QTest::mouseRelease(window, Qt::LeftButton, {}, inWindow(path.isEmpty() ? from : path.back()));
+}
+
+// Where the list's background ends on row y of a screenshot, counting from the left.
+int listRightEdge(const QImage& shot, int y)
+{
+    const QColor background = systemColor(kColorMenuText, QApplication::palette());
+    int x = 1;  // inside the list's frame
+    while (x < shot.width() && shot.pixelColor(x, y) == background)
+        ++x;
+    return x;
+}
+
+// Dragged past the window's left or right edge, the splitter left the client
+// area for good; now it stops at the edge, where a press takes it back.
+TEST_F(Window, SplitterDraggedPastAnEdgeStaysWhereItCanBeDraggedBack)
+{
+    const int width = form().clientArea()->width();
+    const int row = form().List1()->geometry().center().y();
+    struct Case { const char* name; int outside; int grip; };
+    const Case cases[] = {
+        {"past the left edge", -300, 1},
+        {"past the right edge", width + 300, width - 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QPoint splitter = form().Label1()->geometry().center();
+        dragInWindow(form(), splitter, {{splitter.x() + 100, row}, {c.outside, row}});
+        const int edge = listRightEdge(grabClient(form(), u"splitter-at-edge.png"_qs), row);
+        EXPECT_NEAR(edge, c.outside < 0 ? 1 : width - 1, 2);
+
+        dragInWindow(form(), {c.grip, row}, {{c.grip + (c.outside < 0 ? 50 : -50), row}, {300, row}});
+        EXPECT_NEAR(listRightEdge(grabClient(form(), u"splitter-dragged-back.png"_qs), row), 301, 2);
+    }
+}
+
+// With the player's area narrower than the logo, the centred logo was drawn
+// over the list and the splitter and took the presses meant for the splitter.
+TEST_F(Window, LogoNeverCoversTheListOrTheSplitter)
+{
+    const int row = form().List1()->geometry().center().y();
+    dragInWindow(form(), form().Label1()->geometry().center(), {{400, row}, {560, row}});
+    const QRect player = form().MediaPlayer1().geometry();
+    const QRect logo = form().Picture1()->geometry();
+    ASSERT_LT(player.width(), logo.width());
+    ASSERT_LT(logo.left(), form().Label1()->geometry().left());
+
+    const QImage shot = grabClient(form(), u"mainwindow-narrow-player.png"_qs);
+    // Across the logo's band the empty list and the splitter look as they do above it.
+    const int reference = logo.top() - 5;
+    ASSERT_GT(reference, form().List1()->geometry().top() + 2);
+    const int splitterRight = form().Label1()->geometry().right();
+    int covered = 0;
+    for (int y = logo.top(); y <= logo.bottom(); ++y)
+        for (int x = 0; x <= splitterRight; ++x)
+            covered += shot.pixel(x, y) != shot.pixel(x, reference);
+    EXPECT_EQ(covered, 0);
+    // The logo is still centred on the player: the player's part of it is the picture's middle.
+    const QImage picture = logoPicture().toImage().convertToFormat(QImage::Format_RGB32);
+    const QRect shown = player.intersected(logo);
+    int differing = 0;
+    for (int y = shown.top(); y <= shown.bottom(); ++y)
+        for (int x = shown.left(); x <= shown.right(); ++x)
+            differing += shot.pixel(x, y) != picture.pixel(x - logo.left(), y - logo.top());
+    EXPECT_LT(differing, shown.width() * shown.height() / 100);
+
+    // A press on the splitter inside the logo's band drags it.
+    const QPoint grip(form().Label1()->geometry().center().x(), logo.center().y());
+    dragInWindow(form(), grip, {{grip.x() - 50, grip.y()}, {300, grip.y()}});
+    EXPECT_NEAR(listRightEdge(grabClient(form(), u"mainwindow-logo-band-drag.png"_qs), row), 301, 2);
 }
 
 // What a user sees first, on a screenshot of the real window at its design size.

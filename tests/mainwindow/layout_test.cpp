@@ -4,6 +4,7 @@
 #include "mainwindow/WindowLayout.h"
 
 #include <gtest/gtest.h>
+#include <vector>
 
 namespace kinoru {
 namespace {
@@ -113,29 +114,50 @@ TEST(Splitter, DragMovesTheListEdgeAndRelaysOut)
     expectRect(w.Text1, {3115, 1320, 7495, 270});
     EXPECT_FLOAT_EQ(w.Picture1.left(), 7485 / 2.0f - 2392.5f + 3115);
 
-    // Past the list's left edge: the list keeps its width, the splitter still moves.
-    w.layout.dragTo(-3750);
-    EXPECT_FLOAT_EQ(w.List1.width(), 3075);
-    EXPECT_FLOAT_EQ(w.Label1.left(), 3055 - 3750);
-    EXPECT_FLOAT_EQ(w.MediaPlayer1.left(), 3115);
-
     w.layout.endDrag();
     EXPECT_FALSE(w.layout.isDragging());
     EXPECT_TRUE(w.MediaPlayer1.isVisible());
     EXPECT_TRUE(w.Picture1.isVisible());
     w.layout.dragTo(500);
-    EXPECT_FLOAT_EQ(w.Label1.left(), 3055 - 3750);
+    EXPECT_FLOAT_EQ(w.Label1.left(), 3055);
 }
 
-TEST(Splitter, FarRightKeepsThePlayersLastWidth)
+// The splitter left the client area past either edge and could not be reached
+// again: a move goes at most as far as the edge, and the list's edge with it.
+TEST(Splitter, DragStopsAtTheEdgesOfTheClientArea)
+{
+    struct Case { const char* name; std::vector<float> moves; float splitterLeft; };
+    const Case cases[] = {
+        {"past the left edge", {-3750}, 0},
+        {"onto the left edge", {-2755}, 0},
+        {"past the right edge", {9000}, 10740 - 40},
+        {"onto the right edge", {10700 - 2755}, 10700},
+        {"out and back", {-5000, 300}, 300},
+        {"right then left", {20000, -20000}, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        DesignWindow w;
+        w.layout.layOut();
+        w.layout.beginDrag();
+        for (float x : c.moves)
+            w.layout.dragTo(x);
+        EXPECT_FLOAT_EQ(w.Label1.left(), c.splitterLeft);
+        EXPECT_FLOAT_EQ(w.List1.width(), c.splitterLeft + 20);  // the 20-twip distance holds
+        EXPECT_FLOAT_EQ(w.MediaPlayer1.left(), c.splitterLeft + 20 + 40);
+    }
+}
+
+TEST(Splitter, FarRightSkipsThePlayersNegativeWidth)
 {
     DesignWindow w;
     w.layout.layOut();
     w.layout.beginDrag();
     w.layout.dragTo(9000);
-    EXPECT_FLOAT_EQ(w.List1.width(), 11775);
-    EXPECT_FLOAT_EQ(w.MediaPlayer1.left(), 11815);  // still follows the list
-    EXPECT_FLOAT_EQ(w.MediaPlayer1.width(), kDesignPlayer.width);
+    EXPECT_FLOAT_EQ(w.List1.width(), 10720);
+    EXPECT_FLOAT_EQ(w.MediaPlayer1.left(), 10760);  // still follows the list
+    // Statement 1 gives it what is left of W; the pass's narrower width is skipped.
+    EXPECT_FLOAT_EQ(w.MediaPlayer1.width(), 10740 - 20 - 10720);
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 // Long random sequences of edits and moves, checked after every step against the
-// store's rules and against a plain reference model of the playlist.
+// store's rules, against a plain reference model of the playlist, and line by line
+// against the literal rebuild of the list (every line written afresh).
 #include "fixtures/NoMenu.h"
 #include "fixtures/RecordingPlayer.h"
 #include "playback/PlaybackControl.h"
@@ -54,6 +55,30 @@ QString randomPath(std::mt19937& rng)
     return kPaths[int(rng() % kPaths.size())];
 }
 
+// What a full rebuild writes for the entries: the number, two spaces, the text
+// after the last separator; undecodable bytes shown as the replacement character.
+QStringList literalRebuild(const std::vector<QString>& entries)
+{
+    QStringList lines;
+    for (size_t i = 0; i < entries.size(); ++i) {
+        const qsizetype cut = entries[i].lastIndexOf('/');
+        QString title = cut < 0 ? QString() : entries[i].mid(cut + 1);
+        for (QChar& c : title)
+            if (c.unicode() >= 0xDC80 && c.unicode() <= 0xDCFF)
+                c = QChar::ReplacementCharacter;
+        lines << QString::number(i + 1) + "  " + title;
+    }
+    return lines;
+}
+
+QStringList modelLines(const PlaylistModel& model)
+{
+    QStringList lines;
+    for (int row = 0; row < model.rowCount(); ++row)
+        lines << model.index(row).data().toString();
+    return lines;
+}
+
 class PlaylistRandomTest : public ::testing::TestWithParam<unsigned> {};
 
 TEST_P(PlaylistRandomTest, KeepsTheRulesAndMatchesTheReference)
@@ -67,6 +92,7 @@ TEST_P(PlaylistRandomTest, KeepsTheRulesAndMatchesTheReference)
     PlaybackControl playback(player, menu);
     Navigation nav(*store, model, playback, player, [](const QString&) {});
     Reference ref;
+    QStringList shown;  // the lines the view was last told
 
     for (int step = 0; step < 2500; ++step) {
         const unsigned op = rng() % 100;
@@ -126,25 +152,18 @@ TEST_P(PlaylistRandomTest, KeepsTheRulesAndMatchesTheReference)
         for (qint32 s = count + 1; s <= kPlaylistCapacity; ++s)
             ASSERT_TRUE(store->strFiles[s].isEmpty()) << "slot " << s;
         ASSERT_EQ(store->lngNowIndex, ref.now);
-        if (what == "next" || what == "prev") {
-            if (player.calls.isEmpty())
-                continue;
+        if ((what == "next" || what == "prev") && !player.calls.isEmpty()) {
             ASSERT_EQ(player.calls, QStringList({"open:" + ref.slot(ref.now), "play"}));
         }
         if (what == "add" || what == "remove" || what == "clear") {
             ASSERT_EQ(model.ListIndex(), -1);
-            model.flush();
-            ASSERT_EQ(model.rowCount(), count);
-            for (qint32 n = 1; n <= count; n += 1 + count / 7) {
-                QString title = ref.entries[size_t(n - 1)];
-                const qsizetype cut = title.lastIndexOf('/');
-                title = cut < 0 ? QString() : title.mid(cut + 1);
-                for (QChar& c : title)
-                    if (c.unicode() >= 0xDC80 && c.unicode() <= 0xDCFF)
-                        c = QChar::ReplacementCharacter;
-                ASSERT_EQ(model.index(n - 1).data().toString(), QStringLiteral("%1  ").arg(n) + title);
-            }
         }
+        ASSERT_EQ(model.ListCount(), count);
+        // Until the view is told, it goes on showing exactly what it was told last.
+        ASSERT_EQ(modelLines(model), shown);
+        model.flush();
+        shown = literalRebuild(ref.entries);
+        ASSERT_EQ(modelLines(model), shown);
     }
 }
 

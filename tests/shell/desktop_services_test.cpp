@@ -16,6 +16,7 @@
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -139,11 +140,66 @@ TEST_F(DesktopServicesTest, PropertiesOpenOurOwnWindowWhenNoFileManagerIsOnTheBu
     EXPECT_FALSE(shown->testAttribute(Qt::WA_QuitOnClose));  // never keeps the program alive
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
 
-    // The main window stays usable, and a second request opens a second window.
-    services.ShowFileProperties(OnFailure::SkipStatement);
-    EXPECT_TRUE(QTest::qWaitFor([] { return openPropertiesWindows().size() == 2; }, 20000));
     shown->close();
     EXPECT_TRUE(QTest::qWaitFor([&] { return shown.isNull(); }, 20000));  // deleted on close
+}
+
+// Share of the pixels where the screen differs from what the widget draws itself.
+double differenceOnScreen(QWidget& widget)
+{
+    const QImage drawn = widget.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const QRect area(widget.mapToGlobal(QPoint(0, 0)), widget.size());
+    const QImage screen =
+        widget.screen()->grabWindow(0, area.x(), area.y(), area.width(), area.height()).toImage().convertToFormat(
+            QImage::Format_RGB32);
+    qint64 differing = 0;
+    for (int y = 0; y < drawn.height(); ++y)
+        for (int x = 0; x < drawn.width(); ++x)
+            differing += drawn.pixel(x, y) != screen.pixel(x, y);
+    return double(differing) / (double(drawn.width()) * drawn.height());
+}
+
+// Whether the screen shows the widget as it draws itself (or, with false, shows
+// something else there), waiting for the window system to finish drawing.
+bool shownOnTop(QWidget& widget, bool expected)
+{
+    return QTest::qWaitFor([&] { return (differenceOnScreen(widget) < 0.02) == expected; }, 10000);
+}
+
+// Asking again for the file whose window was open opened a second window for it;
+// now the one window comes to the front. Another file still gets its own.
+TEST_F(DesktopServicesTest, PropertiesOfAFileAlreadyShownRaiseItsWindow)
+{
+    const QString first = media.filePath(QStringLiteral("一.wav"));
+    const QString second = media.filePath(QStringLiteral("二.wav"));
+    ASSERT_TRUE(test::writeWav(first, 0.2));
+    ASSERT_TRUE(test::writeWav(second, 0.2));
+    window.setGeometry(0, 0, 1000, 800);
+    play(first);
+    services.ShowFileProperties(OnFailure::Propagate);
+    ASSERT_TRUE(QTest::qWaitFor([] { return openPropertiesWindows().size() == 1; }, 20000));
+    QPointer<PropertiesWindow> shown = openPropertiesWindows().front();
+    shown->move(100, 100);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(shown, 20000));
+    EXPECT_TRUE(shownOnTop(*shown, true));
+
+    // The main window in front covers it; the same request again brings it back.
+    window.raise();
+    window.activateWindow();
+    ASSERT_TRUE(shownOnTop(*shown, false));
+    services.ShowFileProperties(OnFailure::SkipStatement);
+    EXPECT_TRUE(shownOnTop(*shown, true));
+    EXPECT_EQ(openPropertiesWindows(), QList<PropertiesWindow*>{shown.data()});
+    window.screen()->grabWindow(0, 0, 0, 1000, 800).save(test::testOutputDir() + QStringLiteral("/properties-raised.png"));
+
+    // Closed, it opens afresh; another file has a window of its own.
+    shown->close();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shown.isNull(); }, 20000));
+    services.ShowFileProperties(OnFailure::SkipStatement);
+    EXPECT_TRUE(QTest::qWaitFor([] { return openPropertiesWindows().size() == 1; }, 20000));
+    play(second);
+    services.ShowFileProperties(OnFailure::SkipStatement);
+    EXPECT_TRUE(QTest::qWaitFor([] { return openPropertiesWindows().size() == 2; }, 20000));
 }
 
 TEST_F(DesktopServicesTest, PropertiesGoToTheFileManagerWhenItIsOnTheBus)

@@ -1,0 +1,23 @@
+#pragma once
+// Kinoru's own libmpv stream protocol for MIDI files: libmpv opens
+// "kinoru-midi://" followed by the file's path, percent-encoded, and reads
+// the song as a WAV stream synthesized while it is read (MidiPcmStream).
+// The callbacks run on libmpv's threads: each stream owns its synthesizer,
+// nothing is shared with the GUI thread, and no callback calls libmpv.
+#include <QByteArray>
+#include <QString>
+
+struct mpv_handle;
+
+namespace kinoru {
+
+inline constexpr char kMidiProtocol[] = "kinoru-midi";
+
+// Registers the protocol on a libmpv handle, once per handle, before the first
+// MIDI file is given to it. Throws KinoruError when libmpv refuses.
+void registerMidiProtocol(mpv_handle* mpv);
+
+// What to give libmpv's loadfile for the MIDI file at `path` (a program path).
+QByteArray midiStreamUri(const QString& path);
+
+} // namespace kinoru

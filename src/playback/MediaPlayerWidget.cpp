@@ -7,14 +7,19 @@
 #include "MpvNames.h"
 #include "MpvRenderView.h"
 #include "MpvSession.h"
+#include "PlayerControlsBar.h"
 #include "common/KinoruError.h"
 #include "platform/NativePath.h"
 
+#include <QCursor>
 #include <QEvent>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QResizeEvent>
 #include <QScreen>
+#include <algorithm>
 #include <cmath>
 
 namespace kinoru {
@@ -29,6 +34,8 @@ constexpr quint64 kEofReachedReply = 4;
 // before a change of its time was reported (short files on a busy machine). Cut
 // files that libmpv still opens report a few hundredths of a second.
 constexpr double kShortestPlayable = 0.1;
+// In full screen the controls go this long after the pointer last moved.
+constexpr int kControlsRestMs = 2000;
 
 void paintBlack(QWidget* w)
 {
@@ -53,12 +60,19 @@ MediaPlayerWidget::MediaPlayerWidget(QWidget* parent) : QWidget(parent)
     m_message->setAlignment(Qt::AlignCenter);
     m_message->setWordWrap(true);
     m_message->hide();
+
+    m_controls = new PlayerControlsBar(this);
+    m_controlsHideTimer.setSingleShot(true);
+    m_controlsHideTimer.setInterval(kControlsRestMs);
+    connect(&m_controlsHideTimer, &QTimer::timeout, this, &MediaPlayerWidget::hideRestingControls);
+    followPointer(m_surface);
 }
 
 MediaPlayerWidget::~MediaPlayerWidget()
 {
     // The render view frees its render context before the libmpv handle goes.
-    // The surface may already be gone with the top-level window it was moved to.
+    // The surface and the controls may already be gone with the top-level window they were moved to.
+    delete m_controls;
     delete m_surface;
     m_session.reset();
 }
@@ -75,6 +89,7 @@ void MediaPlayerWidget::ensureEngine()
 
     m_view = new MpvRenderView(m_session->handle(), m_surface);
     m_view->setGeometry(m_surface->rect());
+    followPointer(m_view);
 
     connect(m_view, &MpvRenderView::ready, this, [this] {
         try {
@@ -227,14 +242,19 @@ void MediaPlayerWidget::enterFullScreen()
     m_fullScreenHost = host;
     m_hostStates = host->windowState();
     m_hostGeometry = host->geometry();
+    // Staying inside the same top-level window keeps the GL context, and with it libmpv's picture.
+    if (m_surface && host != this)
+        m_surface->setParent(host);
+    if (m_controls && host != this)
+        m_controls->setParent(host);
+    placeControls();
     if (m_surface) {
-        // Staying inside the same top-level window keeps the GL context, and with it libmpv's picture.
-        if (host != this)
-            m_surface->setParent(host);
-        m_surface->setGeometry(host->rect());
         m_surface->show();
         m_surface->raise();
     }
+    // The controls stay out of the picture until the pointer moves.
+    if (m_controls)
+        m_controls->hide();
     host->installEventFilter(this);
     QScreen* screen = host->screen();
     host->setWindowState((m_hostStates & ~Qt::WindowMinimized) | Qt::WindowFullScreen);
@@ -255,19 +275,80 @@ void MediaPlayerWidget::leaveFullScreen()
     host->setWindowState(m_hostStates);
     if (!(m_hostStates & (Qt::WindowMaximized | Qt::WindowFullScreen)))
         host->setGeometry(m_hostGeometry);
-    if (m_surface) {
-        if (host != this)
-            m_surface->setParent(this);
-        m_surface->setGeometry(rect());
+    m_controlsHideTimer.stop();
+    if (m_surface && host != this)
+        m_surface->setParent(this);
+    if (m_controls && host != this)
+        m_controls->setParent(this);
+    placeControls();
+    if (m_surface)
         m_surface->show();
+    if (m_controls)
+        m_controls->show();
+}
+
+void MediaPlayerWidget::placeControls()
+{
+    // Windowed, the controls take the bottom of the component and the picture
+    // the rest; in full screen the picture fills the window and the controls lie
+    // over its bottom.
+    const int barHeight = m_controls ? m_controls->preferredHeight() : 0;
+    const QRect area = m_fullScreenHost ? m_fullScreenHost->rect() : rect();
+    const int pictureHeight = m_fullScreenHost ? area.height() : std::max(0, area.height() - barHeight);
+    if (m_surface)
+        m_surface->setGeometry(0, 0, area.width(), pictureHeight);
+    if (m_controls) {
+        const int top = std::max(0, area.height() - barHeight);
+        m_controls->setGeometry(0, top, area.width(), area.height() - top);
     }
+}
+
+void MediaPlayerWidget::followPointer(QWidget* widget)
+{
+    // Movement over the picture's area, without a button held, is reported to
+    // eventFilter: in full screen it brings the controls back.
+    QList<QWidget*> widgets = widget->findChildren<QWidget*>();
+    widgets.append(widget);
+    for (QWidget* w : widgets) {
+        w->setMouseTracking(true);
+        w->installEventFilter(this);
+    }
+}
+
+void MediaPlayerWidget::showControlsForAWhile()
+{
+    if (!m_fullScreenHost || !m_controls)
+        return;
+    if (!m_controls->isVisible()) {
+        m_controls->show();
+        m_controls->raise();
+    }
+    m_controlsHideTimer.start();
+}
+
+void MediaPlayerWidget::hideRestingControls()
+{
+    if (!m_fullScreenHost || !m_controls)
+        return;
+    // Kept while the pointer is on the controls or a button is held (a drag of a slider).
+    const bool inUse = m_controls->rect().contains(m_controls->mapFromGlobal(QCursor::pos()))
+        || QGuiApplication::mouseButtons() != Qt::NoButton;
+    if (inUse)
+        m_controlsHideTimer.start();
+    else
+        m_controls->hide();
 }
 
 bool MediaPlayerWidget::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() == QEvent::Resize) {
-        if (watched == m_fullScreenHost && m_surface)
-            m_surface->setGeometry(m_fullScreenHost->rect());
+    if (event->type() == QEvent::MouseMove && watched != m_fullScreenHost) {
+        showControlsForAWhile();
+        // Reported only because followPointer asked for it: nobody else expects it.
+        if (static_cast<QMouseEvent*>(event)->buttons() == Qt::NoButton)
+            return true;
+    } else if (event->type() == QEvent::Resize) {
+        if (watched == m_fullScreenHost)
+            placeControls();
         else if (watched == m_surface) {
             if (m_view)
                 m_view->setGeometry(m_surface->rect());
@@ -280,8 +361,8 @@ bool MediaPlayerWidget::eventFilter(QObject* watched, QEvent* event)
 void MediaPlayerWidget::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
-    if (m_surface && !m_fullScreenHost)
-        m_surface->setGeometry(rect());
+    if (!m_fullScreenHost)
+        placeControls();
 }
 
 QString MediaPlayerWidget::text() const
@@ -470,6 +551,8 @@ void MediaPlayerWidget::updateVideoShown()
     // The host may restack its own widgets on this; full screen stays on top.
     if (m_fullScreenHost && m_surface)
         m_surface->raise();
+    if (m_fullScreenHost && m_controls)
+        m_controls->raise();
 }
 
 void MediaPlayerWidget::updateVideoPlaying()
@@ -484,6 +567,16 @@ void MediaPlayerWidget::updateVideoPlaying()
 MpvRenderView* MediaPlayerWidget::renderView() const
 {
     return m_view;
+}
+
+mpv_handle* MediaPlayerWidget::mpvHandle() const
+{
+    return m_session ? m_session->handle() : nullptr;
+}
+
+PlayerControlsBar* MediaPlayerWidget::controlsBar() const
+{
+    return m_controls;
 }
 
 } // namespace kinoru

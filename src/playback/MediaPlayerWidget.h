@@ -6,16 +6,19 @@
 
 #include <QByteArray>
 #include <QPointer>
+#include <QTimer>
 #include <QWidget>
 #include <memory>
 
 class QLabel;
 struct mpv_event;
+struct mpv_handle;
 
 namespace kinoru {
 
 class MpvSession;
 class MpvRenderView;
+class PlayerControlsBar;
 
 class MediaPlayerWidget : public QWidget, public PlayerComponent {
     Q_OBJECT
@@ -42,6 +45,10 @@ public:
     double position() const;
     // The widget the picture is drawn in (null until the first file), for tests and benchmarks.
     MpvRenderView* renderView() const;
+    // libmpv's handle (null until the first file), for tests that read its properties.
+    mpv_handle* mpvHandle() const;
+    // The player's own controls below the picture (over its bottom in full screen).
+    PlayerControlsBar* controlsBar() const;
 
 signals:
     // A video picture starts or stops being shown (the host stacks its logo by it).
@@ -79,6 +86,10 @@ private:
     void applyScaling();
     void enterFullScreen();
     void leaveFullScreen();
+    void placeControls();
+    void followPointer(QWidget* widget);
+    void showControlsForAWhile();
+    void hideRestingControls();
     void showMessage(const QString& text);
     void clearMessage();
 
@@ -88,6 +99,10 @@ private:
     QPointer<QWidget> m_surface;
     QPointer<MpvRenderView> m_view;
     QPointer<QLabel> m_message;
+    // Below the picture; in full screen it moves onto the top-level window with
+    // the picture and shows only while the pointer moves.
+    QPointer<PlayerControlsBar> m_controls;
+    QTimer m_controlsHideTimer;
 
     QString m_path;
     MediaState m_state = MediaState::None;

@@ -36,6 +36,12 @@ constexpr quint64 kEofReachedReply = 4;
 constexpr double kShortestPlayable = 0.1;
 // In full screen the controls go this long after the pointer last moved.
 constexpr int kControlsRestMs = 2000;
+// The position bar's reads while playing: four a second.
+constexpr int kPositionReadMs = 250;
+// Reply ids of the bar's reads: the generation above the two low bits, the property in them.
+constexpr quint64 kReadPosition = 1;
+constexpr quint64 kReadDuration = 2;
+constexpr quint64 kReadSeekable = 3;
 
 void paintBlack(QWidget* w)
 {
@@ -66,6 +72,17 @@ MediaPlayerWidget::MediaPlayerWidget(QWidget* parent) : QWidget(parent)
     m_controlsHideTimer.setInterval(kControlsRestMs);
     connect(&m_controlsHideTimer, &QTimer::timeout, this, &MediaPlayerWidget::hideRestingControls);
     followPointer(m_surface);
+    m_positionTimer.setInterval(kPositionReadMs);
+    connect(&m_positionTimer, &QTimer::timeout, this, &MediaPlayerWidget::readPosition);
+    connect(m_controls, &PlayerControlsBar::seekRequested, this, &MediaPlayerWidget::onSeekRequested);
+    connect(m_controls, &PlayerControlsBar::volumeChanged, this, [this](int percent) {
+        m_volume = percent;
+        sendVolume();
+    });
+    connect(m_controls, &PlayerControlsBar::muteToggled, this, [this](bool muted) {
+        m_muted = muted;
+        sendVolume();
+    });
 }
 
 MediaPlayerWidget::~MediaPlayerWidget()
@@ -108,6 +125,7 @@ void MediaPlayerWidget::ensureEngine()
     });
 
     applyScaling();
+    sendVolume();
     // Shown now, so the GL context and libmpv's render context exist before the first load.
     m_view->show();
 }
@@ -439,6 +457,15 @@ void MediaPlayerWidget::onMpvEvent(const mpv_event& event)
     case MPV_EVENT_END_FILE:
         onEndFile(event);
         break;
+    case MPV_EVENT_GET_PROPERTY_REPLY:
+        onControlsRead(event);
+        break;
+    case MPV_EVENT_PLAYBACK_RESTART:
+        // A seek has been done: the position read from here on is the new one.
+        m_seeking = false;
+        if (m_controlsOpen)
+            readPosition();
+        break;
     case MPV_EVENT_PROPERTY_CHANGE:
         if (event.reply_userdata == kTimePosReply || event.reply_userdata == kDurationReply) {
             const auto* property = static_cast<const mpv_event_property*>(event.data);
@@ -557,6 +584,7 @@ void MediaPlayerWidget::updateVideoShown()
 
 void MediaPlayerWidget::updateVideoPlaying()
 {
+    updateControls();
     const bool playing = m_videoShown && m_state == MediaState::Playing && m_playWhenLoaded;
     if (playing == m_videoPlaying)
         return;
@@ -567,6 +595,93 @@ void MediaPlayerWidget::updateVideoPlaying()
 MpvRenderView* MediaPlayerWidget::renderView() const
 {
     return m_view;
+}
+
+void MediaPlayerWidget::sendVolume()
+{
+    if (!m_session)
+        return;  // set when libmpv is created
+    try {
+        m_session->setDoubleAsync(mpv::kVolume, m_volume);
+        m_session->setFlagAsync(mpv::kMute, m_muted);
+    } catch (const KinoruError& e) {
+        showMessage(e.message());
+    }
+}
+
+void MediaPlayerWidget::onSeekRequested(double seconds)
+{
+    if (!m_controlsOpen)
+        return;
+    try {
+        m_session->commandAsync({mpv::kSeek, QByteArray::number(seconds, 'f', 3), mpv::kAbsolute});
+        m_seeking = true;
+    } catch (const KinoruError& e) {
+        showMessage(e.message());
+    }
+}
+
+void MediaPlayerWidget::updateControls()
+{
+    // The bar follows an open file that has not ended; it reads while the file plays.
+    const bool open = m_session && m_loaded && m_state == MediaState::Playing && !m_loadPending;
+    const bool playing = open && m_playWhenLoaded;
+    if (playing != m_positionTimer.isActive()) {
+        if (playing)
+            m_positionTimer.start();
+        else
+            m_positionTimer.stop();
+    }
+    if (open == m_controlsOpen)
+        return;
+    m_controlsOpen = open;
+    ++m_readGeneration;
+    m_seeking = false;
+    if (open)
+        readPosition();
+    else if (m_state == MediaState::Ended)
+        m_controls->setSeekable(false);  // held at its end: shown there, no more seeking
+    else
+        m_controls->clear();
+}
+
+void MediaPlayerWidget::readPosition()
+{
+    if (!m_session || !m_controlsOpen)
+        return;
+    try {
+        const quint64 generation = m_readGeneration << 2;
+        m_session->readAsync(mpv::kTimePos, generation | kReadPosition);
+        m_session->readAsync(mpv::kDuration, generation | kReadDuration);
+        m_session->readAsync(mpv::kSeekable, generation | kReadSeekable);
+    } catch (const KinoruError&) {
+        m_positionTimer.stop();  // the bar stands still; playing goes on
+    }
+}
+
+void MediaPlayerWidget::onControlsRead(const mpv_event& event)
+{
+    const auto* property = static_cast<const mpv_event_property*>(event.data);
+    if (event.reply_userdata >> 2 != m_readGeneration || event.error < 0 || !m_controlsOpen
+        || property->format != MPV_FORMAT_NODE)
+        return;
+    const auto* node = static_cast<const mpv_node*>(property->data);
+    switch (event.reply_userdata & 3) {
+    case kReadPosition:
+        if (!m_seeking && node->format == MPV_FORMAT_DOUBLE)
+            m_controls->setPosition(node->u.double_);
+        break;
+    case kReadDuration:
+        if (node->format == MPV_FORMAT_DOUBLE)
+            m_controls->setDuration(node->u.double_);
+        break;
+    case kReadSeekable:
+        if (node->format == MPV_FORMAT_FLAG)
+            m_controls->setSeekable(node->u.flag);
+        break;
+    default:
+        break;
+    }
 }
 
 mpv_handle* MediaPlayerWidget::mpvHandle() const

@@ -90,6 +90,11 @@ private:
     void followPointer(QWidget* widget);
     void showControlsForAWhile();
     void hideRestingControls();
+    void sendVolume();
+    void onSeekRequested(double seconds);
+    void updateControls();
+    void readPosition();
+    void onControlsRead(const mpv_event& event);
     void showMessage(const QString& text);
     void clearMessage();
 
@@ -103,6 +108,15 @@ private:
     // the picture and shows only while the pointer moves.
     QPointer<PlayerControlsBar> m_controls;
     QTimer m_controlsHideTimer;
+    // While a file plays, its position, length and seekability are read this
+    // often, never at every frame; replies of an older generation are dropped.
+    QTimer m_positionTimer;
+    quint64 m_readGeneration = 1;
+    bool m_controlsOpen = false;  // the bar shows an open file
+    bool m_seeking = false;       // a seek is on its way: positions read meanwhile are old
+    // For the session only: nothing is stored.
+    int m_volume = 100;
+    bool m_muted = false;
 
     QString m_path;
     MediaState m_state = MediaState::None;

@@ -2,6 +2,7 @@
 // with the file double-clicked, the picture, and the player's controls below it.
 // The grab is left as playing-window.png in the test output folder (the README's
 // picture is made from it by scripts/readme-screenshot.sh).
+#include "fixtures/ScreenGrab.h"
 #include "fixtures/TestMedia.h"
 #include "mainwindow/Composition.h"
 #include "mainwindow/Form1.h"
@@ -19,14 +20,7 @@ namespace {
 
 using namespace Qt::StringLiterals;
 
-QImage onScreen(const QWidget* widget)
-{
-    const QPoint origin = widget->mapToGlobal(QPoint(0, 0));
-    return widget->screen()
-        ->grabWindow(0, origin.x(), origin.y(), widget->width(), widget->height())
-        .toImage()
-        .convertToFormat(QImage::Format_RGB32);
-}
+using test::onScreen;
 
 TEST(PlayingWindow, ShowsThePictureWithTheControlsBelowIt)
 {

@@ -3,6 +3,7 @@
 // is read from grabs of it. The pointer is moved through the X server, as a
 // user's mouse moves it.
 #include "PlaybackMedia.h"
+#include "fixtures/ScreenGrab.h"
 #include "fixtures/TestMedia.h"
 #include "playback/MediaPlayerWidget.h"
 #include "playback/MpvApi.h"
@@ -28,18 +29,7 @@ using namespace Qt::StringLiterals;
 constexpr int kLongWait = 30000;
 const QRect kPlayerRect(50, 20, 800, 600);
 
-// What the screen shows over a rectangle of global coordinates.
-QImage onScreen(QScreen* screen, const QRect& global)
-{
-    return screen->grabWindow(0, global.x(), global.y(), global.width(), global.height())
-        .toImage()
-        .convertToFormat(QImage::Format_RGB32);
-}
-
-QImage onScreen(const QWidget* widget)
-{
-    return onScreen(widget->screen(), QRect(widget->mapToGlobal(QPoint(0, 0)), widget->size()));
-}
+using test::onScreen;
 
 // The controls bar's own dark background.
 bool isBarBackground(QColor c)

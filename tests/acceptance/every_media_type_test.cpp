@@ -173,7 +173,11 @@ TEST_F(EveryMediaType, EachTypeAddedThroughTheDialogPlaysToItsEndAndTheListMoves
     QTest::mouseClick(form().List1()->viewport(), Qt::LeftButton, {}, centre);
     QTest::mouseDClick(form().List1()->viewport(), Qt::LeftButton, {}, centre);
     const int count = int(made.size());
-    const bool wrapped = QTest::qWaitFor([&] { return endedAt.size() >= count || !messages.isEmpty(); }, 90000);
+    const bool wrapped = QTest::qWaitFor([&] {
+        if (!player().messageText().isEmpty())
+            messages << u"line %1: "_s.arg(store().lngNowIndex) + player().messageText();
+        return endedAt.size() >= count || !messages.isEmpty();
+    }, 90000);
     app.playback().MediaClose();
 
     QList<qint32> expected;

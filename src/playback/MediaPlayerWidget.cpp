@@ -2,6 +2,7 @@
 
 #include "ExternalFiles.h"
 #include "MediaFileCheck.h"
+#include "MidiStreamProtocol.h"
 #include "MpvApi.h"
 #include "MpvErrorText.h"
 #include "MpvNames.h"
@@ -9,6 +10,9 @@
 #include "MpvSession.h"
 #include "PlayerControlsBar.h"
 #include "common/KinoruError.h"
+#include "media/MetafileReader.h"
+#include "media/MidiFileReader.h"
+#include "media/MidiPcmStream.h"
 #include "platform/NativePath.h"
 
 #include <QCursor>
@@ -50,6 +54,38 @@ void paintBlack(QWidget* w)
     p.setColor(QPalette::WindowText, Qt::white);
     w->setPalette(p);
     w->setAutoFillBackground(true);
+}
+
+QString metafileFailureText(const QString& path)
+{
+    return QStringLiteral("「%1」には再生できる項目がありませんでした。").arg(QFileInfo(path).fileName());
+}
+
+// A metafile's entry may be a network address; everything else the player is
+// given is a local file.
+bool isNetworkAddress(const QString& target)
+{
+    return !target.startsWith(u'/') && target.contains(QLatin1String("://"));
+}
+
+// What libmpv's loadfile is given for a file: a MIDI song through the player's
+// own stream protocol, a network address as it is, any other file by its path.
+QByteArray engineTarget(const QString& target)
+{
+    if (isNetworkAddress(target))
+        return target.toUtf8();
+    if (isMidiFile(target))
+        return midiStreamUri(target);
+    return toNativePath(target);
+}
+
+// Throws KinoruError, in words for the user, for a local file libmpv must not
+// be given: no readable regular file, or a MIDI song that cannot be synthesized.
+void checkPlayableFile(const QString& path)
+{
+    checkMediaFile(path);
+    if (isMidiFile(path))
+        MidiPcmStream::checkPlayable(path);
 }
 
 } // namespace
@@ -99,6 +135,12 @@ void MediaPlayerWidget::ensureEngine()
     if (m_session)
         return;
     m_session = std::make_unique<MpvSession>([this](const mpv_event& e) { onMpvEvent(e); });
+    try {
+        registerMidiProtocol(m_session->handle());
+    } catch (const KinoruError&) {
+        m_session.reset();
+        throw;
+    }
     m_session->observe(mpv::kVideoOutParams, kVideoOutReply);
     m_session->observe(mpv::kTimePos, kTimePosReply);
     m_session->observe(mpv::kDuration, kDurationReply);
@@ -137,11 +179,26 @@ void MediaPlayerWidget::setFileName(const QString& path)
         return;
     }
     checkMediaFile(path);
+    if (isMetafile(path)) {
+        ensureEngine();
+        clearMessage();
+        openMetafile(path, true);
+        return;
+    }
+    if (isMidiFile(path))
+        MidiPcmStream::checkPlayable(path);
     ensureEngine();
     clearMessage();
+    m_metafilePath.clear();
+    m_metafile.reset();
+    beginFile(path, true);
+}
+
+void MediaPlayerWidget::beginFile(const QString& path, bool playWhenLoaded)
+{
     m_path = path;
     m_state = MediaState::Playing;
-    m_playWhenLoaded = true;
+    m_playWhenLoaded = playWhenLoaded;
     // Events of the file being replaced must no longer count.
     m_entryId = -1;
     m_awaitingEntry = false;
@@ -151,6 +208,77 @@ void MediaPlayerWidget::setFileName(const QString& path)
     else
         startLoad();
     updateVideoPlaying();
+}
+
+void MediaPlayerWidget::openMetafile(const QString& path, bool playWhenLoaded)
+{
+    m_metafilePath = path;
+    m_metafile.reset();
+    try {
+        m_metafile.emplace(readMetafile(path));
+    } catch (const KinoruError& e) {
+        failMetafile(e.message());
+        return;
+    }
+    if (!loadMetafileEntry(playWhenLoaded))
+        failMetafile(metafileFailureText(path));
+}
+
+bool MediaPlayerWidget::loadMetafileEntry(bool playWhenLoaded)
+{
+    // Local entries that cannot play are passed over here, without libmpv; so is
+    // a metafile named by another, which libmpv would expand on its own.
+    for (; !m_metafile->isOver(); m_metafile->failed()) {
+        const QString target = m_metafile->current();
+        if (!isNetworkAddress(target)) {
+            try {
+                checkPlayableFile(target);
+            } catch (const KinoruError&) {
+                continue;
+            }
+            if (isMetafile(target))
+                continue;
+        }
+        beginFile(target, playWhenLoaded);
+        return true;
+    }
+    return false;
+}
+
+void MediaPlayerWidget::failMetafile(const QString& text)
+{
+    // One unplayable file by the metafile's own name: nothing of it stays in libmpv.
+    m_metafile.reset();
+    m_path = m_metafilePath;
+    m_state = MediaState::Failed;
+    m_entryId = -1;
+    m_awaitingEntry = false;
+    m_loaded = false;
+    m_loadPending = false;
+    m_session->commandAsync({mpv::kStop});
+    showMessage(text);
+    updateVideoShown();
+    updateVideoPlaying();
+}
+
+void MediaPlayerWidget::fail(const QString& text)
+{
+    m_state = MediaState::Failed;
+    // A metafile's entry that fails is followed by its next one; the metafile
+    // ends after its last, or fails when nothing of it played.
+    if (m_metafile && !m_metafile->isOver()) {
+        m_metafile->failed();
+        if (loadMetafileEntry(true))
+            return;
+        if (m_metafile->playedAny()) {
+            m_state = MediaState::Playing;
+            onPlayedToEnd();
+        } else {
+            failMetafile(metafileFailureText(m_metafilePath));
+        }
+        return;
+    }
+    showMessage(text);
 }
 
 void MediaPlayerWidget::startLoad()
@@ -163,7 +291,7 @@ void MediaPlayerWidget::startLoad()
     m_entryId = -1;
     m_awaitingEntry = false;
     ++m_loadSeq;
-    m_session->commandAsync({mpv::kLoadfile, toNativePath(m_path), mpv::kReplace}, m_loadSeq);
+    m_session->commandAsync({mpv::kLoadfile, engineTarget(m_path), mpv::kReplace}, m_loadSeq);
     // Sent after the load, so that it is the file being opened that it sets
     // (libmpv carries the pause over from one file to the next).
     m_session->setFlagAsync(mpv::kPause, !m_playWhenLoaded);
@@ -177,6 +305,10 @@ void MediaPlayerWidget::play()
     if (m_state == MediaState::Ended || m_state == MediaState::Failed) {
         // The file stands at its end, or failed: open it again, from the start.
         clearMessage();
+        if (!m_metafilePath.isEmpty()) {
+            openMetafile(m_metafilePath, true);
+            return;
+        }
         m_state = MediaState::Playing;
         if (m_view->isReady())
             startLoad();
@@ -196,6 +328,11 @@ void MediaPlayerWidget::stop()
     updateVideoPlaying();
     if (m_state != MediaState::Playing || m_loadPending)
         return;  // nothing is open; the next play starts from the start anyway
+    if (!m_metafilePath.isEmpty()) {
+        // Its start is its first entry's: opened again, held there.
+        openMetafile(m_metafilePath, false);
+        return;
+    }
     m_session->setFlagAsync(mpv::kPause, true);
     // A file still opening stands at its start already.
     if (m_loaded)
@@ -205,6 +342,8 @@ void MediaPlayerWidget::stop()
 void MediaPlayerWidget::close()
 {
     clearMessage();
+    m_metafilePath.clear();
+    m_metafile.reset();
     m_path.clear();
     m_state = MediaState::None;
     m_entryId = -1;
@@ -497,8 +636,7 @@ void MediaPlayerWidget::onMpvEvent(const mpv_event& event)
 void MediaPlayerWidget::onLoadReply(const mpv_event& event)
 {
     if (event.error < 0) {
-        m_state = MediaState::Failed;
-        showMessage(QStringLiteral("「%1」を開けませんでした。\n%2").arg(QFileInfo(m_path).fileName(), mpvErrorText(event.error)));
+        fail(QStringLiteral("「%1」を開けませんでした。\n%2").arg(QFileInfo(m_path).fileName(), mpvErrorText(event.error)));
         return;
     }
     m_entryId = MpvSession::loadedEntryId(event);
@@ -517,8 +655,7 @@ void MediaPlayerWidget::onEndFile(const mpv_event& event)
     if (end->reason == MPV_END_FILE_REASON_EOF) {
         onReachedEnd();
     } else if (end->reason == MPV_END_FILE_REASON_ERROR) {
-        m_state = MediaState::Failed;
-        showMessage(QStringLiteral("「%1」を再生できませんでした。\n%2")
+        fail(QStringLiteral("「%1」を再生できませんでした。\n%2")
                         .arg(QFileInfo(m_path).fileName(), mpvErrorText(end->error)));
     }
 }
@@ -531,8 +668,7 @@ void MediaPlayerWidget::onReachedEnd()
     if (!m_progressed) {
         // Its end came before any of it played (a cut or broken file libmpv still
         // opens): a failure, so a list of such files stops here instead of cycling.
-        m_state = MediaState::Failed;
-        showMessage(QStringLiteral("「%1」には再生できる映像も音声もありませんでした。")
+        fail(QStringLiteral("「%1」には再生できる映像も音声もありませんでした。")
                         .arg(QFileInfo(m_path).fileName()));
         return;
     }
@@ -543,6 +679,12 @@ void MediaPlayerWidget::onPlayedToEnd()
 {
     if (m_state != MediaState::Playing)
         return;
+    // A metafile's entry is followed by its next one; the metafile ends after its last.
+    if (m_metafile && !m_metafile->isOver()) {
+        m_metafile->playedToEnd();
+        if (loadMetafileEntry(true))
+            return;
+    }
     m_state = MediaState::Ended;
     emit endReached();
     // Raised at once, not behind a repaint, so the next file starts without delay.

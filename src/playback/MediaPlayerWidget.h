@@ -2,6 +2,7 @@
 // MediaPlayer1: the player component as a widget of the main window, playing
 // through libmpv's render API. libmpv and the OpenGL surface are created when
 // the component is first given a file, so start-up stays as light as a bare window.
+#include "MetafileSequence.h"
 #include "PlayerComponent.h"
 
 #include <QByteArray>
@@ -9,6 +10,7 @@
 #include <QTimer>
 #include <QWidget>
 #include <memory>
+#include <optional>
 
 class QLabel;
 struct mpv_event;
@@ -74,7 +76,12 @@ private:
     };
 
     void ensureEngine();
+    void beginFile(const QString& path, bool playWhenLoaded);
     void startLoad();
+    void openMetafile(const QString& path, bool playWhenLoaded);
+    bool loadMetafileEntry(bool playWhenLoaded);
+    void failMetafile(const QString& text);
+    void fail(const QString& text);
     void onMpvEvent(const mpv_event& event);
     void onLoadReply(const mpv_event& event);
     void onEndFile(const mpv_event& event);
@@ -118,7 +125,11 @@ private:
     int m_volume = 100;
     bool m_muted = false;
 
-    QString m_path;
+    QString m_path;               // the file libmpv plays: a metafile's entry while one plays
+    // A metafile given as the current file: its path and the order its entries
+    // play in (none when it could not be read).
+    QString m_metafilePath;
+    std::optional<MetafileSequence> m_metafile;
     MediaState m_state = MediaState::None;
     qint64 m_entryId = -1;        // libmpv's playlist entry of the current file
     bool m_awaitingEntry = false; // the id comes with the next start event

@@ -46,10 +46,12 @@ quint64 EntryTracker::beginLoad(QString path, bool playWhenLoaded)
 
 EntryTracker::CueChange EntryTracker::queueCue()
 {
-    // Not behind a file that is over (libmpv would start the cue by itself), nor
-    // behind an entry that began after the current file's end.
+    // Not behind a file that is over (libmpv would start the cue by itself),
+    // behind one whose own next entry follows it, nor behind an entry that began
+    // after the current file's end.
     const bool strayAhead = m_file.endedInEngine && m_current != m_file.entryId;
-    if (m_cue.path.isEmpty() || cueQueued() || m_file.phase != Phase::Playing || m_file.waitingForView || strayAhead)
+    if (m_cue.path.isEmpty() || cueQueued() || m_file.phase != Phase::Playing || m_file.waitingForView
+        || m_file.partOfSequence || strayAhead)
         return {};
     m_cue.phase = Phase::Playing;
     m_cue.loadReply = ++m_lastReply;
@@ -209,6 +211,12 @@ void EntryTracker::durationChanged(double seconds)
     r->duration = seconds;
     if (seconds >= kShortestPlayable - 1e-9)
         r->progressed = true;
+}
+
+void EntryTracker::videoTrackFound(bool found)
+{
+    if (PlayingFile* r = record(m_current))
+        r->hasVideo = found;
 }
 
 qint64 EntryTracker::heardEndDueMs() const

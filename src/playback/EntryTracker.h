@@ -81,6 +81,8 @@ public:
     Decision ended(qint64 entryId, EndReason reason, int error);
     Decision positionChanged(double seconds, qint64 nowMs);
     void durationChanged(double seconds);
+    // The entry begun last, as libmpv opened it: whether it has a picture to play.
+    void videoTrackFound(bool found);
     Decision clockReached(qint64 nowMs);
     Decision heldAtEnd();
     Decision wentIdle();

@@ -2,24 +2,42 @@
 
 #include "ExternalFiles.h"
 #include "MediaFileCheck.h"
+#include "MidiStreamProtocol.h"
 #include "MpvApi.h"
 #include "MpvErrorText.h"
 #include "MpvNames.h"
 #include "MpvRenderView.h"
 #include "MpvSession.h"
+#include "PlayerControlsBar.h"
 #include "common/KinoruError.h"
+#include "media/MetafileReader.h"
+#include "media/MidiFileReader.h"
+#include "media/MidiPcmStream.h"
 #include "platform/NativePath.h"
 
+#include <QCursor>
 #include <QEvent>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QResizeEvent>
 #include <QScreen>
+#include <algorithm>
 #include <cmath>
 
 namespace kinoru {
 
 namespace {
+
+// In full screen the controls go this long after the pointer last moved.
+constexpr int kControlsRestMs = 2000;
+// The position bar's reads while playing: four a second.
+constexpr int kPositionReadMs = 250;
+// Reply ids of the bar's reads: the generation above the two low bits, the property in them.
+constexpr quint64 kReadPosition = 1;
+constexpr quint64 kReadDuration = 2;
+constexpr quint64 kReadSeekable = 3;
 
 void paintBlack(QWidget* w)
 {
@@ -44,6 +62,38 @@ QString failureText(const PlayingFile& file)
         break;
     }
     return {};
+}
+
+QString metafileFailureText(const QString& path)
+{
+    return QStringLiteral("「%1」には再生できる項目がありませんでした。").arg(QFileInfo(path).fileName());
+}
+
+// A metafile's entry may be a network address; everything else the player is
+// given is a local file.
+bool isNetworkAddress(const QString& target)
+{
+    return !target.startsWith(u'/') && target.contains(QLatin1String("://"));
+}
+
+// What libmpv's loadfile is given for a file: a MIDI song through the player's
+// own stream protocol, a network address as it is, any other file by its path.
+QByteArray engineTarget(const QString& target)
+{
+    if (isNetworkAddress(target))
+        return target.toUtf8();
+    if (isMidiFile(target))
+        return midiStreamUri(target);
+    return toNativePath(target);
+}
+
+// Throws KinoruError, in words for the user, for a local file libmpv must not
+// be given: no readable regular file, or a MIDI song that cannot be synthesized.
+void checkPlayableFile(const QString& path)
+{
+    checkMediaFile(path);
+    if (isMidiFile(path))
+        MidiPcmStream::checkPlayable(path);
 }
 
 constexpr quint64 kPreloadedHook = 1;
@@ -90,6 +140,24 @@ MediaPlayerWidget::MediaPlayerWidget(QWidget* parent) : QWidget(parent)
     m_message->setAlignment(Qt::AlignCenter);
     m_message->setWordWrap(true);
     m_message->hide();
+
+    m_controls = new PlayerControlsBar(this);
+    m_controlsHideTimer.setSingleShot(true);
+    m_controlsHideTimer.setInterval(kControlsRestMs);
+    connect(&m_controlsHideTimer, &QTimer::timeout, this, &MediaPlayerWidget::hideRestingControls);
+    followPointer(m_surface);
+    m_positionTimer.setInterval(kPositionReadMs);
+    connect(&m_positionTimer, &QTimer::timeout, this, &MediaPlayerWidget::readPosition);
+    connect(m_controls, &PlayerControlsBar::seekRequested, this, &MediaPlayerWidget::onSeekRequested);
+    connect(m_controls, &PlayerControlsBar::volumeChanged, this, [this](int percent) {
+        m_volume = percent;
+        sendVolume();
+    });
+    connect(m_controls, &PlayerControlsBar::muteToggled, this, [this](bool muted) {
+        m_muted = muted;
+        sendVolume();
+    });
+
     m_clock.start();
     m_heardTimer.setSingleShot(true);
     m_heardTimer.setTimerType(Qt::PreciseTimer);
@@ -99,12 +167,14 @@ MediaPlayerWidget::MediaPlayerWidget(QWidget* parent) : QWidget(parent)
 MediaPlayerWidget::~MediaPlayerWidget()
 {
     // The render view frees its render context before the libmpv handle goes.
-    // The surface may already be gone with the top-level window it was moved to.
+    // The surface and the controls may already be gone with the top-level window
+    // they were moved to.
     // Freeing the render context while a file plays would wait for libmpv's
     // picture output, which may wait for a frame to be taken: stopped first,
     // with frames taken meanwhile, it goes at once.
     if (m_session && m_view && !m_engineIdle)
         m_session->stopAndWaitIdle([this] { m_view->takePendingFrame(); }, 300);
+    delete m_controls;
     delete m_surface;
     m_session.reset();
 }
@@ -114,14 +184,21 @@ void MediaPlayerWidget::ensureEngine()
     if (m_session)
         return;
     m_session = std::make_unique<MpvSession>([this](const mpv_event& e) { onMpvEvent(e); });
+    try {
+        registerMidiProtocol(m_session->handle());
+    } catch (const KinoruError&) {
+        m_session.reset();
+        throw;
+    }
     for (size_t i = 0; i < std::size(kObserved); ++i)
         m_session->observe(kObserved[i].name, i + 1);
-    // Each file's length is read while libmpv waits at its opening: followed as
-    // a property, two files of the same length in a row would look like one.
+    // Each file's length and tracks are read while libmpv waits at its opening:
+    // followed as properties, two files alike in a row would look like one.
     m_session->addHook(mpv::kOnPreloaded, kPreloadedHook);
 
     m_view = new MpvRenderView(m_session->handle(), m_surface);
     m_view->setGeometry(m_surface->rect());
+    followPointer(m_view);
 
     connect(m_view, &MpvRenderView::ready, this, [this] {
         try {
@@ -141,6 +218,7 @@ void MediaPlayerWidget::ensureEngine()
     });
 
     applyScaling();
+    sendVolume();
     // Shown now, so the GL context and libmpv's render context exist before the first load.
     m_view->show();
 }
@@ -152,8 +230,18 @@ void MediaPlayerWidget::setFileName(const QString& path)
         return;
     }
     checkMediaFile(path);
+    if (isMetafile(path)) {
+        ensureEngine();
+        clearMessage();
+        openMetafile(path, true);
+        return;
+    }
+    if (isMidiFile(path))
+        MidiPcmStream::checkPlayable(path);
     ensureEngine();
     clearMessage();
+    m_metafilePath.clear();
+    m_metafile.reset();
     if (m_tracker.canAdopt(path)) {
         // The automatic advance reaching the file cued behind the last one:
         // libmpv plays it already, so it goes on without being loaded again.
@@ -168,6 +256,58 @@ void MediaPlayerWidget::setFileName(const QString& path)
     load();
 }
 
+void MediaPlayerWidget::openMetafile(const QString& path, bool playWhenLoaded)
+{
+    m_metafilePath = path;
+    m_metafile.reset();
+    try {
+        m_metafile.emplace(readMetafile(path));
+    } catch (const KinoruError& e) {
+        failMetafile(e.message());
+        return;
+    }
+    if (!loadMetafileEntry(playWhenLoaded))
+        failMetafile(metafileFailureText(path));
+}
+
+bool MediaPlayerWidget::loadMetafileEntry(bool playWhenLoaded)
+{
+    // Local entries that cannot play are passed over here, without libmpv; so is
+    // a metafile named by another, which libmpv would expand on its own.
+    for (; !m_metafile->isOver(); m_metafile->failed()) {
+        const QString target = m_metafile->current();
+        if (!isNetworkAddress(target)) {
+            try {
+                checkPlayableFile(target);
+            } catch (const KinoruError&) {
+                continue;
+            }
+            if (isMetafile(target))
+                continue;
+        }
+        m_tracker.beginLoad(target, playWhenLoaded);
+        // The metafile's next entry follows this one: nothing is cued behind it.
+        m_tracker.file().partOfSequence = true;
+        load();
+        return true;
+    }
+    return false;
+}
+
+void MediaPlayerWidget::failMetafile(const QString& text)
+{
+    // One unplayable file by the metafile's own name: nothing of it stays in libmpv.
+    m_metafile.reset();
+    m_tracker.close();
+    m_tracker.file().path = m_metafilePath;
+    m_tracker.file().phase = PlayingFile::Phase::Failed;
+    m_session->commandAsync({mpv::kStop});
+    syncGapless();
+    armHeardTimer();
+    showMessage(text);
+    updateVideoShown();
+}
+
 void MediaPlayerWidget::load()
 {
     PlayingFile& file = m_tracker.file();
@@ -176,7 +316,7 @@ void MediaPlayerWidget::load()
         updateVideoShown();
         return;
     }
-    m_session->commandAsync({mpv::kLoadfile, toNativePath(file.path), mpv::kReplace}, file.loadReply);
+    m_session->commandAsync({mpv::kLoadfile, engineTarget(file.path), mpv::kReplace}, file.loadReply);
     // Sent after the load, so that it is the file being opened that it sets
     // (libmpv carries the pause over from one file to the next).
     m_session->setFlagAsync(mpv::kPause, !file.playWhenLoaded);
@@ -192,10 +332,13 @@ void MediaPlayerWidget::cueNext(const QString& path)
         return;
     // A path that is no readable file is not cued: the advance gives it all the
     // same, and reports it then.
+    // Nor is a metafile, whose entries play one after another as it is opened.
     QString usable = path;
     if (!usable.isEmpty()) {
         try {
-            checkMediaFile(usable);
+            checkPlayableFile(usable);
+            if (isMetafile(usable))
+                usable.clear();
         } catch (const KinoruError&) {
             usable.clear();
         }
@@ -213,7 +356,7 @@ void MediaPlayerWidget::sendCueChange(const EntryTracker::CueChange& change)
         if (change.dropQueued)
             m_session->commandAsync({mpv::kPlaylistClear});
         if (change.queue)
-            m_session->commandAsync({mpv::kLoadfile, toNativePath(m_tracker.cuePath()), mpv::kAppend}, change.reply);
+            m_session->commandAsync({mpv::kLoadfile, engineTarget(m_tracker.cuePath()), mpv::kAppend}, change.reply);
     } catch (const KinoruError&) {
         if (change.queue)
             apply(m_tracker.loadReplied(change.reply, MPV_ERROR_COMMAND, -1));
@@ -241,6 +384,10 @@ void MediaPlayerWidget::play()
     if (file.phase == PlayingFile::Phase::Ended || file.phase == PlayingFile::Phase::Failed) {
         // The file stands at its end, or failed: open it again, from the start.
         clearMessage();
+        if (!m_metafilePath.isEmpty()) {
+            openMetafile(m_metafilePath, true);
+            return;
+        }
         m_tracker.beginLoad(file.path, true);
         load();
         return;
@@ -261,6 +408,11 @@ void MediaPlayerWidget::stop()
         updateVideoShown();
         return;  // nothing is open; the next play starts from the start anyway
     }
+    if (!m_metafilePath.isEmpty()) {
+        // Its start is its first entry's: opened again, held there.
+        openMetafile(m_metafilePath, false);
+        return;
+    }
     if (file.endedInEngine) {
         // Read to its end while the last of its sound plays, with the cued entry
         // begun behind it: open it again, held at its start.
@@ -278,6 +430,8 @@ void MediaPlayerWidget::stop()
 void MediaPlayerWidget::close()
 {
     clearMessage();
+    m_metafilePath.clear();
+    m_metafile.reset();
     m_tracker.close();
     if (!m_session)
         return;
@@ -329,14 +483,19 @@ void MediaPlayerWidget::enterFullScreen()
     m_fullScreenHost = host;
     m_hostStates = host->windowState();
     m_hostGeometry = host->geometry();
+    // Staying inside the same top-level window keeps the GL context, and with it libmpv's picture.
+    if (m_surface && host != this)
+        m_surface->setParent(host);
+    if (m_controls && host != this)
+        m_controls->setParent(host);
+    placeControls();
     if (m_surface) {
-        // Staying inside the same top-level window keeps the GL context, and with it libmpv's picture.
-        if (host != this)
-            m_surface->setParent(host);
-        m_surface->setGeometry(host->rect());
         m_surface->show();
         m_surface->raise();
     }
+    // The controls stay out of the picture until the pointer moves.
+    if (m_controls)
+        m_controls->hide();
     host->installEventFilter(this);
     QScreen* screen = host->screen();
     host->setWindowState((m_hostStates & ~Qt::WindowMinimized) | Qt::WindowFullScreen);
@@ -357,19 +516,80 @@ void MediaPlayerWidget::leaveFullScreen()
     host->setWindowState(m_hostStates);
     if (!(m_hostStates & (Qt::WindowMaximized | Qt::WindowFullScreen)))
         host->setGeometry(m_hostGeometry);
-    if (m_surface) {
-        if (host != this)
-            m_surface->setParent(this);
-        m_surface->setGeometry(rect());
+    m_controlsHideTimer.stop();
+    if (m_surface && host != this)
+        m_surface->setParent(this);
+    if (m_controls && host != this)
+        m_controls->setParent(this);
+    placeControls();
+    if (m_surface)
         m_surface->show();
+    if (m_controls)
+        m_controls->show();
+}
+
+void MediaPlayerWidget::placeControls()
+{
+    // Windowed, the controls take the bottom of the component and the picture
+    // the rest; in full screen the picture fills the window and the controls lie
+    // over its bottom.
+    const int barHeight = m_controls ? m_controls->preferredHeight() : 0;
+    const QRect area = m_fullScreenHost ? m_fullScreenHost->rect() : rect();
+    const int pictureHeight = m_fullScreenHost ? area.height() : std::max(0, area.height() - barHeight);
+    if (m_surface)
+        m_surface->setGeometry(0, 0, area.width(), pictureHeight);
+    if (m_controls) {
+        const int top = std::max(0, area.height() - barHeight);
+        m_controls->setGeometry(0, top, area.width(), area.height() - top);
     }
+}
+
+void MediaPlayerWidget::followPointer(QWidget* widget)
+{
+    // Movement over the picture's area, without a button held, is reported to
+    // eventFilter: in full screen it brings the controls back.
+    QList<QWidget*> widgets = widget->findChildren<QWidget*>();
+    widgets.append(widget);
+    for (QWidget* w : widgets) {
+        w->setMouseTracking(true);
+        w->installEventFilter(this);
+    }
+}
+
+void MediaPlayerWidget::showControlsForAWhile()
+{
+    if (!m_fullScreenHost || !m_controls)
+        return;
+    if (!m_controls->isVisible()) {
+        m_controls->show();
+        m_controls->raise();
+    }
+    m_controlsHideTimer.start();
+}
+
+void MediaPlayerWidget::hideRestingControls()
+{
+    if (!m_fullScreenHost || !m_controls)
+        return;
+    // Kept while the pointer is on the controls or a button is held (a drag of a slider).
+    const bool inUse = m_controls->rect().contains(m_controls->mapFromGlobal(QCursor::pos()))
+        || QGuiApplication::mouseButtons() != Qt::NoButton;
+    if (inUse)
+        m_controlsHideTimer.start();
+    else
+        m_controls->hide();
 }
 
 bool MediaPlayerWidget::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() == QEvent::Resize) {
-        if (watched == m_fullScreenHost && m_surface)
-            m_surface->setGeometry(m_fullScreenHost->rect());
+    if (event->type() == QEvent::MouseMove && watched != m_fullScreenHost) {
+        showControlsForAWhile();
+        // Reported only because followPointer asked for it: nobody else expects it.
+        if (static_cast<QMouseEvent*>(event)->buttons() == Qt::NoButton)
+            return true;
+    } else if (event->type() == QEvent::Resize) {
+        if (watched == m_fullScreenHost)
+            placeControls();
         else if (watched == m_surface) {
             if (m_view)
                 m_view->setGeometry(m_surface->rect());
@@ -382,8 +602,8 @@ bool MediaPlayerWidget::eventFilter(QObject* watched, QEvent* event)
 void MediaPlayerWidget::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
-    if (m_surface && !m_fullScreenHost)
-        m_surface->setGeometry(rect());
+    if (!m_fullScreenHost)
+        placeControls();
 }
 
 QString MediaPlayerWidget::text() const
@@ -462,6 +682,15 @@ void MediaPlayerWidget::onMpvEvent(const mpv_event& event)
     case MPV_EVENT_HOOK:
         onPreloaded(*static_cast<const mpv_event_hook*>(event.data));
         return;
+    case MPV_EVENT_GET_PROPERTY_REPLY:
+        onControlsRead(event);
+        return;
+    case MPV_EVENT_PLAYBACK_RESTART:
+        // A seek has been done: the position read from here on is the new one.
+        m_seeking = false;
+        if (m_controlsOpen)
+            readPosition();
+        return;
     case MPV_EVENT_PROPERTY_CHANGE: {
         const quint64 id = event.reply_userdata;
         if (id >= 1 && id <= std::size(kObserved))
@@ -490,10 +719,11 @@ void MediaPlayerWidget::onTimePos(const mpv_event_property& property)
 
 void MediaPlayerWidget::onPreloaded(const mpv_event_hook& hook)
 {
-    // The file begun last is open and waits here, so its length is its own.
+    // The file begun last is open and waits here, so its length and tracks are its own.
     double seconds = 0;
     if (m_session->readDouble(mpv::kDuration, seconds))
         m_tracker.durationChanged(seconds);
+    m_tracker.videoTrackFound(m_session->hasVideoTrack());
     m_session->continueHook(hook.id);
 }
 
@@ -517,16 +747,46 @@ void MediaPlayerWidget::settle()
 
 void MediaPlayerWidget::apply(const EntryTracker::Decision& decision)
 {
-    if (decision.failed)
-        showFailure();
     if (decision.stopEngine) {
         m_session->commandAsync({mpv::kStop});
         syncGapless();
     }
+    if (decision.failed)
+        onFileFailed();
     updateVideoShown();
     if (decision.playedToEnd)
-        raiseEndOfMedia();
+        onPlayedToEnd();
     armHeardTimer();
+}
+
+void MediaPlayerWidget::onFileFailed()
+{
+    // A metafile's entry that fails is followed by its next one; the metafile
+    // ends after its last, or fails when nothing of it played.
+    if (m_metafile && !m_metafile->isOver()) {
+        m_metafile->failed();
+        if (loadMetafileEntry(true))
+            return;
+        if (m_metafile->playedAny()) {
+            m_tracker.file().phase = PlayingFile::Phase::Ended;
+            raiseEndOfMedia();
+        } else {
+            failMetafile(metafileFailureText(m_metafilePath));
+        }
+        return;
+    }
+    showMessage(failureText(m_tracker.file()));
+}
+
+void MediaPlayerWidget::onPlayedToEnd()
+{
+    // A metafile's entry is followed by its next one; the metafile ends after its last.
+    if (m_metafile && !m_metafile->isOver()) {
+        m_metafile->playedToEnd();
+        if (loadMetafileEntry(true))
+            return;
+    }
+    raiseEndOfMedia();
 }
 
 void MediaPlayerWidget::armHeardTimer()
@@ -536,11 +796,6 @@ void MediaPlayerWidget::armHeardTimer()
         m_heardTimer.stop();
     else
         m_heardTimer.start(int(std::max<qint64>(0, due - m_clock.elapsed())));
-}
-
-void MediaPlayerWidget::showFailure()
-{
-    showMessage(failureText(m_tracker.file()));
 }
 
 void MediaPlayerWidget::raiseEndOfMedia()
@@ -568,10 +823,11 @@ void MediaPlayerWidget::raiseEndOfMedia()
 
 void MediaPlayerWidget::updateVideoShown()
 {
+    updateControls();
     const PlayingFile& file = m_tracker.file();
     const bool shown = m_hasVideo && !file.path.isEmpty();
-    // Begun in libmpv: until then the output parameters are those of the file before.
-    const bool playing = shown && file.phase == PlayingFile::Phase::Playing && file.playWhenLoaded && file.started;
+    // By the file's own tracks: the output parameters may still be those of the file before.
+    const bool playing = file.hasVideo && file.phase == PlayingFile::Phase::Playing && file.playWhenLoaded;
     if (playing != m_videoPlaying) {
         m_videoPlaying = playing;
         emit videoPlayingChanged(playing);
@@ -585,11 +841,114 @@ void MediaPlayerWidget::updateVideoShown()
     // The host may restack its own widgets on this; full screen stays on top.
     if (m_fullScreenHost && m_surface)
         m_surface->raise();
+    if (m_fullScreenHost && m_controls)
+        m_controls->raise();
+}
+
+void MediaPlayerWidget::updateControls()
+{
+    // The bar follows a file that is open and not over, the last of its sound
+    // included; it reads while the file plays.
+    const PlayingFile& file = m_tracker.file();
+    const bool open = m_session && file.phase == PlayingFile::Phase::Playing && !file.waitingForView
+                      && (file.loaded || file.endedInEngine);
+    const bool playing = open && file.playWhenLoaded;
+    if (playing != m_positionTimer.isActive()) {
+        if (playing)
+            m_positionTimer.start();
+        else
+            m_positionTimer.stop();
+    }
+    if (open == m_controlsOpen)
+        return;
+    m_controlsOpen = open;
+    ++m_readGeneration;
+    m_seeking = false;
+    if (open)
+        readPosition();
+    else if (file.phase == PlayingFile::Phase::Ended)
+        m_controls->setSeekable(false);  // held at its end: shown there, no more seeking
+    else
+        m_controls->clear();
 }
 
 MpvRenderView* MediaPlayerWidget::renderView() const
 {
     return m_view;
+}
+
+void MediaPlayerWidget::sendVolume()
+{
+    if (!m_session)
+        return;  // set when libmpv is created
+    try {
+        m_session->setDoubleAsync(mpv::kVolume, m_volume);
+        m_session->setFlagAsync(mpv::kMute, m_muted);
+    } catch (const KinoruError& e) {
+        showMessage(e.message());
+    }
+}
+
+void MediaPlayerWidget::onSeekRequested(double seconds)
+{
+    if (!m_controlsOpen)
+        return;
+    try {
+        m_session->commandAsync({mpv::kSeek, QByteArray::number(seconds, 'f', 3), mpv::kAbsolute});
+        m_seeking = true;
+    } catch (const KinoruError& e) {
+        showMessage(e.message());
+    }
+}
+
+void MediaPlayerWidget::readPosition()
+{
+    if (!m_session || !m_controlsOpen)
+        return;
+    try {
+        const quint64 generation = m_readGeneration << 2;
+        m_session->readAsync(mpv::kTimePos, generation | kReadPosition);
+        m_session->readAsync(mpv::kDuration, generation | kReadDuration);
+        m_session->readAsync(mpv::kSeekable, generation | kReadSeekable);
+    } catch (const KinoruError&) {
+        m_positionTimer.stop();  // the bar stands still; playing goes on
+    }
+}
+
+void MediaPlayerWidget::onControlsRead(const mpv_event& event)
+{
+    const auto* property = static_cast<const mpv_event_property*>(event.data);
+    // While the last of its sound plays, libmpv's values are those of the entry cued behind it.
+    if (event.reply_userdata >> 2 != m_readGeneration || event.error < 0 || !m_controlsOpen
+        || property->format != MPV_FORMAT_NODE || !m_tracker.fileIsOpen())
+        return;
+    const auto* node = static_cast<const mpv_node*>(property->data);
+    switch (event.reply_userdata & 3) {
+    case kReadPosition:
+        if (!m_seeking && node->format == MPV_FORMAT_DOUBLE)
+            m_controls->setPosition(node->u.double_);
+        break;
+    case kReadDuration:
+        if (node->format == MPV_FORMAT_DOUBLE)
+            m_controls->setDuration(node->u.double_);
+        break;
+    case kReadSeekable:
+        if (node->format == MPV_FORMAT_FLAG)
+            m_controls->setSeekable(node->u.flag);
+        break;
+    default:
+        break;
+    }
+}
+
+mpv_handle* MediaPlayerWidget::mpvHandle() const
+{
+    return m_session ? m_session->handle() : nullptr;
+}
+
+PlayerControlsBar* MediaPlayerWidget::controlsBar() const
+{
+    return m_controls;
 }
 
 } // namespace kinoru

@@ -3,6 +3,7 @@
 // through libmpv's render API. libmpv and the OpenGL surface are created when
 // the component is first given a file, so start-up stays as light as a bare window.
 #include "EntryTracker.h"
+#include "MetafileSequence.h"
 #include "PlayerComponent.h"
 
 #include <QByteArray>
@@ -11,16 +12,19 @@
 #include <QTimer>
 #include <QWidget>
 #include <memory>
+#include <optional>
 
 class QLabel;
 struct mpv_event;
 struct mpv_event_hook;
 struct mpv_event_property;
+struct mpv_handle;
 
 namespace kinoru {
 
 class MpvSession;
 class MpvRenderView;
+class PlayerControlsBar;
 
 class MediaPlayerWidget : public QWidget, public PlayerComponent {
     Q_OBJECT
@@ -50,6 +54,10 @@ public:
     double position() const;
     // The widget the picture is drawn in (null until the first file), for tests and benchmarks.
     MpvRenderView* renderView() const;
+    // libmpv's handle (null until the first file), for tests that read its properties.
+    mpv_handle* mpvHandle() const;
+    // The player's own controls below the picture (over its bottom in full screen).
+    PlayerControlsBar* controlsBar() const;
 
 signals:
     // A video picture starts or stops being shown (the host stacks its logo by it).
@@ -77,6 +85,9 @@ private:
 
     void ensureEngine();
     void load();
+    void openMetafile(const QString& path, bool playWhenLoaded);
+    bool loadMetafileEntry(bool playWhenLoaded);
+    void failMetafile(const QString& text);
     void sendCueChange(const EntryTracker::CueChange& change);
     void syncGapless();
     void onMpvEvent(const mpv_event& event);
@@ -85,14 +96,24 @@ private:
     void onPreloaded(const mpv_event_hook& hook);
     void onEofReached(const mpv_event_property& property);
     void apply(const EntryTracker::Decision& decision);
+    void onFileFailed();
+    void onPlayedToEnd();
     void settle();
     void armHeardTimer();
-    void showFailure();
     void raiseEndOfMedia();
     void updateVideoShown();
+    void updateControls();
     void applyScaling();
     void enterFullScreen();
     void leaveFullScreen();
+    void placeControls();
+    void followPointer(QWidget* widget);
+    void showControlsForAWhile();
+    void hideRestingControls();
+    void sendVolume();
+    void onSeekRequested(double seconds);
+    void readPosition();
+    void onControlsRead(const mpv_event& event);
     void showMessage(const QString& text);
     void clearMessage();
 
@@ -102,6 +123,24 @@ private:
     QPointer<QWidget> m_surface;
     QPointer<MpvRenderView> m_view;
     QPointer<QLabel> m_message;
+    // Below the picture; in full screen it moves onto the top-level window with
+    // the picture and shows only while the pointer moves.
+    QPointer<PlayerControlsBar> m_controls;
+    QTimer m_controlsHideTimer;
+    // While a file plays, its position, length and seekability are read this
+    // often, never at every frame; replies of an older generation are dropped.
+    QTimer m_positionTimer;
+    quint64 m_readGeneration = 1;
+    bool m_controlsOpen = false;  // the bar shows an open file
+    bool m_seeking = false;       // a seek is on its way: positions read meanwhile are old
+    // For the session only: nothing is stored.
+    int m_volume = 100;
+    bool m_muted = false;
+
+    // A metafile given as the current file: its path and the order its entries
+    // play in (none when it could not be read). The tracker's file is its entry.
+    QString m_metafilePath;
+    std::optional<MetafileSequence> m_metafile;
 
     // The current file and the cued one, and what libmpv's events mean for them.
     EntryTracker m_tracker;

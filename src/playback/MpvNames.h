@@ -53,6 +53,12 @@ inline constexpr char kVideoOutParams[] = "video-out-params";
 inline constexpr char kTimePos[] = "time-pos";
 inline constexpr char kDuration[] = "duration";
 inline constexpr char kEofReached[] = "eof-reached";
+inline constexpr char kTrackCount[] = "track-list/count";
+inline constexpr char kTrackList[] = "track-list/";  // followed by the track's number
+// The player's own controls: volume 0 to 100 and mute, set for the session only.
+inline constexpr char kVolume[] = "volume";
+inline constexpr char kMute[] = "mute";
+inline constexpr char kSeekable[] = "seekable";
 
 // Hooks: the player waits at them until the client lets it go on.
 inline constexpr char kOnPreloaded[] = "on_preloaded";

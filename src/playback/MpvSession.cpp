@@ -163,6 +163,20 @@ void MpvSession::stopAndWaitIdle(const std::function<void()>& meanwhile, int tim
     }
 }
 
+void MpvSession::setDoubleAsync(const char* name, double value)
+{
+    const int rc = mpvApi().set_property_async(m_mpv, 0, name, MPV_FORMAT_DOUBLE, &value);
+    if (rc < 0)
+        fail(QString::fromLatin1(name), rc);
+}
+
+void MpvSession::readAsync(const char* name, quint64 replyId)
+{
+    const int rc = mpvApi().get_property_async(m_mpv, replyId, name, MPV_FORMAT_NODE);
+    if (rc < 0)
+        fail(QString::fromLatin1(name), rc);
+}
+
 qint64 MpvSession::loadedEntryId(const mpv_event& reply)
 {
     if (reply.event_id != MPV_EVENT_COMMAND_REPLY || reply.error < 0)
@@ -208,6 +222,26 @@ void MpvSession::continueHook(quint64 hookId)
 bool MpvSession::readDouble(const char* name, double& value) const
 {
     return mpvApi().get_property(m_mpv, name, MPV_FORMAT_DOUBLE, &value) >= 0;
+}
+
+bool MpvSession::hasVideoTrack() const
+{
+    int64_t count = 0;
+    if (mpvApi().get_property(m_mpv, mpv::kTrackCount, MPV_FORMAT_INT64, &count) < 0)
+        return false;
+    for (int64_t i = 0; i < count; ++i) {
+        const QByteArray prefix = mpv::kTrackList + QByteArray::number(qlonglong(i));
+        char* type = nullptr;
+        if (mpvApi().get_property(m_mpv, (prefix + "/type").constData(), MPV_FORMAT_STRING, &type) < 0)
+            continue;
+        const bool video = qstrcmp(type, "video") == 0;
+        mpvApi().free(type);
+        int albumArt = 0;
+        mpvApi().get_property(m_mpv, (prefix + "/albumart").constData(), MPV_FORMAT_FLAG, &albumArt);
+        if (video && !albumArt)
+            return true;
+    }
+    return false;
 }
 
 void MpvSession::observe(const char* name, quint64 replyId)

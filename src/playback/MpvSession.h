@@ -36,6 +36,9 @@ public:
     // The property's value now, or false when it is unavailable. Only where
     // libmpv waits for this client (at a hook): elsewhere it may wait for a frame.
     bool readDouble(const char* name, double& value) const;
+    // Whether the file begun last has a video track that is a picture of its own
+    // (cover art is not shown); the same rule as readDouble.
+    bool hasVideoTrack() const;
 
     // Queued for libmpv's core without waiting for it: the GUI thread must not
     // block on the core while the core waits for the GUI thread to draw a frame,
@@ -44,6 +47,9 @@ public:
     void commandAsync(const QList<QByteArray>& args, quint64 replyId = 0);
     void setFlagAsync(const char* name, bool value);
     void setStringAsync(const char* name, const char* value);
+    void setDoubleAsync(const char* name, double value);
+    // The value comes later as MPV_EVENT_GET_PROPERTY_REPLY with replyId, as a node.
+    void readAsync(const char* name, quint64 replyId);
 
     // Stops playing and waits, at most timeoutMs, until libmpv has closed its
     // outputs, running meanwhile() between its events; the events are dropped.

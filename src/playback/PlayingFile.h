@@ -36,11 +36,14 @@ struct PlayingFile {
     bool progressed = false;      // something of it was decoded: its time passed 0, or it
                                   // reports a length of a tenth of a second or more
     double duration = -1;         // its length in seconds, -1 while unknown
+    bool hasVideo = false;        // it has a video track of its own (not cover art)
     double heardAt = -1;          // the position heard at heardAtMs (libmpv's time, which
     qint64 heardAtMs = -1;        // allows for the sound output's delay), -1 while none
     bool awaitingFrame = false;   // loaded; its first frame is still to be drawn
     bool playWhenLoaded = true;   // play, as against stop: stopped files wait at their start
     bool waitingForView = false;  // given before libmpv could draw; loaded once it can
+    bool partOfSequence = false;  // one of several entries a list entry plays in turn:
+                                  // its next one follows it, so nothing is cued behind it
 };
 
 } // namespace kinoru

@@ -246,6 +246,9 @@ void MediaPlayerWidget::setFileName(const QString& path)
         // The automatic advance reaching the file cued behind the last one:
         // libmpv plays it already, so it goes on without being loaded again.
         const EntryTracker::Decision decision = m_tracker.adopt();
+        // The entries before it in libmpv's playlist are over: only it stays,
+        // so the playlist holds at most it and the next cue, however long one plays.
+        m_session->commandAsync({mpv::kPlaylistClear});
         apply(decision);
         if (m_tracker.file().endedInEngine)
             QMetaObject::invokeMethod(this, &MediaPlayerWidget::settle, Qt::QueuedConnection);

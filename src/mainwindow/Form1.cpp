@@ -4,6 +4,7 @@
 #include "CommandDispatcher.h"
 #include "DesignRects.h"
 #include "Pictures.h"
+#include "PlaylistDelegate.h"
 #include "WidgetControl.h"
 #include "WindowTexts.h"
 #include "common/KinoruError.h"
@@ -151,6 +152,7 @@ void Form1::buildControls()
     m_list1->setUniformItemSizes(true);
     m_list1->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_list1->setAccessibleName(kPlaylistName.toString());
+    m_list1->setItemDelegate(new PlaylistDelegate(m_list1));
     // Files and folders dropped from a file manager are added to the list.
     m_list1->viewport()->setAcceptDrops(true);
 

@@ -53,6 +53,11 @@ signals:
     void endReached();
     // The first frame of the current file has been drawn.
     void firstFrameDrawn();
+    // The current file has failed and its message shows; never raised for a
+    // path that setFileName refuses (that throws).
+    void failed();
+    // A message starts or stops being shown in the picture's area.
+    void messageShownChanged(bool shown);
 
 protected:
     void resizeEvent(QResizeEvent* event) override;

@@ -11,9 +11,11 @@
 #include "playback/MediaPlayerWidget.h"
 #include "platform/NativePath.h"
 #include "platform/SystemColors.h"
+#include "playlist/PlaylistModel.h"
 #include "shell/DesktopShellServices.h"
 #include "shell/ShellServices.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
 #include <QDir>
@@ -33,6 +35,7 @@
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
+#include <QToolTip>
 #include <QWindow>
 #include <gtest/gtest.h>
 
@@ -621,6 +624,122 @@ TEST_F(Window, LogoNeverCoversTheListOrTheSplitter)
     const QPoint grip(form().Label1()->geometry().center().x(), logo.center().y());
     dragInWindow(form(), grip, {{grip.x() - 50, grip.y()}, {300, grip.y()}});
     EXPECT_NEAR(listRightEdge(grabClient(form(), u"mainwindow-logo-band-drag.png"_qs), row), 301, 2);
+}
+
+// A toolbar button of the lower toolbar, clicked as a user would.
+void clickToolbar2(Form1& form, const QString& caption)
+{
+    for (QAction* action : form.Toolbar2()->actions()) {
+        if (action->text() == caption) {
+            QWidget* button = form.Toolbar2()->widgetForAction(action);
+            QTest::mouseClick(button, Qt::LeftButton, {}, button->rect().center());
+            return;
+        }
+    }
+    ADD_FAILURE() << "no button " << qPrintable(caption);
+}
+
+// The current entry was invisible in the list: nothing told which line played.
+TEST_F(Window, ListMarksTheCurrentEntryAfterEveryMoveAndEdit)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    for (const char* name : {"a.wav", "b.wav", "c.wav"}) {
+        const QString path = folder.filePath(QString::fromLatin1(name));
+        ASSERT_TRUE(test::writeWav(path, 30, 8000, 1));  // longer than the test: no advance of its own
+        program.playlist().ListAdd(path);
+    }
+    QListView* list = form().List1();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return list->model()->rowCount() == 3; }, kTimeoutMs));
+    const auto rowShot = [&](int row) {
+        const QImage shot = grabClient(form(), u"list-marker.png"_qs);
+        return shot.copy(list->visualRect(list->model()->index(row, 0)).translated(list->viewport()->mapTo(
+            form().clientArea(), QPoint(0, 0))));
+    };
+    const QImage plain[3] = {rowShot(0), rowShot(1), rowShot(2)};
+    const QStringList lines{u"1  a.wav"_qs, u"2  b.wav"_qs, u"3  c.wav"_qs};
+    const auto expectMarked = [&](int marked, const char* when) {
+        SCOPED_TRACE(when);
+        QAccessibleInterface* table = QAccessible::queryAccessibleInterface(list);
+        ASSERT_NE(table, nullptr);
+        for (int row = 0; row < 3; ++row) {
+            SCOPED_TRACE(row);
+            EXPECT_EQ(rowShot(row) != plain[row], row == marked);
+            EXPECT_EQ(list->model()->index(row, 0).data().toString(), lines[row]);
+            QAccessibleInterface* cell = table->child(row);
+            ASSERT_NE(cell, nullptr);
+            EXPECT_EQ(cell->text(QAccessible::Description).contains(u"再生中"_qs), row == marked);
+        }
+    };
+    expectMarked(-1, "at start");
+
+    clickToolbar2(form(), u"次のファイル"_qs);
+    expectMarked(0, "after next");
+    clickToolbar2(form(), u"次のファイル"_qs);
+    expectMarked(1, "after next again");
+    EXPECT_FALSE(list->selectionModel()->hasSelection());  // the marker is no selection
+    clickToolbar2(form(), u"前のファイル"_qs);
+    expectMarked(0, "after previous");
+
+    // A double-click selects its line and marks it.
+    const QPoint third = list->visualRect(list->model()->index(2, 0)).center();
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, third);
+    QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, third);
+    ASSERT_EQ(program.store().lngNowIndex, 3);
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(list->model()->index(0, 0)).center());
+    program.playlist().ListRemove();  // the selection is gone: the list is drawn as it was
+    ASSERT_TRUE(QTest::qWaitFor([&] { return list->model()->rowCount() == 2; }, kTimeoutMs));
+    // Slot 3 is empty now: no line is marked, until an addition fills it again.
+    QTest::qWait(100);
+    for (int row = 0; row < 2; ++row)
+        EXPECT_FALSE(list->model()->index(row, 0).data(PlaylistModel::kCurrentRole).toBool());
+    program.playlist().ListAdd(folder.filePath(u"a.wav"_qs));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return list->model()->rowCount() == 3; }, kTimeoutMs));
+    EXPECT_NE(rowShot(2), plain[2]) << "the entry in the current slot again";
+    program.playback().MediaClose();
+}
+
+// A line too long for the list shows its whole text as a tooltip; one that fits shows none.
+TEST_F(Window, LongLinesShowTheirWholeNameAsATooltip)
+{
+    const QString longName = QString(u"長い名前の映像ファイル"_qs).repeated(6) + u".mpg"_qs;
+    program.playlist().ListAdd(u"/media/"_qs + longName);
+    program.playlist().ListAdd(u"/media/short.mpg"_qs);
+    QListView* list = form().List1();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return list->model()->rowCount() == 2; }, kTimeoutMs));
+    struct Case { int row; bool tip; };
+    for (const Case c : {Case{0, true}, Case{1, false}}) {
+        SCOPED_TRACE(c.row);
+        QToolTip::hideText();
+        ASSERT_TRUE(QTest::qWaitFor([] { return !QToolTip::isVisible(); }, kTimeoutMs));
+        const QRect line = list->visualRect(list->model()->index(c.row, 0));
+        const QPoint at(line.left() + 20, line.center().y());
+        QTest::mouseMove(list->viewport(), at);
+        QHelpEvent help(QEvent::ToolTip, at, list->viewport()->mapToGlobal(at));
+        QApplication::sendEvent(list->viewport(), &help);
+        if (!c.tip) {
+            QTest::qWait(500);
+            EXPECT_FALSE(QToolTip::isVisible());
+            continue;
+        }
+        ASSERT_TRUE(QTest::qWaitFor([] { return QToolTip::isVisible(); }, kTimeoutMs));
+        EXPECT_EQ(QToolTip::text(), u"1  "_qs + longName);
+        // The tip is on the screen: its rectangle holds drawn text, not one colour.
+        QWidget* tip = nullptr;
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            if (w->inherits("QTipLabel") && w->isVisible())
+                tip = w;
+        }
+        ASSERT_NE(tip, nullptr);
+        QTest::qWait(200);
+        const QImage shot = form().screen()->grabWindow(0, tip->x(), tip->y(), tip->width(), tip->height()).toImage();
+        QSet<QRgb> colours;
+        for (int y = 0; y < shot.height(); ++y)
+            for (int x = 0; x < shot.width(); ++x)
+                colours.insert(shot.pixel(x, y));
+        EXPECT_GT(colours.size(), 2);
+    }
+    QToolTip::hideText();
 }
 
 // What a user sees first, on a screenshot of the real window at its design size.

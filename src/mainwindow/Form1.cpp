@@ -172,7 +172,14 @@ void Form1::buildControls()
     // The role first: naming a widget already makes its accessible interface.
     setAccessibleRole(m_mediaPlayer1, QAccessible::Animation);
     m_mediaPlayer1->setAccessibleName(kPlayerName.toString());
-    connect(m_mediaPlayer1, &MediaPlayerWidget::videoShownChanged, this, &Form1::stackLogo);
+    connect(m_mediaPlayer1, &MediaPlayerWidget::videoShownChanged, this, [this](bool shown) {
+        m_videoShown = shown;
+        stackLogo();
+    });
+    connect(m_mediaPlayer1, &MediaPlayerWidget::messageShownChanged, this, [this](bool shown) {
+        m_messageShown = shown;
+        stackLogo();
+    });
 
     m_picture1 = new QLabel(m_client);
     m_picture1->setObjectName(QStringLiteral("Picture1"));
@@ -210,7 +217,7 @@ void Form1::buildControls()
     const DesignRect pictureRect{kDesignPicture1Left, kDesignPicture1Top, m_twips.fromPixels(kLogoSize.width()),
                                  m_twips.fromPixels(kLogoSize.height())};
     m_pictureRect = std::make_unique<WidgetControl>(m_picture1, m_twips, pictureRect);
-    stackLogo(false);
+    stackLogo();
 
     m_layout = std::make_unique<WindowLayout>(
         LayoutControls{*m_list1Rect, *m_label1Rect, *m_text1Rect, *m_playerRect, *m_pictureRect, m_statusBarRect,
@@ -521,10 +528,10 @@ void Form1::clipLogo()
     m_picture1->setMask(shown.isEmpty() ? QRegion(-1, -1, 1, 1) : QRegion(shown.translated(-m_picture1->pos())));
 }
 
-void Form1::stackLogo(bool videoShown)
+void Form1::stackLogo()
 {
-    // The logo stands above the player until a video picture is shown.
-    if (videoShown)
+    // The logo stands above the player until a video picture or a message is shown.
+    if (m_videoShown || m_messageShown)
         m_picture1->stackUnder(m_mediaPlayer1);
     else
         m_mediaPlayer1->stackUnder(m_picture1);

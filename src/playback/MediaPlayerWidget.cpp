@@ -77,6 +77,7 @@ void MediaPlayerWidget::ensureEngine()
     m_view->setGeometry(m_surface->rect());
 
     connect(m_view, &MpvRenderView::ready, this, [this] {
+        showPicture();
         try {
             if (m_loadPending)
                 startLoad();
@@ -312,20 +313,34 @@ void MediaPlayerWidget::showMessage(const QString& text)
 {
     if (!m_message)
         return;
+    const bool wasShown = !m_message->isHidden();
     m_message->setText(text);
     m_message->show();
     m_message->raise();
     // The picture's native window would cover the message; no picture plays while one shows.
-    if (m_view)
-        m_view->hide();
+    showPicture();
+    if (!wasShown)
+        emit messageShownChanged(true);
 }
 
 void MediaPlayerWidget::clearMessage()
 {
-    if (m_message)
-        m_message->hide();
-    if (m_view)
-        m_view->show();
+    if (!m_message || m_message->isHidden())
+        return;
+    m_message->hide();
+    showPicture();
+    emit messageShownChanged(false);
+}
+
+void MediaPlayerWidget::showPicture()
+{
+    if (!m_view)
+        return;
+    // libmpv's native window stands above every widget in its place, the host's
+    // logo included: it is in sight only while it has a video picture to show
+    // and no message, and until libmpv can draw there (it needs a window shown).
+    const bool wanted = m_message->isHidden() && (m_videoShown || !m_view->isReady());
+    m_view->setVisible(wanted);
 }
 
 void MediaPlayerWidget::onMpvEvent(const mpv_event& event)
@@ -466,6 +481,7 @@ void MediaPlayerWidget::updateVideoShown()
     m_videoShown = shown;
     if (m_view)
         m_view->setShowingVideo(shown);
+    showPicture();
     emit videoShownChanged(shown);
     // The host may restack its own widgets on this; full screen stays on top.
     if (m_fullScreenHost && m_surface)

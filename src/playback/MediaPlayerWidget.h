@@ -86,6 +86,7 @@ private:
     void leaveFullScreen();
     void showMessage(const QString& text);
     void clearMessage();
+    void showPicture();
 
     std::unique_ptr<MpvSession> m_session;
     // The picture's area: the render view and the message above it. It moves

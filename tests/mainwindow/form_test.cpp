@@ -742,6 +742,110 @@ TEST_F(Window, LongLinesShowTheirWholeNameAsATooltip)
     QToolTip::hideText();
 }
 
+// The share of the logo's lettering and stars (its pixels that are not black)
+// that a screenshot of the client area shows as drawn.
+double logoShown(Form1& form, const QImage& shot)
+{
+    const QRect logo = form.Picture1()->geometry().intersected(form.MediaPlayer1().geometry());
+    const QImage picture = logoPicture().toImage().convertToFormat(QImage::Format_RGB32);
+    const QPoint origin = form.Picture1()->pos();
+    int lit = 0;
+    int same = 0;
+    for (int y = logo.top(); y <= logo.bottom(); ++y) {
+        for (int x = logo.left(); x <= logo.right(); ++x) {
+            const QRgb want = picture.pixel(x - origin.x(), y - origin.y());
+            if (qGray(want) < 40)
+                continue;
+            ++lit;
+            same += shot.pixel(x, y) == want;
+        }
+    }
+    return lit ? double(same) / lit : 0;
+}
+
+// Double-clicks line `row` of the list as a user would.
+void doubleClickLine(Form1& form, int row)
+{
+    QListView* list = form.List1();
+    const QPoint at = list->visualRect(list->model()->index(row, 0)).center();
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
+    QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, at);
+}
+
+// A file that could not be played set its message, but the logo stood above
+// the player and covered it: the user saw the logo and nothing else.
+TEST_F(Window, FailureMessageIsReadableOverTheLogo)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    struct Case { const char* name; QByteArray content; };
+    const Case cases[] = {{"empty.mpg", {}}, {"text.avi", "This is not a video, only a few words of text.\n"}};
+    for (const Case& c : cases) {
+        QFile file(folder.filePath(QString::fromLatin1(c.name)));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(c.content);
+        file.close();
+        program.playlist().ListAdd(file.fileName());
+    }
+    ASSERT_TRUE(QTest::qWaitFor([&] { return form().List1()->model()->rowCount() == 2; }, kTimeoutMs));
+    MediaPlayerWidget& player = form().MediaPlayer1();
+    for (int row = 0; row < 2; ++row) {
+        SCOPED_TRACE(cases[row].name);
+        doubleClickLine(form(), row);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return player.messageText().contains(QString::fromLatin1(cases[row].name)); },
+                                    kTimeoutMs));
+        // What the screen shows where the message stands is the message as drawn on its own.
+        auto* message = player.findChild<QLabel*>();
+        ASSERT_NE(message, nullptr);
+        const QImage drawn = message->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        const QImage shot = grabClient(form(), u"failure-message.png"_qs);
+        const QImage onScreen = shot.copy(QRect(message->mapTo(form().clientArea(), QPoint(0, 0)), message->size()));
+        ASSERT_EQ(onScreen.size(), drawn.size());
+        int differing = 0;
+        for (int y = 0; y < drawn.height(); ++y)
+            for (int x = 0; x < drawn.width(); ++x)
+                differing += onScreen.pixel(x, y) != drawn.pixel(x, y);
+        EXPECT_LT(differing, drawn.width() * drawn.height() / 100);
+        EXPECT_LT(logoShown(form(), shot), 0.5);
+    }
+    // Closed, the area is idle again and the logo comes back.
+    clickToolbar2(form(), u"閉じる"_qs);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return logoShown(form(), grabClient(form(), u"failure-closed.png"_qs)) > 0.99; },
+                                kTimeoutMs));
+}
+
+// A sound-only file played on a black area, without the logo, also right
+// after a video: whether a picture shows must follow the current file.
+TEST_F(Window, LogoShowsForSoundOnlyFilesAlsoAfterAVideo)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString video = folder.filePath(u"video.mpg"_qs);
+    const QString tone = folder.filePath(u"tone.mp3"_qs);
+    ASSERT_TRUE(test::makeVideo(video, 1.5));
+    ASSERT_TRUE(test::runFfmpeg({"-f", "lavfi", "-i", "sine=frequency=440:duration=20", "-c:a", "libmp3lame", tone}));
+    program.playlist().ListAdd(tone);
+    program.playlist().ListAdd(video);
+    program.playlist().ListAdd(tone);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return form().List1()->model()->rowCount() == 3; }, kTimeoutMs));
+    MediaPlayerWidget& player = form().MediaPlayer1();
+
+    // The first file the player is given is sound alone.
+    doubleClickLine(form(), 0);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return player.position() > 0.3; }, kTimeoutMs));
+    EXPECT_GT(logoShown(form(), grabClient(form(), u"sound-first.png"_qs)), 0.99);
+
+    // A video covers the logo with its picture; the automatic advance goes on to the sound.
+    clickToolbar2(form(), u"次のファイル"_qs);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return player.isVideoShown() && player.position() > 0.3; }, kTimeoutMs));
+    EXPECT_LT(logoShown(form(), grabClient(form(), u"sound-video.png"_qs)), 0.5);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return program.store().lngNowIndex == 3 && player.position() > 0.3; },
+                                kTimeoutMs));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return logoShown(form(), grabClient(form(), u"sound-after-video.png"_qs)) > 0.99; },
+                                5000));
+    program.playback().MediaClose();
+}
+
 // What a user sees first, on a screenshot of the real window at its design size.
 TEST_F(Window, ScreenshotAtDesignSize)
 {

@@ -104,7 +104,14 @@ void MediaPlayerWidget::setFileName(const QString& path)
         close();
         return;
     }
-    checkMediaFile(path);
+    try {
+        checkMediaFile(path);
+    } catch (const KinoruError& e) {
+        // The file before stops and the refusal shows where the picture would.
+        close();
+        showMessage(e.message());
+        throw;
+    }
     ensureEngine();
     clearMessage();
     m_path = path;
@@ -404,8 +411,7 @@ void MediaPlayerWidget::onMpvEvent(const mpv_event& event)
 void MediaPlayerWidget::onLoadReply(const mpv_event& event)
 {
     if (event.error < 0) {
-        m_state = MediaState::Failed;
-        showMessage(QStringLiteral("「%1」を開けませんでした。\n%2").arg(QFileInfo(m_path).fileName(), mpvErrorText(event.error)));
+        fail(QStringLiteral("「%1」を開けませんでした。\n%2").arg(QFileInfo(m_path).fileName(), mpvErrorText(event.error)));
         return;
     }
     m_entryId = MpvSession::loadedEntryId(event);
@@ -424,9 +430,7 @@ void MediaPlayerWidget::onEndFile(const mpv_event& event)
     if (end->reason == MPV_END_FILE_REASON_EOF) {
         onReachedEnd();
     } else if (end->reason == MPV_END_FILE_REASON_ERROR) {
-        m_state = MediaState::Failed;
-        showMessage(QStringLiteral("「%1」を再生できませんでした。\n%2")
-                        .arg(QFileInfo(m_path).fileName(), mpvErrorText(end->error)));
+        fail(QStringLiteral("「%1」を再生できませんでした。\n%2").arg(QFileInfo(m_path).fileName(), mpvErrorText(end->error)));
     }
 }
 
@@ -438,12 +442,17 @@ void MediaPlayerWidget::onReachedEnd()
     if (!m_progressed) {
         // Its end came before any of it played (a cut or broken file libmpv still
         // opens): a failure, so a list of such files stops here instead of cycling.
-        m_state = MediaState::Failed;
-        showMessage(QStringLiteral("「%1」には再生できる映像も音声もありませんでした。")
-                        .arg(QFileInfo(m_path).fileName()));
+        fail(QStringLiteral("「%1」には再生できる映像も音声もありませんでした。").arg(QFileInfo(m_path).fileName()));
         return;
     }
     onPlayedToEnd();
+}
+
+void MediaPlayerWidget::fail(const QString& message)
+{
+    m_state = MediaState::Failed;
+    showMessage(message);
+    emit failed();
 }
 
 void MediaPlayerWidget::onPlayedToEnd()

@@ -78,6 +78,7 @@ private:
     void onEndFile(const mpv_event& event);
     void onReachedEnd();
     void onPlayedToEnd();
+    void fail(const QString& message);
     void raiseEndOfMedia(qint64 entryId);
     void updateVideoShown();
     void updateVideoPlaying();

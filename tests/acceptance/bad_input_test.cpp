@@ -420,8 +420,8 @@ TEST_F(BadInput, FailingEntriesAfterAGoodOneAreSkippedInTurn)
     EXPECT_TRUE(m_boxes.isEmpty()) << m_boxes.join(u'|').toStdString();
     expectIntact(lines);
 
-    // Started by the user on a failing entry, one refused at once and one
-    // libmpv gives up on, each stays where it is.
+    // Started by the user on a failing entry (an empty file, a file of noise),
+    // each stays where it is.
     for (int entry : {3, 5}) {
         SCOPED_TRACE(entry);
         outcome = play(entry);

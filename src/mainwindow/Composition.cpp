@@ -55,6 +55,7 @@ Composition::~Composition()
     m_form.MediaPlayer1().setEndOfMediaHandler({});
     m_navigation.setSkipWaitHandler({});
     m_navigation.setMovedHandler({});
+    QObject::disconnect(&m_form.MediaPlayer1(), &MediaPlayerWidget::failed, nullptr, nullptr);
 }
 
 } // namespace kinoru

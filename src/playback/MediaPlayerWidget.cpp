@@ -341,7 +341,7 @@ void MediaPlayerWidget::clearMessage()
 
 void MediaPlayerWidget::showPicture()
 {
-    if (!m_view)
+    if (!m_view || !m_message)
         return;
     // libmpv's native window stands above every widget in its place, the host's
     // logo included: it is in sight only while it has a video picture to show

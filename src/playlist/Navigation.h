@@ -41,7 +41,6 @@ public:
     void skipFailed();
     // The user acted on the current file (play, stop, close): no skip follows.
     void cancelSkip() { m_skipDue = false; }
-    bool skipDue() const { return m_skipDue; }
 
     // Run when a skip becomes due; the caller waits, then calls skipFailed.
     void setSkipWaitHandler(Notifier handler) { m_startSkipWait = std::move(handler); }

@@ -651,20 +651,22 @@ TEST_F(Window, ListMarksTheCurrentEntryAfterEveryMoveAndEdit)
     }
     QListView* list = form().List1();
     ASSERT_TRUE(QTest::qWaitFor([&] { return list->model()->rowCount() == 3; }, kTimeoutMs));
-    const auto rowShot = [&](int row) {
-        const QImage shot = grabClient(form(), u"list-marker.png"_qs);
+    const auto rowOf = [&](const QImage& shot, int row) {
         return shot.copy(list->visualRect(list->model()->index(row, 0)).translated(list->viewport()->mapTo(
             form().clientArea(), QPoint(0, 0))));
     };
-    const QImage plain[3] = {rowShot(0), rowShot(1), rowShot(2)};
+    const auto rowShot = [&](int row) { return rowOf(grabClient(form(), u"list-marker.png"_qs), row); };
+    const QImage start = grabClient(form(), u"list-marker.png"_qs);
+    const QImage plain[3] = {rowOf(start, 0), rowOf(start, 1), rowOf(start, 2)};
     const QStringList lines{u"1  a.wav"_qs, u"2  b.wav"_qs, u"3  c.wav"_qs};
     const auto expectMarked = [&](int marked, const char* when) {
         SCOPED_TRACE(when);
         QAccessibleInterface* table = QAccessible::queryAccessibleInterface(list);
         ASSERT_NE(table, nullptr);
+        const QImage shot = grabClient(form(), u"list-marker.png"_qs);
         for (int row = 0; row < 3; ++row) {
             SCOPED_TRACE(row);
-            EXPECT_EQ(rowShot(row) != plain[row], row == marked);
+            EXPECT_EQ(rowOf(shot, row) != plain[row], row == marked);
             EXPECT_EQ(list->model()->index(row, 0).data().toString(), lines[row]);
             QAccessibleInterface* cell = table->child(row);
             ASSERT_NE(cell, nullptr);

@@ -523,7 +523,11 @@ void Form1::clipLogo()
     // The logo keeps its own size, centred on the player, but shows only inside
     // the player's area: where that area is narrower or lower than the logo, the
     // list, the splitter and the banner stay in sight and take their own presses.
-    const QRect shown = m_picture1->geometry().intersected(m_mediaPlayer1->geometry());
+    // While the player shows a picture or a message, none of the logo shows: the
+    // two are native windows once libmpv draws, and a native window keeps its
+    // place in the stack whatever the widgets' order says.
+    const bool playerShows = m_videoShown || m_messageShown;
+    const QRect shown = playerShows ? QRect() : m_picture1->geometry().intersected(m_mediaPlayer1->geometry());
     // An empty region would lift the mask; a point outside the logo hides it all.
     m_picture1->setMask(shown.isEmpty() ? QRegion(-1, -1, 1, 1) : QRegion(shown.translated(-m_picture1->pos())));
 }
@@ -535,6 +539,7 @@ void Form1::stackLogo()
         m_picture1->stackUnder(m_mediaPlayer1);
     else
         m_mediaPlayer1->stackUnder(m_picture1);
+    clipLogo();
 }
 
 } // namespace kinoru

@@ -2,19 +2,28 @@
 
 #include "ExternalFiles.h"
 #include "MediaFileCheck.h"
+#include "MidiStreamProtocol.h"
 #include "MpvApi.h"
 #include "MpvErrorText.h"
 #include "MpvNames.h"
 #include "MpvRenderView.h"
 #include "MpvSession.h"
+#include "PlayerControlsBar.h"
 #include "common/KinoruError.h"
+#include "media/MetafileReader.h"
+#include "media/MidiFileReader.h"
+#include "media/MidiPcmStream.h"
 #include "platform/NativePath.h"
 
+#include <QCursor>
 #include <QEvent>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QResizeEvent>
 #include <QScreen>
+#include <algorithm>
 #include <cmath>
 
 namespace kinoru {
@@ -29,6 +38,14 @@ constexpr quint64 kEofReachedReply = 4;
 // before a change of its time was reported (short files on a busy machine). Cut
 // files that libmpv still opens report a few hundredths of a second.
 constexpr double kShortestPlayable = 0.1;
+// In full screen the controls go this long after the pointer last moved.
+constexpr int kControlsRestMs = 2000;
+// The position bar's reads while playing: four a second.
+constexpr int kPositionReadMs = 250;
+// Reply ids of the bar's reads: the generation above the two low bits, the property in them.
+constexpr quint64 kReadPosition = 1;
+constexpr quint64 kReadDuration = 2;
+constexpr quint64 kReadSeekable = 3;
 
 void paintBlack(QWidget* w)
 {
@@ -37,6 +54,38 @@ void paintBlack(QWidget* w)
     p.setColor(QPalette::WindowText, Qt::white);
     w->setPalette(p);
     w->setAutoFillBackground(true);
+}
+
+QString metafileFailureText(const QString& path)
+{
+    return QStringLiteral("「%1」には再生できる項目がありませんでした。").arg(QFileInfo(path).fileName());
+}
+
+// A metafile's entry may be a network address; everything else the player is
+// given is a local file.
+bool isNetworkAddress(const QString& target)
+{
+    return !target.startsWith(u'/') && target.contains(QLatin1String("://"));
+}
+
+// What libmpv's loadfile is given for a file: a MIDI song through the player's
+// own stream protocol, a network address as it is, any other file by its path.
+QByteArray engineTarget(const QString& target)
+{
+    if (isNetworkAddress(target))
+        return target.toUtf8();
+    if (isMidiFile(target))
+        return midiStreamUri(target);
+    return toNativePath(target);
+}
+
+// Throws KinoruError, in words for the user, for a local file libmpv must not
+// be given: no readable regular file, or a MIDI song that cannot be synthesized.
+void checkPlayableFile(const QString& path)
+{
+    checkMediaFile(path);
+    if (isMidiFile(path))
+        MidiPcmStream::checkPlayable(path);
 }
 
 } // namespace
@@ -53,12 +102,30 @@ MediaPlayerWidget::MediaPlayerWidget(QWidget* parent) : QWidget(parent)
     m_message->setAlignment(Qt::AlignCenter);
     m_message->setWordWrap(true);
     m_message->hide();
+
+    m_controls = new PlayerControlsBar(this);
+    m_controlsHideTimer.setSingleShot(true);
+    m_controlsHideTimer.setInterval(kControlsRestMs);
+    connect(&m_controlsHideTimer, &QTimer::timeout, this, &MediaPlayerWidget::hideRestingControls);
+    followPointer(m_surface);
+    m_positionTimer.setInterval(kPositionReadMs);
+    connect(&m_positionTimer, &QTimer::timeout, this, &MediaPlayerWidget::readPosition);
+    connect(m_controls, &PlayerControlsBar::seekRequested, this, &MediaPlayerWidget::onSeekRequested);
+    connect(m_controls, &PlayerControlsBar::volumeChanged, this, [this](int percent) {
+        m_volume = percent;
+        sendVolume();
+    });
+    connect(m_controls, &PlayerControlsBar::muteToggled, this, [this](bool muted) {
+        m_muted = muted;
+        sendVolume();
+    });
 }
 
 MediaPlayerWidget::~MediaPlayerWidget()
 {
     // The render view frees its render context before the libmpv handle goes.
-    // The surface may already be gone with the top-level window it was moved to.
+    // The surface and the controls may already be gone with the top-level window they were moved to.
+    delete m_controls;
     delete m_surface;
     m_session.reset();
 }
@@ -68,6 +135,12 @@ void MediaPlayerWidget::ensureEngine()
     if (m_session)
         return;
     m_session = std::make_unique<MpvSession>([this](const mpv_event& e) { onMpvEvent(e); });
+    try {
+        registerMidiProtocol(m_session->handle());
+    } catch (const KinoruError&) {
+        m_session.reset();
+        throw;
+    }
     m_session->observe(mpv::kVideoOutParams, kVideoOutReply);
     m_session->observe(mpv::kTimePos, kTimePosReply);
     m_session->observe(mpv::kDuration, kDurationReply);
@@ -75,6 +148,7 @@ void MediaPlayerWidget::ensureEngine()
 
     m_view = new MpvRenderView(m_session->handle(), m_surface);
     m_view->setGeometry(m_surface->rect());
+    followPointer(m_view);
 
     connect(m_view, &MpvRenderView::ready, this, [this] {
         showPicture();
@@ -94,6 +168,7 @@ void MediaPlayerWidget::ensureEngine()
     });
 
     applyScaling();
+    sendVolume();
     // Shown now, so the GL context and libmpv's render context exist before the first load.
     m_view->show();
 }
@@ -106,17 +181,32 @@ void MediaPlayerWidget::setFileName(const QString& path)
     }
     try {
         checkMediaFile(path);
+        if (isMidiFile(path))
+            MidiPcmStream::checkPlayable(path);
     } catch (const KinoruError& e) {
         // The file before stops and the refusal shows where the picture would.
         close();
         showMessage(e.message());
         throw;
     }
+    if (isMetafile(path)) {
+        ensureEngine();
+        clearMessage();
+        openMetafile(path, true);
+        return;
+    }
     ensureEngine();
     clearMessage();
+    m_metafilePath.clear();
+    m_metafile.reset();
+    beginFile(path, true);
+}
+
+void MediaPlayerWidget::beginFile(const QString& path, bool playWhenLoaded)
+{
     m_path = path;
     m_state = MediaState::Playing;
-    m_playWhenLoaded = true;
+    m_playWhenLoaded = playWhenLoaded;
     // Events of the file being replaced must no longer count.
     m_entryId = -1;
     m_awaitingEntry = false;
@@ -126,6 +216,79 @@ void MediaPlayerWidget::setFileName(const QString& path)
     else
         startLoad();
     updateVideoPlaying();
+}
+
+void MediaPlayerWidget::openMetafile(const QString& path, bool playWhenLoaded)
+{
+    m_metafilePath = path;
+    m_metafile.reset();
+    try {
+        m_metafile.emplace(readMetafile(path));
+    } catch (const KinoruError& e) {
+        failMetafile(e.message());
+        return;
+    }
+    if (!loadMetafileEntry(playWhenLoaded))
+        failMetafile(metafileFailureText(path));
+}
+
+bool MediaPlayerWidget::loadMetafileEntry(bool playWhenLoaded)
+{
+    // Local entries that cannot play are passed over here, without libmpv; so is
+    // a metafile named by another, which libmpv would expand on its own.
+    for (; !m_metafile->isOver(); m_metafile->failed()) {
+        const QString target = m_metafile->current();
+        if (!isNetworkAddress(target)) {
+            try {
+                checkPlayableFile(target);
+            } catch (const KinoruError&) {
+                continue;
+            }
+            if (isMetafile(target))
+                continue;
+        }
+        beginFile(target, playWhenLoaded);
+        return true;
+    }
+    return false;
+}
+
+void MediaPlayerWidget::failMetafile(const QString& text)
+{
+    // One unplayable file by the metafile's own name: nothing of it stays in libmpv.
+    m_metafile.reset();
+    m_path = m_metafilePath;
+    m_state = MediaState::Failed;
+    m_entryId = -1;
+    m_awaitingEntry = false;
+    m_loaded = false;
+    m_loadPending = false;
+    m_session->commandAsync({mpv::kStop});
+    showMessage(text);
+    updateVideoShown();
+    updateVideoPlaying();
+    emit failed();
+}
+
+void MediaPlayerWidget::fail(const QString& text)
+{
+    m_state = MediaState::Failed;
+    // A metafile's entry that fails is followed by its next one; the metafile
+    // ends after its last, or fails when nothing of it played.
+    if (m_metafile && !m_metafile->isOver()) {
+        m_metafile->failed();
+        if (loadMetafileEntry(true))
+            return;
+        if (m_metafile->playedAny()) {
+            m_state = MediaState::Playing;
+            onPlayedToEnd();
+        } else {
+            failMetafile(metafileFailureText(m_metafilePath));
+        }
+        return;
+    }
+    showMessage(text);
+    emit failed();
 }
 
 void MediaPlayerWidget::startLoad()
@@ -138,7 +301,7 @@ void MediaPlayerWidget::startLoad()
     m_entryId = -1;
     m_awaitingEntry = false;
     ++m_loadSeq;
-    m_session->commandAsync({mpv::kLoadfile, toNativePath(m_path), mpv::kReplace}, m_loadSeq);
+    m_session->commandAsync({mpv::kLoadfile, engineTarget(m_path), mpv::kReplace}, m_loadSeq);
     // Sent after the load, so that it is the file being opened that it sets
     // (libmpv carries the pause over from one file to the next).
     m_session->setFlagAsync(mpv::kPause, !m_playWhenLoaded);
@@ -152,6 +315,10 @@ void MediaPlayerWidget::play()
     if (m_state == MediaState::Ended || m_state == MediaState::Failed) {
         // The file stands at its end, or failed: open it again, from the start.
         clearMessage();
+        if (!m_metafilePath.isEmpty()) {
+            openMetafile(m_metafilePath, true);
+            return;
+        }
         m_state = MediaState::Playing;
         if (m_view->isReady())
             startLoad();
@@ -171,6 +338,11 @@ void MediaPlayerWidget::stop()
     updateVideoPlaying();
     if (m_state != MediaState::Playing || m_loadPending)
         return;  // nothing is open; the next play starts from the start anyway
+    if (!m_metafilePath.isEmpty()) {
+        // Its start is its first entry's: opened again, held there.
+        openMetafile(m_metafilePath, false);
+        return;
+    }
     m_session->setFlagAsync(mpv::kPause, true);
     // A file still opening stands at its start already.
     if (m_loaded)
@@ -180,6 +352,8 @@ void MediaPlayerWidget::stop()
 void MediaPlayerWidget::close()
 {
     clearMessage();
+    m_metafilePath.clear();
+    m_metafile.reset();
     m_path.clear();
     m_state = MediaState::None;
     m_entryId = -1;
@@ -235,14 +409,19 @@ void MediaPlayerWidget::enterFullScreen()
     m_fullScreenHost = host;
     m_hostStates = host->windowState();
     m_hostGeometry = host->geometry();
+    // Staying inside the same top-level window keeps the GL context, and with it libmpv's picture.
+    if (m_surface && host != this)
+        m_surface->setParent(host);
+    if (m_controls && host != this)
+        m_controls->setParent(host);
+    placeControls();
     if (m_surface) {
-        // Staying inside the same top-level window keeps the GL context, and with it libmpv's picture.
-        if (host != this)
-            m_surface->setParent(host);
-        m_surface->setGeometry(host->rect());
         m_surface->show();
         m_surface->raise();
     }
+    // The controls stay out of the picture until the pointer moves.
+    if (m_controls)
+        m_controls->hide();
     host->installEventFilter(this);
     QScreen* screen = host->screen();
     host->setWindowState((m_hostStates & ~Qt::WindowMinimized) | Qt::WindowFullScreen);
@@ -263,19 +442,80 @@ void MediaPlayerWidget::leaveFullScreen()
     host->setWindowState(m_hostStates);
     if (!(m_hostStates & (Qt::WindowMaximized | Qt::WindowFullScreen)))
         host->setGeometry(m_hostGeometry);
-    if (m_surface) {
-        if (host != this)
-            m_surface->setParent(this);
-        m_surface->setGeometry(rect());
+    m_controlsHideTimer.stop();
+    if (m_surface && host != this)
+        m_surface->setParent(this);
+    if (m_controls && host != this)
+        m_controls->setParent(this);
+    placeControls();
+    if (m_surface)
         m_surface->show();
+    if (m_controls)
+        m_controls->show();
+}
+
+void MediaPlayerWidget::placeControls()
+{
+    // Windowed, the controls take the bottom of the component and the picture
+    // the rest; in full screen the picture fills the window and the controls lie
+    // over its bottom.
+    const int barHeight = m_controls ? m_controls->preferredHeight() : 0;
+    const QRect area = m_fullScreenHost ? m_fullScreenHost->rect() : rect();
+    const int pictureHeight = m_fullScreenHost ? area.height() : std::max(0, area.height() - barHeight);
+    if (m_surface)
+        m_surface->setGeometry(0, 0, area.width(), pictureHeight);
+    if (m_controls) {
+        const int top = std::max(0, area.height() - barHeight);
+        m_controls->setGeometry(0, top, area.width(), area.height() - top);
     }
+}
+
+void MediaPlayerWidget::followPointer(QWidget* widget)
+{
+    // Movement over the picture's area, without a button held, is reported to
+    // eventFilter: in full screen it brings the controls back.
+    QList<QWidget*> widgets = widget->findChildren<QWidget*>();
+    widgets.append(widget);
+    for (QWidget* w : widgets) {
+        w->setMouseTracking(true);
+        w->installEventFilter(this);
+    }
+}
+
+void MediaPlayerWidget::showControlsForAWhile()
+{
+    if (!m_fullScreenHost || !m_controls)
+        return;
+    if (!m_controls->isVisible()) {
+        m_controls->show();
+        m_controls->raise();
+    }
+    m_controlsHideTimer.start();
+}
+
+void MediaPlayerWidget::hideRestingControls()
+{
+    if (!m_fullScreenHost || !m_controls)
+        return;
+    // Kept while the pointer is on the controls or a button is held (a drag of a slider).
+    const bool inUse = m_controls->rect().contains(m_controls->mapFromGlobal(QCursor::pos()))
+        || QGuiApplication::mouseButtons() != Qt::NoButton;
+    if (inUse)
+        m_controlsHideTimer.start();
+    else
+        m_controls->hide();
 }
 
 bool MediaPlayerWidget::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() == QEvent::Resize) {
-        if (watched == m_fullScreenHost && m_surface)
-            m_surface->setGeometry(m_fullScreenHost->rect());
+    if (event->type() == QEvent::MouseMove && watched != m_fullScreenHost) {
+        showControlsForAWhile();
+        // Reported only because followPointer asked for it: nobody else expects it.
+        if (static_cast<QMouseEvent*>(event)->buttons() == Qt::NoButton)
+            return true;
+    } else if (event->type() == QEvent::Resize) {
+        if (watched == m_fullScreenHost)
+            placeControls();
         else if (watched == m_surface) {
             if (m_view)
                 m_view->setGeometry(m_surface->rect());
@@ -288,8 +528,8 @@ bool MediaPlayerWidget::eventFilter(QObject* watched, QEvent* event)
 void MediaPlayerWidget::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
-    if (m_surface && !m_fullScreenHost)
-        m_surface->setGeometry(rect());
+    if (!m_fullScreenHost)
+        placeControls();
 }
 
 QString MediaPlayerWidget::text() const
@@ -380,6 +620,15 @@ void MediaPlayerWidget::onMpvEvent(const mpv_event& event)
     case MPV_EVENT_END_FILE:
         onEndFile(event);
         break;
+    case MPV_EVENT_GET_PROPERTY_REPLY:
+        onControlsRead(event);
+        break;
+    case MPV_EVENT_PLAYBACK_RESTART:
+        // A seek has been done: the position read from here on is the new one.
+        m_seeking = false;
+        if (m_controlsOpen)
+            readPosition();
+        break;
     case MPV_EVENT_PROPERTY_CHANGE:
         if (event.reply_userdata == kTimePosReply || event.reply_userdata == kDurationReply) {
             const auto* property = static_cast<const mpv_event_property*>(event.data);
@@ -430,7 +679,8 @@ void MediaPlayerWidget::onEndFile(const mpv_event& event)
     if (end->reason == MPV_END_FILE_REASON_EOF) {
         onReachedEnd();
     } else if (end->reason == MPV_END_FILE_REASON_ERROR) {
-        fail(QStringLiteral("「%1」を再生できませんでした。\n%2").arg(QFileInfo(m_path).fileName(), mpvErrorText(end->error)));
+        fail(QStringLiteral("「%1」を再生できませんでした。\n%2")
+                        .arg(QFileInfo(m_path).fileName(), mpvErrorText(end->error)));
     }
 }
 
@@ -442,23 +692,23 @@ void MediaPlayerWidget::onReachedEnd()
     if (!m_progressed) {
         // Its end came before any of it played (a cut or broken file libmpv still
         // opens): a failure, so a list of such files stops here instead of cycling.
-        fail(QStringLiteral("「%1」には再生できる映像も音声もありませんでした。").arg(QFileInfo(m_path).fileName()));
+        fail(QStringLiteral("「%1」には再生できる映像も音声もありませんでした。")
+                        .arg(QFileInfo(m_path).fileName()));
         return;
     }
     onPlayedToEnd();
-}
-
-void MediaPlayerWidget::fail(const QString& message)
-{
-    m_state = MediaState::Failed;
-    showMessage(message);
-    emit failed();
 }
 
 void MediaPlayerWidget::onPlayedToEnd()
 {
     if (m_state != MediaState::Playing)
         return;
+    // A metafile's entry is followed by its next one; the metafile ends after its last.
+    if (m_metafile && !m_metafile->isOver()) {
+        m_metafile->playedToEnd();
+        if (loadMetafileEntry(true))
+            return;
+    }
     m_state = MediaState::Ended;
     emit endReached();
     // Raised at once, not behind a repaint, so the next file starts without delay.
@@ -495,10 +745,13 @@ void MediaPlayerWidget::updateVideoShown()
     // The host may restack its own widgets on this; full screen stays on top.
     if (m_fullScreenHost && m_surface)
         m_surface->raise();
+    if (m_fullScreenHost && m_controls)
+        m_controls->raise();
 }
 
 void MediaPlayerWidget::updateVideoPlaying()
 {
+    updateControls();
     const bool playing = m_videoShown && m_state == MediaState::Playing && m_playWhenLoaded;
     if (playing == m_videoPlaying)
         return;
@@ -509,6 +762,103 @@ void MediaPlayerWidget::updateVideoPlaying()
 MpvRenderView* MediaPlayerWidget::renderView() const
 {
     return m_view;
+}
+
+void MediaPlayerWidget::sendVolume()
+{
+    if (!m_session)
+        return;  // set when libmpv is created
+    try {
+        m_session->setDoubleAsync(mpv::kVolume, m_volume);
+        m_session->setFlagAsync(mpv::kMute, m_muted);
+    } catch (const KinoruError& e) {
+        showMessage(e.message());
+    }
+}
+
+void MediaPlayerWidget::onSeekRequested(double seconds)
+{
+    if (!m_controlsOpen)
+        return;
+    try {
+        m_session->commandAsync({mpv::kSeek, QByteArray::number(seconds, 'f', 3), mpv::kAbsolute});
+        m_seeking = true;
+    } catch (const KinoruError& e) {
+        showMessage(e.message());
+    }
+}
+
+void MediaPlayerWidget::updateControls()
+{
+    // The bar follows an open file that has not ended; it reads while the file plays.
+    const bool open = m_session && m_loaded && m_state == MediaState::Playing && !m_loadPending;
+    const bool playing = open && m_playWhenLoaded;
+    if (playing != m_positionTimer.isActive()) {
+        if (playing)
+            m_positionTimer.start();
+        else
+            m_positionTimer.stop();
+    }
+    if (open == m_controlsOpen)
+        return;
+    m_controlsOpen = open;
+    ++m_readGeneration;
+    m_seeking = false;
+    if (open)
+        readPosition();
+    else if (m_state == MediaState::Ended)
+        m_controls->setSeekable(false);  // held at its end: shown there, no more seeking
+    else
+        m_controls->clear();
+}
+
+void MediaPlayerWidget::readPosition()
+{
+    if (!m_session || !m_controlsOpen)
+        return;
+    try {
+        const quint64 generation = m_readGeneration << 2;
+        m_session->readAsync(mpv::kTimePos, generation | kReadPosition);
+        m_session->readAsync(mpv::kDuration, generation | kReadDuration);
+        m_session->readAsync(mpv::kSeekable, generation | kReadSeekable);
+    } catch (const KinoruError&) {
+        m_positionTimer.stop();  // the bar stands still; playing goes on
+    }
+}
+
+void MediaPlayerWidget::onControlsRead(const mpv_event& event)
+{
+    const auto* property = static_cast<const mpv_event_property*>(event.data);
+    if (event.reply_userdata >> 2 != m_readGeneration || event.error < 0 || !m_controlsOpen
+        || property->format != MPV_FORMAT_NODE)
+        return;
+    const auto* node = static_cast<const mpv_node*>(property->data);
+    switch (event.reply_userdata & 3) {
+    case kReadPosition:
+        if (!m_seeking && node->format == MPV_FORMAT_DOUBLE)
+            m_controls->setPosition(node->u.double_);
+        break;
+    case kReadDuration:
+        if (node->format == MPV_FORMAT_DOUBLE)
+            m_controls->setDuration(node->u.double_);
+        break;
+    case kReadSeekable:
+        if (node->format == MPV_FORMAT_FLAG)
+            m_controls->setSeekable(node->u.flag);
+        break;
+    default:
+        break;
+    }
+}
+
+mpv_handle* MediaPlayerWidget::mpvHandle() const
+{
+    return m_session ? m_session->handle() : nullptr;
+}
+
+PlayerControlsBar* MediaPlayerWidget::controlsBar() const
+{
+    return m_controls;
 }
 
 } // namespace kinoru

@@ -2,20 +2,25 @@
 // MediaPlayer1: the player component as a widget of the main window, playing
 // through libmpv's render API. libmpv and the OpenGL surface are created when
 // the component is first given a file, so start-up stays as light as a bare window.
+#include "MetafileSequence.h"
 #include "PlayerComponent.h"
 
 #include <QByteArray>
 #include <QPointer>
+#include <QTimer>
 #include <QWidget>
 #include <memory>
+#include <optional>
 
 class QLabel;
 struct mpv_event;
+struct mpv_handle;
 
 namespace kinoru {
 
 class MpvSession;
 class MpvRenderView;
+class PlayerControlsBar;
 
 class MediaPlayerWidget : public QWidget, public PlayerComponent {
     Q_OBJECT
@@ -42,6 +47,10 @@ public:
     double position() const;
     // The widget the picture is drawn in (null until the first file), for tests and benchmarks.
     MpvRenderView* renderView() const;
+    // libmpv's handle (null until the first file), for tests that read its properties.
+    mpv_handle* mpvHandle() const;
+    // The player's own controls below the picture (over its bottom in full screen).
+    PlayerControlsBar* controlsBar() const;
 
 signals:
     // A video picture starts or stops being shown (the host stacks its logo by it).
@@ -72,19 +81,32 @@ private:
     };
 
     void ensureEngine();
+    void beginFile(const QString& path, bool playWhenLoaded);
     void startLoad();
+    void openMetafile(const QString& path, bool playWhenLoaded);
+    bool loadMetafileEntry(bool playWhenLoaded);
+    void failMetafile(const QString& text);
+    void fail(const QString& text);
     void onMpvEvent(const mpv_event& event);
     void onLoadReply(const mpv_event& event);
     void onEndFile(const mpv_event& event);
     void onReachedEnd();
     void onPlayedToEnd();
-    void fail(const QString& message);
     void raiseEndOfMedia(qint64 entryId);
     void updateVideoShown();
     void updateVideoPlaying();
     void applyScaling();
     void enterFullScreen();
     void leaveFullScreen();
+    void placeControls();
+    void followPointer(QWidget* widget);
+    void showControlsForAWhile();
+    void hideRestingControls();
+    void sendVolume();
+    void onSeekRequested(double seconds);
+    void updateControls();
+    void readPosition();
+    void onControlsRead(const mpv_event& event);
     void showMessage(const QString& text);
     void clearMessage();
     void showPicture();
@@ -95,8 +117,25 @@ private:
     QPointer<QWidget> m_surface;
     QPointer<MpvRenderView> m_view;
     QPointer<QLabel> m_message;
+    // Below the picture; in full screen it moves onto the top-level window with
+    // the picture and shows only while the pointer moves.
+    QPointer<PlayerControlsBar> m_controls;
+    QTimer m_controlsHideTimer;
+    // While a file plays, its position, length and seekability are read this
+    // often, never at every frame; replies of an older generation are dropped.
+    QTimer m_positionTimer;
+    quint64 m_readGeneration = 1;
+    bool m_controlsOpen = false;  // the bar shows an open file
+    bool m_seeking = false;       // a seek is on its way: positions read meanwhile are old
+    // For the session only: nothing is stored.
+    int m_volume = 100;
+    bool m_muted = false;
 
-    QString m_path;
+    QString m_path;               // the file libmpv plays: a metafile's entry while one plays
+    // A metafile given as the current file: its path and the order its entries
+    // play in (none when it could not be read).
+    QString m_metafilePath;
+    std::optional<MetafileSequence> m_metafile;
     MediaState m_state = MediaState::None;
     qint64 m_entryId = -1;        // libmpv's playlist entry of the current file
     bool m_awaitingEntry = false; // the id comes with the next start event

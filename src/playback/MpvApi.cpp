@@ -25,6 +25,7 @@ MpvApi loadMpv()
     library.resolve(api.set_property, "mpv_set_property");
     library.resolve(api.set_property_async, "mpv_set_property_async");
     library.resolve(api.get_property, "mpv_get_property");
+    library.resolve(api.get_property_async, "mpv_get_property_async");
     library.resolve(api.observe_property, "mpv_observe_property");
     library.resolve(api.error_string, "mpv_error_string");
     library.resolve(api.render_context_create, "mpv_render_context_create");

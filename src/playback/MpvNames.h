@@ -52,6 +52,10 @@ inline constexpr char kVideoOutParams[] = "video-out-params";
 inline constexpr char kTimePos[] = "time-pos";
 inline constexpr char kDuration[] = "duration";
 inline constexpr char kEofReached[] = "eof-reached";
+// The player's own controls: volume 0 to 100 and mute, set for the session only.
+inline constexpr char kVolume[] = "volume";
+inline constexpr char kMute[] = "mute";
+inline constexpr char kSeekable[] = "seekable";
 
 // Commands and their arguments.
 inline constexpr char kLoadfile[] = "loadfile";

@@ -139,6 +139,20 @@ void MpvSession::setFlagAsync(const char* name, bool value)
         fail(QString::fromLatin1(name), rc);
 }
 
+void MpvSession::setDoubleAsync(const char* name, double value)
+{
+    const int rc = mpvApi().set_property_async(m_mpv, 0, name, MPV_FORMAT_DOUBLE, &value);
+    if (rc < 0)
+        fail(QString::fromLatin1(name), rc);
+}
+
+void MpvSession::readAsync(const char* name, quint64 replyId)
+{
+    const int rc = mpvApi().get_property_async(m_mpv, replyId, name, MPV_FORMAT_NODE);
+    if (rc < 0)
+        fail(QString::fromLatin1(name), rc);
+}
+
 qint64 MpvSession::loadedEntryId(const mpv_event& reply)
 {
     if (reply.event_id != MPV_EVENT_COMMAND_REPLY || reply.error < 0)

@@ -36,6 +36,9 @@ public:
     // once; how it went comes later as MPV_EVENT_COMMAND_REPLY with replyId.
     void commandAsync(const QList<QByteArray>& args, quint64 replyId = 0);
     void setFlagAsync(const char* name, bool value);
+    void setDoubleAsync(const char* name, double value);
+    // The value comes later as MPV_EVENT_GET_PROPERTY_REPLY with replyId, as a node.
+    void readAsync(const char* name, quint64 replyId);
 
     // The playlist entry id in a loadfile command's reply, or -1.
     static qint64 loadedEntryId(const mpv_event& reply);

@@ -8,6 +8,7 @@
 #include "playback/MediaPlayerWidget.h"
 #include "playback/MpvRenderView.h"
 #include "playback/PlaybackControl.h"
+#include "playback/PlayerControlsBar.h"
 #include "fixtures/RecordingListView.h"
 #include "playlist/Navigation.h"
 #include "playlist/PlaylistStore.h"
@@ -364,8 +365,11 @@ TEST_F(MediaPlayerWidgetTest, WindowedSizesDrawThePictureAtTheirScaleCentred)
             area = brightArea(grab(player()));
             return near(area.size(), c.drawn);
         }, 10000)) << area.width() << "x" << area.height();
-        EXPECT_LE(std::abs(area.center().x() - 400), 2);
-        EXPECT_LE(std::abs(area.center().y() - 300), 2);
+        // Centred in the picture's area, above the controls.
+        const QSize picture = player().renderView()->size();
+        EXPECT_EQ(picture.height(), 600 - player().controlsBar()->height());
+        EXPECT_LE(std::abs(area.center().x() - picture.width() / 2), 2);
+        EXPECT_LE(std::abs(area.center().y() - picture.height() / 2), 2);
     }
     EXPECT_THROW(player().setDisplaySize(4), KinoruError);
     EXPECT_EQ(player().displaySize(), kSize100);
@@ -397,7 +401,7 @@ TEST_F(MediaPlayerWidgetTest, FullScreenFillsTheScreenAndEscapeReturns)
     QTest::keyClick(target, Qt::Key_Escape);
     EXPECT_EQ(player().displaySize(), kSize100);
     EXPECT_EQ(host.quitRequests, 0);
-    ASSERT_TRUE(waitFor([&] { return view->mapTo(&host, QPoint(0, 0)) == QPoint(50, 20) && view->size() == QSize(800, 600); }));
+    ASSERT_TRUE(waitFor([&] { return view->mapTo(&host, QPoint(0, 0)) == QPoint(50, 20) && view->size() == QSize(800, 600 - player().controlsBar()->height()); }));
     EXPECT_TRUE(waitFor([&] {
         area = brightArea(grab(player()));
         return near(area.size(), {320, 240});

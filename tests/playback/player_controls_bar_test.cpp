@@ -1,5 +1,6 @@
 // The player's own controls in a real window (Xvfb): clicks, drags and keys as
 // a user gives them, and what the screen then shows, read from grabs of it.
+#include "fixtures/ScreenGrab.h"
 #include "fixtures/TestMedia.h"
 #include "playback/PlayerControlsBar.h"
 #include "playback/PlayerSlider.h"
@@ -25,15 +26,7 @@ using namespace Qt::StringLiterals;
 
 constexpr int kWait = 10000;
 
-// What the screen shows where the widget is.
-QImage onScreen(const QWidget* widget)
-{
-    const QPoint origin = widget->mapToGlobal(QPoint(0, 0));
-    return widget->screen()
-        ->grabWindow(0, origin.x(), origin.y(), widget->width(), widget->height())
-        .toImage()
-        .convertToFormat(QImage::Format_RGB32);
-}
+using test::onScreen;
 
 // The filled part of a slider's groove is blue; the rest of it and the bar are grey.
 bool isFill(QColor c)

@@ -1,0 +1,249 @@
+// The player's own controls wired into the component, with real libmpv in a real
+// window (Xvfb, Mesa): clicks on the bar reach libmpv, and what the screen shows
+// is read from grabs of it. The pointer is moved through the X server, as a
+// user's mouse moves it.
+#include "PlaybackMedia.h"
+#include "fixtures/ScreenGrab.h"
+#include "fixtures/TestMedia.h"
+#include "playback/MediaPlayerWidget.h"
+#include "playback/MpvApi.h"
+#include "playback/MpvNames.h"
+#include "playback/MpvRenderView.h"
+#include "playback/PlayerControlsBar.h"
+#include "playback/PlayerSlider.h"
+
+#include <QAbstractButton>
+#include <QAccessible>
+#include <QCursor>
+#include <QLabel>
+#include <QScreen>
+#include <QTest>
+#include <gtest/gtest.h>
+#include <cmath>
+
+namespace kinoru {
+namespace {
+
+using namespace Qt::StringLiterals;
+
+constexpr int kLongWait = 30000;
+const QRect kPlayerRect(50, 20, 800, 600);
+
+using test::onScreen;
+
+// The controls bar's own dark background.
+bool isBarBackground(QColor c)
+{
+    return std::abs(c.red() - 28) <= 3 && std::abs(c.green() - 30) <= 3 && std::abs(c.blue() - 36) <= 3;
+}
+
+// The share of a row's pixels in the bar's background colour.
+double barShare(const QImage& image, int y)
+{
+    int count = 0;
+    for (int x = 0; x < image.width(); ++x)
+        count += isBarBackground(image.pixelColor(x, y));
+    return double(count) / image.width();
+}
+
+// The bar shows along the bottom rows of the image: most of them are mostly its
+// background (the sliders' grooves and the time cross some of them).
+bool barAlongBottom(const QImage& image, int rows)
+{
+    int barRows = 0;
+    for (int y = image.height() - rows; y < image.height(); ++y)
+        barRows += barShare(image, y) >= 0.5;
+    return barRows >= rows * 0.7;
+}
+
+// The bounding box of the bright pixels within the top `height` rows.
+QRect brightArea(const QImage& frame, int height)
+{
+    int left = frame.width(), top = height, right = -1, bottom = -1;
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < frame.width(); ++x)
+            if (qGray(frame.pixel(x, y)) > 128) {
+                left = std::min(left, x);
+                right = std::max(right, x);
+                top = std::min(top, y);
+                bottom = std::max(bottom, y);
+            }
+    return right < 0 ? QRect() : QRect(QPoint(left, top), QPoint(right, bottom));
+}
+
+// The rightmost pixel of the position bar's blue fill on its middle line, -1 when none.
+int fillEnd(const QImage& slider)
+{
+    for (int x = slider.width() - 1; x >= 0; --x) {
+        const QColor c = slider.pixelColor(x, slider.height() / 2);
+        if (c.blue() > 180 && c.red() < 120)
+            return x;
+    }
+    return -1;
+}
+
+class MediaPlayerControls : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        host.resize(900, 700);
+        player = new MediaPlayerWidget(&host);
+        player->setGeometry(kPlayerRect);
+        host.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&host));
+        bar = player->controlsBar();
+        ASSERT_TRUE(bar);
+        position = bar->findChild<PlayerSlider*>(u"position"_s);
+        volume = bar->findChild<PlayerSlider*>(u"volume"_s);
+        mute = bar->findChild<QAbstractButton*>(u"mute"_s);
+        time = bar->findChild<QLabel*>(u"time"_s);
+        ASSERT_TRUE(position && volume && mute && time);
+    }
+
+    bool waitFor(const std::function<bool()>& condition, int timeout = kLongWait)
+    {
+        return QTest::qWaitFor(condition, timeout);
+    }
+
+    double doubleProperty(const char* name) const
+    {
+        double value = -1;
+        mpvApi().get_property(player->mpvHandle(), name, MPV_FORMAT_DOUBLE, &value);
+        return value;
+    }
+    bool flagProperty(const char* name) const
+    {
+        int value = -1;
+        mpvApi().get_property(player->mpvHandle(), name, MPV_FORMAT_FLAG, &value);
+        return value == 1;
+    }
+    QString shownTime() const { return QAccessible::queryAccessibleInterface(time)->text(QAccessible::Name); }
+    QPoint at(const QWidget* widget, double share) const { return {int(widget->width() * share), widget->height() / 2}; }
+
+    test::PlaybackMedia media;
+    QWidget host;
+    MediaPlayerWidget* player = nullptr;
+    PlayerControlsBar* bar = nullptr;
+    PlayerSlider* position = nullptr;
+    PlayerSlider* volume = nullptr;
+    QAbstractButton* mute = nullptr;
+    QLabel* time = nullptr;
+};
+
+TEST_F(MediaPlayerControls, BarStandsBelowThePictureWhichKeepsItsSizeCentredAbove)
+{
+    player->setFileName(media.whiteCard(30));
+    ASSERT_TRUE(waitFor([&] { return player->isVideoShown(); }));
+    const int barHeight = bar->preferredHeight();
+    const int pictureHeight = kPlayerRect.height() - barHeight;
+    // 100 %: 320x240 source pixels, centred in the area above the bar.
+    QImage shot;
+    QRect area;
+    EXPECT_TRUE(waitFor([&] {
+        shot = onScreen(player);
+        area = brightArea(shot, pictureHeight);
+        return std::abs(area.width() - 320) <= 2 && std::abs(area.height() - 240) <= 2 && barAlongBottom(shot, barHeight);
+    }, 10000)) << area.width() << "x" << area.height() << " at " << area.center().x() << "," << area.center().y();
+    EXPECT_LE(std::abs(area.center().x() - kPlayerRect.width() / 2), 2);
+    EXPECT_LE(std::abs(area.center().y() - pictureHeight / 2), 2);
+    // Nothing of the bar above its place: the rows just above it are the black picture area.
+    EXPECT_LT(barShare(shot, pictureHeight - 3), 0.1);
+    shot.save(test::testOutputDir() + u"/player-controls-100.png"_s);
+}
+
+TEST_F(MediaPlayerControls, ClickOnThePositionBarSeeksAndTheBarFollowsThePlay)
+{
+    EXPECT_EQ(shownTime(), u"-:-- / -:--"_s);
+    player->setFileName(media.video(20));
+    ASSERT_TRUE(waitFor([&] { return player->position() > 0.3 && position->isEnabled() && position->maximum() > 0; }));
+    EXPECT_TRUE(shownTime().endsWith(u" / 0:20"_s)) << shownTime().toStdString();
+
+    QTest::mouseClick(position, Qt::LeftButton, {}, at(position, 0.75));
+    ASSERT_TRUE(waitFor([&] { return player->position() >= 14.0; }, 10000)) << player->position();
+    // The handle stands where the file is, and goes on with it.
+    int before = -1;
+    EXPECT_TRUE(waitFor([&] {
+        before = fillEnd(onScreen(position));
+        return std::abs(before - position->width() * 0.75) < 15;
+    }, 10000)) << before << " of " << position->width();
+    EXPECT_TRUE(shownTime().startsWith(u"0:1"_s)) << shownTime().toStdString();
+    EXPECT_TRUE(waitFor([&] { return fillEnd(onScreen(position)) >= before + 10; }, 10000));
+
+    // Closed: no position, no length, no seeking.
+    player->close();
+    EXPECT_EQ(shownTime(), u"-:-- / -:--"_s);
+    EXPECT_FALSE(position->isEnabled());
+}
+
+TEST_F(MediaPlayerControls, VolumeAndMuteReachLibmpvAndLastAcrossFiles)
+{
+    // Chosen before the first file: libmpv starts with it.
+    QTest::mouseClick(volume, Qt::LeftButton, {}, at(volume, 0.3));
+    const int chosen = volume->value();
+    ASSERT_GT(chosen, 10);
+    ASSERT_LT(chosen, 50);
+    player->setFileName(media.wav(5));
+    ASSERT_NE(player->mpvHandle(), nullptr);
+    EXPECT_TRUE(waitFor([&] { return std::lround(doubleProperty(mpv::kVolume)) == chosen; }, 10000))
+        << doubleProperty(mpv::kVolume);
+    EXPECT_FALSE(flagProperty(mpv::kMute));
+
+    QTest::mouseClick(mute, Qt::LeftButton);
+    EXPECT_TRUE(waitFor([&] { return flagProperty(mpv::kMute); }, 10000));
+    QTest::mouseClick(volume, Qt::LeftButton, {}, at(volume, 0.8));
+    const int louder = volume->value();
+    ASSERT_GT(louder, 60);
+    EXPECT_TRUE(waitFor([&] { return std::lround(doubleProperty(mpv::kVolume)) == louder; }, 10000));
+
+    // The next file plays as loud, and as muted.
+    player->setFileName(media.mp3(3));
+    ASSERT_TRUE(waitFor([&] { return player->position() > 0.2; }));
+    EXPECT_EQ(std::lround(doubleProperty(mpv::kVolume)), louder);
+    EXPECT_TRUE(flagProperty(mpv::kMute));
+    EXPECT_TRUE(mute->isChecked());
+    QTest::mouseClick(mute, Qt::LeftButton);
+    EXPECT_TRUE(waitFor([&] { return !flagProperty(mpv::kMute); }, 10000));
+}
+
+TEST_F(MediaPlayerControls, FullScreenShowsTheBarOnlyWhileThePointerMoves)
+{
+    player->setFileName(media.whiteCard(30));
+    ASSERT_TRUE(waitFor([&] { return player->isVideoShown(); }));
+    const int barHeight = bar->preferredHeight();
+    QScreen* screen = host.screen();
+    const QRect whole = screen->geometry();
+    const QRect bottom(whole.left(), whole.bottom() - barHeight + 1, whole.width(), barHeight);
+    QCursor::setPos(whole.center());
+    QTest::qWait(100);
+
+    player->setDisplaySize(kSizeFullScreen);
+    MpvRenderView* view = player->renderView();
+    ASSERT_TRUE(waitFor([&] { return QRect(view->mapToGlobal(QPoint(0, 0)), view->size()) == whole; }));
+    // Entered without a movement: the picture alone, the bar out of sight.
+    QTest::qWait(500);
+    EXPECT_FALSE(barAlongBottom(onScreen(screen, bottom), barHeight));
+
+    // The pointer moves over the picture: the bar comes, over the picture's bottom.
+    QCursor::setPos(whole.center() + QPoint(40, 30));
+    EXPECT_TRUE(waitFor([&] { return barAlongBottom(onScreen(screen, bottom), barHeight); }, 5000));
+    onScreen(screen, whole).scaled(whole.size() / 4).save(test::testOutputDir() + u"/player-controls-fullscreen.png"_s);
+    // It goes again once the pointer has rested for a while, and stays away.
+    EXPECT_TRUE(waitFor([&] { return !barAlongBottom(onScreen(screen, bottom), barHeight); }, 5000));
+    QTest::qWait(1000);
+    EXPECT_FALSE(barAlongBottom(onScreen(screen, bottom), barHeight));
+
+    // A pointer resting on the bar keeps it.
+    QCursor::setPos(bottom.center());
+    EXPECT_TRUE(waitFor([&] { return barAlongBottom(onScreen(screen, bottom), barHeight); }, 5000));
+    QTest::qWait(3000);
+    EXPECT_TRUE(barAlongBottom(onScreen(screen, bottom), barHeight));
+
+    // Back in the window, the bar stands below the picture again.
+    player->setDisplaySize(kSize100);
+    QCursor::setPos(whole.center());
+    EXPECT_TRUE(waitFor([&] { return barAlongBottom(onScreen(player), barHeight); }, 5000));
+    EXPECT_EQ(bar->geometry(), QRect(0, kPlayerRect.height() - barHeight, kPlayerRect.width(), barHeight));
+}
+
+} // namespace
+} // namespace kinoru

@@ -30,9 +30,10 @@ void CommandDispatcher::run(Operation operation, int index, OnFailure rule)
     case Operation::ShowFileProperties: m_shell.ShowFileProperties(rule); return;
     case Operation::OpenVolumeControl: m_shell.OpenVolumeControl(); return;
     case Operation::ShowAbout: m_shell.ShowAbout(); return;
-    case Operation::MediaPlay: m_playback.MediaPlay(); return;
-    case Operation::MediaStop: m_playback.MediaStop(); return;
-    case Operation::MediaClose: m_playback.MediaClose(); return;
+    // The user acting on the current file keeps it: no skip of a failed file follows.
+    case Operation::MediaPlay: m_navigation.cancelSkip(); m_playback.MediaPlay(); return;
+    case Operation::MediaStop: m_navigation.cancelSkip(); m_playback.MediaStop(); return;
+    case Operation::MediaClose: m_navigation.cancelSkip(); m_playback.MediaClose(); return;
     case Operation::PlayNext: m_navigation.PlayNext(); return;
     case Operation::PlayPrev: m_navigation.PlayPrev(); return;
     }
@@ -90,6 +91,16 @@ void CommandDispatcher::MediaPlayer1_EndOfStream(qint32 result)
 {
     runReported(m_reporter, QStringLiteral("次のファイルの再生"),
                 [&] { m_navigation.advanceAtEnd(result); });
+}
+
+void CommandDispatcher::MediaPlayer1_Failed()
+{
+    runReported(m_reporter, QStringLiteral("次のファイルの再生"), [&] { m_navigation.currentFailed(); });
+}
+
+void CommandDispatcher::SkipTimer_Timeout()
+{
+    runReported(m_reporter, QStringLiteral("次のファイルの再生"), [&] { m_navigation.skipFailed(); });
 }
 
 } // namespace kinoru

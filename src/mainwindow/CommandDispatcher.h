@@ -38,6 +38,10 @@ public:
     // Files and folders dropped onto the list; notLocal counts items that name no local file.
     void List1_DragDrop(const QStringList& paths, qint32 notLocal);
     void MediaPlayer1_EndOfStream(qint32 result);
+    // The current file failed in the player.
+    void MediaPlayer1_Failed();
+    // The message of a failed file has been in sight long enough.
+    void SkipTimer_Timeout();
 
 private:
     void run(Operation operation, int index, OnFailure rule);

@@ -36,6 +36,14 @@ Composition::Composition(MediaImport& import, ShellServices& shell)
     // The end of a file moves on to the next entry.
     m_form.MediaPlayer1().setEndOfMediaHandler(
         [this](qint32 result) { m_dispatcher.MediaPlayer1_EndOfStream(result); });
+    // A failed file the automatic advance reached is skipped once its message has been in sight a while.
+    m_skipTimer.setSingleShot(true);
+    m_skipTimer.setInterval(kFailureShownMs);
+    m_navigation.setSkipWaitHandler([this] { m_skipTimer.start(); });
+    QObject::connect(&m_skipTimer, &QTimer::timeout, [this] { m_dispatcher.SkipTimer_Timeout(); });
+    QObject::connect(&m_form.MediaPlayer1(), &MediaPlayerWidget::failed, [this] { m_dispatcher.MediaPlayer1_Failed(); });
+    // The list marks the current entry after every move.
+    m_navigation.setMovedHandler([this] { m_model.setCurrentEntry(m_store.lngNowIndex); });
     // The desktop's screen saver waits while a video picture plays.
     QObject::connect(&m_form.MediaPlayer1(), &MediaPlayerWidget::videoPlayingChanged, &m_screenSaver,
                      &ScreenSaverInhibitor::setVideoPlaying);
@@ -48,6 +56,9 @@ Composition::~Composition()
     m_form.setDispatcher(nullptr);
     m_playlist.setEditedHandler({});
     m_form.MediaPlayer1().setEndOfMediaHandler({});
+    m_navigation.setSkipWaitHandler({});
+    m_navigation.setMovedHandler({});
+    QObject::disconnect(&m_form.MediaPlayer1(), &MediaPlayerWidget::failed, nullptr, nullptr);
 }
 
 } // namespace kinoru

@@ -2,7 +2,8 @@
 // The one place that creates the program's objects and wires them together:
 // the playlist store and its list, playback control on the window's player,
 // navigation, media import, the shell services, command routing and the
-// application-wide reporter, and the screen saver held off while a video plays.
+// application-wide reporter, the screen saver held off while a video plays, and
+// the wait before a failed file is skipped.
 #include "CommandDispatcher.h"
 #include "Form1.h"
 #include "MessageBoxReporter.h"
@@ -20,10 +21,16 @@
 #include "playlist/PlaylistModel.h"
 #include "playlist/PlaylistStore.h"
 
+#include <QTimer>
+
 namespace kinoru {
 
 class Composition {
 public:
+    // How long the message of a file that failed during the automatic advance
+    // stays in sight before the next entry plays.
+    static constexpr int kFailureShownMs = 2000;
+
     Composition();
     // With other import and shell services in place of the real ones (the
     // window's tests record what reaches them).
@@ -55,6 +62,7 @@ private:
     DesktopShellServices m_shell;
     CommandDispatcher m_dispatcher;
     ScreenSaverInhibitor m_screenSaver;
+    QTimer m_skipTimer;
 };
 
 } // namespace kinoru

@@ -4,6 +4,7 @@
 #include "CommandDispatcher.h"
 #include "DesignRects.h"
 #include "Pictures.h"
+#include "PlaylistDelegate.h"
 #include "WidgetControl.h"
 #include "WindowTexts.h"
 #include "common/KinoruError.h"
@@ -151,6 +152,7 @@ void Form1::buildControls()
     m_list1->setUniformItemSizes(true);
     m_list1->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_list1->setAccessibleName(kPlaylistName.toString());
+    m_list1->setItemDelegate(new PlaylistDelegate(m_list1));
     // Files and folders dropped from a file manager are added to the list.
     m_list1->viewport()->setAcceptDrops(true);
 
@@ -170,7 +172,14 @@ void Form1::buildControls()
     // The role first: naming a widget already makes its accessible interface.
     setAccessibleRole(m_mediaPlayer1, QAccessible::Animation);
     m_mediaPlayer1->setAccessibleName(kPlayerName.toString());
-    connect(m_mediaPlayer1, &MediaPlayerWidget::videoShownChanged, this, &Form1::stackLogo);
+    connect(m_mediaPlayer1, &MediaPlayerWidget::videoShownChanged, this, [this](bool shown) {
+        m_videoShown = shown;
+        stackLogo();
+    });
+    connect(m_mediaPlayer1, &MediaPlayerWidget::messageShownChanged, this, [this](bool shown) {
+        m_messageShown = shown;
+        stackLogo();
+    });
 
     m_picture1 = new QLabel(m_client);
     m_picture1->setObjectName(QStringLiteral("Picture1"));
@@ -208,7 +217,7 @@ void Form1::buildControls()
     const DesignRect pictureRect{kDesignPicture1Left, kDesignPicture1Top, m_twips.fromPixels(kLogoSize.width()),
                                  m_twips.fromPixels(kLogoSize.height())};
     m_pictureRect = std::make_unique<WidgetControl>(m_picture1, m_twips, pictureRect);
-    stackLogo(false);
+    stackLogo();
 
     m_layout = std::make_unique<WindowLayout>(
         LayoutControls{*m_list1Rect, *m_label1Rect, *m_text1Rect, *m_playerRect, *m_pictureRect, m_statusBarRect,
@@ -514,18 +523,23 @@ void Form1::clipLogo()
     // The logo keeps its own size, centred on the player, but shows only inside
     // the player's area: where that area is narrower or lower than the logo, the
     // list, the splitter and the banner stay in sight and take their own presses.
-    const QRect shown = m_picture1->geometry().intersected(m_mediaPlayer1->geometry());
+    // While the player shows a picture or a message, none of the logo shows: the
+    // two are native windows once libmpv draws, and a native window keeps its
+    // place in the stack whatever the widgets' order says.
+    const bool playerShows = m_videoShown || m_messageShown;
+    const QRect shown = playerShows ? QRect() : m_picture1->geometry().intersected(m_mediaPlayer1->geometry());
     // An empty region would lift the mask; a point outside the logo hides it all.
     m_picture1->setMask(shown.isEmpty() ? QRegion(-1, -1, 1, 1) : QRegion(shown.translated(-m_picture1->pos())));
 }
 
-void Form1::stackLogo(bool videoShown)
+void Form1::stackLogo()
 {
-    // The logo stands above the player until a video picture is shown.
-    if (videoShown)
+    // The logo stands above the player until a video picture or a message is shown.
+    if (m_videoShown || m_messageShown)
         m_picture1->stackUnder(m_mediaPlayer1);
     else
         m_mediaPlayer1->stackUnder(m_picture1);
+    clipLogo();
 }
 
 } // namespace kinoru

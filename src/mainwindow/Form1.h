@@ -92,7 +92,7 @@ private:
     bool List1_KeyDown(const QKeyEvent& key);
     void List1_DragDrop(QDropEvent& drop);
     void clipLogo();
-    void stackLogo(bool videoShown);
+    void stackLogo();
 
     Twips m_twips;
     QWidget* m_client = nullptr;
@@ -122,6 +122,10 @@ private:
     std::unique_ptr<WindowLayout> m_layout;
 
     CommandDispatcher* m_dispatcher = nullptr;
+    // What the player's area shows, as the player last said: the logo stands
+    // above it only while it shows neither.
+    bool m_videoShown = false;
+    bool m_messageShown = false;
 };
 
 } // namespace kinoru

@@ -201,6 +201,7 @@ void MediaPlayerWidget::ensureEngine()
     followPointer(m_view);
 
     connect(m_view, &MpvRenderView::ready, this, [this] {
+        showPicture();
         try {
             if (m_tracker.file().waitingForView)
                 load();
@@ -229,15 +230,22 @@ void MediaPlayerWidget::setFileName(const QString& path)
         close();
         return;
     }
-    checkMediaFile(path);
+    try {
+        checkMediaFile(path);
+        if (isMidiFile(path))
+            MidiPcmStream::checkPlayable(path);
+    } catch (const KinoruError& e) {
+        // The file before stops and the refusal shows where the picture would.
+        close();
+        showMessage(e.message());
+        throw;
+    }
     if (isMetafile(path)) {
         ensureEngine();
         clearMessage();
         openMetafile(path, true);
         return;
     }
-    if (isMidiFile(path))
-        MidiPcmStream::checkPlayable(path);
     ensureEngine();
     clearMessage();
     m_metafilePath.clear();
@@ -309,6 +317,7 @@ void MediaPlayerWidget::failMetafile(const QString& text)
     armHeardTimer();
     showMessage(text);
     updateVideoShown();
+    emit failed();
 }
 
 void MediaPlayerWidget::load()
@@ -638,20 +647,34 @@ void MediaPlayerWidget::showMessage(const QString& text)
 {
     if (!m_message)
         return;
+    const bool wasShown = !m_message->isHidden();
     m_message->setText(text);
     m_message->show();
     m_message->raise();
     // The picture's native window would cover the message; no picture plays while one shows.
-    if (m_view)
-        m_view->hide();
+    showPicture();
+    if (!wasShown)
+        emit messageShownChanged(true);
 }
 
 void MediaPlayerWidget::clearMessage()
 {
-    if (m_message)
-        m_message->hide();
-    if (m_view)
-        m_view->show();
+    if (!m_message || m_message->isHidden())
+        return;
+    m_message->hide();
+    showPicture();
+    emit messageShownChanged(false);
+}
+
+void MediaPlayerWidget::showPicture()
+{
+    if (!m_view || !m_message)
+        return;
+    // libmpv's native window stands above every widget in its place, the host's
+    // logo included: it is in sight only while it has a video picture to show
+    // and no message, and until libmpv can draw there (it needs a window shown).
+    const bool wanted = m_message->isHidden() && (m_videoShown || !m_view->isReady());
+    m_view->setVisible(wanted);
 }
 
 void MediaPlayerWidget::onMpvEvent(const mpv_event& event)
@@ -779,6 +802,7 @@ void MediaPlayerWidget::onFileFailed()
         return;
     }
     showMessage(failureText(m_tracker.file()));
+    emit failed();
 }
 
 void MediaPlayerWidget::onPlayedToEnd()
@@ -828,7 +852,10 @@ void MediaPlayerWidget::updateVideoShown()
 {
     updateControls();
     const PlayingFile& file = m_tracker.file();
-    const bool shown = m_hasVideo && !file.path.isEmpty();
+    // The output parameters go between two files even when a video follows a
+    // video without a gap; the file's own video track bridges that moment, so
+    // the picture's window stays while libmpv still hands it frames.
+    const bool shown = (m_hasVideo || file.hasVideo) && !file.path.isEmpty();
     // By the file's own tracks: the output parameters may still be those of the file before.
     const bool playing = file.hasVideo && file.phase == PlayingFile::Phase::Playing && file.playWhenLoaded;
     if (playing != m_videoPlaying) {
@@ -840,6 +867,7 @@ void MediaPlayerWidget::updateVideoShown()
     m_videoShown = shown;
     if (m_view)
         m_view->setShowingVideo(shown);
+    showPicture();
     emit videoShownChanged(shown);
     // The host may restack its own widgets on this; full screen stays on top.
     if (m_fullScreenHost && m_surface)

@@ -69,6 +69,11 @@ signals:
     void endReached();
     // The first frame of the current file has been drawn.
     void firstFrameDrawn();
+    // The current file has failed and its message shows; never raised for a
+    // path that setFileName refuses (that throws).
+    void failed();
+    // A message starts or stops being shown in the picture's area.
+    void messageShownChanged(bool shown);
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -116,6 +121,7 @@ private:
     void onControlsRead(const mpv_event& event);
     void showMessage(const QString& text);
     void clearMessage();
+    void showPicture();
 
     std::unique_ptr<MpvSession> m_session;
     // The picture's area: the render view and the message above it. It moves

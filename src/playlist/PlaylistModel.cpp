@@ -52,6 +52,10 @@ QVariant PlaylistModel::data(const QModelIndex& index, int role) const
     case Qt::AccessibleTextRole:
     case Qt::ToolTipRole:
         return shownLine(index.row());
+    case Qt::AccessibleDescriptionRole:
+        return index.row() + 1 == m_current ? QStringLiteral("再生中") : QVariant();
+    case kCurrentRole:
+        return index.row() + 1 == m_current ? QVariant(true) : QVariant();
     default:
         return {};
     }
@@ -68,6 +72,19 @@ QString PlaylistModel::shownLine(int row) const
             c = QChar::ReplacementCharacter;
     }
     return text;
+}
+
+void PlaylistModel::setCurrentEntry(qint32 slot)
+{
+    if (slot == m_current)
+        return;
+    const qint32 left = m_current;
+    m_current = slot;
+    // Rows count from 0, slots from 1; a slot beyond the rows shown marks none.
+    for (const qint32 row : {left - 1, slot - 1}) {
+        if (row >= 0 && row < rowCount())
+            emit dataChanged(index(row), index(row), {kCurrentRole, Qt::AccessibleDescriptionRole});
+    }
 }
 
 void PlaylistModel::flush()

@@ -4,6 +4,8 @@
 // changes, not what the list holds. The view learns of the changes once per turn
 // of the event loop, not once per edit: until then it is shown the paths it was
 // told last, so what it draws always agrees with its row count.
+// The current entry's row answers kCurrentRole with true and says so to screen
+// readers; the view draws it marked, its text and the selection untouched.
 #include "ListView.h"
 
 #include <QAbstractListModel>
@@ -18,6 +20,9 @@ struct PlaylistStore;
 class PlaylistModel : public QAbstractListModel, public ListView {
     Q_OBJECT
 public:
+    // True on the row of the current entry (lngNowIndex), absent elsewhere.
+    static constexpr int kCurrentRole = Qt::UserRole + 1;
+
     explicit PlaylistModel(QObject* parent = nullptr);
 
     // ListView: answers at once from what the store gave, whatever the view was told.
@@ -32,6 +37,10 @@ public:
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
 
+    // The current entry by its slot number (0 for none); the view redraws the
+    // rows it leaves and reaches.
+    void setCurrentEntry(qint32 slot);
+
     // Tells the view of every change since the last time. Queued by the first
     // change of each turn of the event loop; callable directly.
     void flush();
@@ -45,6 +54,7 @@ private:
     qint32 m_written = 0;                    // lines the store gave
     // Entry paths as the view was told them (shared with the store, not copied).
     std::vector<QString> m_shown;
+    qint32 m_current = 0;                    // slot of the current entry
     bool m_flushQueued = false;
     QItemSelectionModel m_selection;
 };

@@ -18,7 +18,9 @@
 #include <QAction>
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QListView>
@@ -336,14 +338,19 @@ TEST_F(BadInput, FilesThatChangeOrCannotBeReadWhileListed)
     EXPECT_FALSE(player().isVideoShown());
     expectIntact(lines);
 
-    // At its end the list wraps to the deleted file: the box comes up from the end
-    // of media, once, and playing stops there.
+    // At its end the list wraps to the deleted file: reached by the automatic
+    // advance, its message shows in the player's area, no box, and about two
+    // seconds later the advance goes on to the next entry.
     ASSERT_EQ(entryOf("swapped.mpg"), 3);
-    ASSERT_TRUE(waitFor([&] { return !m_boxes.isEmpty(); }));
-    EXPECT_TRUE(m_boxes.join(u'\n').contains(u"gone.mpg"_s)) << m_boxes.join(u'\n').toStdString();
+    ASSERT_TRUE(waitFor([&] { return player().messageText().contains(u"gone.mpg"_s); }));
+    QElapsedTimer shown;
+    shown.start();
     EXPECT_EQ(store().lngNowIndex, entryOf("gone.mpg"));
-    QTest::qWait(2000);
-    EXPECT_EQ(m_boxes.size(), 1);
+    ASSERT_TRUE(waitFor([&] { return store().lngNowIndex != entryOf("gone.mpg"); }));
+    EXPECT_GE(shown.elapsed(), 1500);
+    EXPECT_EQ(store().lngNowIndex, entryOf("locked.mpg"));
+    EXPECT_TRUE(m_boxes.isEmpty()) << m_boxes.join(u'\n').toStdString();
+    app.playback().MediaClose();
     expectIntact(lines);
 
     // Without read permission, as a user other than root.
@@ -376,9 +383,10 @@ TEST_F(BadInput, NotAFileThroughTheFileDialog)
     expectIntact(lines);
 }
 
-// The end of a good file leads into failing entries: playing stops on the first
-// of them with its message; started on any of them, it stays there.
-TEST_F(BadInput, FailingEntriesAfterAGoodOneStopOnTheFirst)
+// The end of a good file leads into failing entries: each shows its message for
+// about two seconds and is skipped, until the good one plays again. Started on
+// any of them by the user, it stays there.
+TEST_F(BadInput, FailingEntriesAfterAGoodOneAreSkippedInTurn)
 {
     put("a-good.mpg", s_video);
     put("b-cut.mpg", s_video.left(s_video.size() / 200));
@@ -389,32 +397,40 @@ TEST_F(BadInput, FailingEntriesAfterAGoodOneStopOnTheFirst)
     const QStringList lines = shownLines(*list());
     ASSERT_EQ(lines.size(), 5);
 
-    int starts = 0;
-    QObject::connect(&player(), &MediaPlayerWidget::endReached, [&] { ++starts; });
+    int ends = 0;
+    QObject::connect(&player(), &MediaPlayerWidget::endReached, [&] { ++ends; });
     Outcome outcome = play(1);
     ASSERT_TRUE(outcome.played) << outcome.describe();
-    // The good file ends, the next one fails and playing stops there.
-    ASSERT_TRUE(waitFor([&] { return !player().messageText().isEmpty() || !m_boxes.isEmpty(); }));
-    const qint32 stoppedAt = store().lngNowIndex;
-    const QString message = player().messageText();
-    EXPECT_EQ(stoppedAt, 2) << message.toStdString() << m_boxes.join(u'|').toStdString();
-    // Nothing more happens: no entry after it is tried.
-    QTest::qWait(6000);
-    EXPECT_EQ(store().lngNowIndex, stoppedAt);
-    EXPECT_EQ(player().messageText(), message);
-    EXPECT_EQ(starts, 1);
+    // Each failing entry in turn, its message in sight for about two seconds.
+    for (int entry = 2; entry <= 5; ++entry) {
+        SCOPED_TRACE(entry);
+        ASSERT_TRUE(waitFor([&] { return store().lngNowIndex == entry && !player().messageText().isEmpty(); }))
+            << store().lngNowIndex;
+        QElapsedTimer shown;
+        shown.start();
+        EXPECT_TRUE(player().messageText().contains(QFileInfo(store().strFiles[entry]).fileName()))
+            << player().messageText().toStdString();
+        ASSERT_TRUE(waitFor([&] { return store().lngNowIndex != entry; }));
+        EXPECT_GE(shown.elapsed(), 1500);
+    }
+    // Back to the good one, which plays again.
+    EXPECT_EQ(store().lngNowIndex, 1);
+    EXPECT_TRUE(waitFor([&] { return player().messageText().isEmpty() && player().position() > 0.1; }));
+    EXPECT_EQ(ends, 1);
+    EXPECT_TRUE(m_boxes.isEmpty()) << m_boxes.join(u'|').toStdString();
     expectIntact(lines);
 
-    // Started on each failing entry in turn, each stays where it is.
-    for (int entry = 2; entry <= 5; ++entry) {
+    // Started by the user on a failing entry (an empty file, a file of noise),
+    // each stays where it is.
+    for (int entry : {3, 5}) {
         SCOPED_TRACE(entry);
         outcome = play(entry);
         EXPECT_FALSE(outcome.played) << outcome.describe();
-        QTest::qWait(1000);
+        QTest::qWait(2500);
         EXPECT_EQ(store().lngNowIndex, entry);
+        EXPECT_EQ(player().messageText(), outcome.playerMessage);
         expectIntact(lines);
     }
-    EXPECT_EQ(starts, 1);
 }
 
 } // namespace
@@ -424,21 +440,44 @@ namespace kinoru {
 namespace {
 
 // Every entry fails, each a cut file that libmpv opens and ends at once with
-// nothing of it played: the first stops with its message, nothing cycles.
-TEST_F(BadInput, EveryEntryFailingStopsInOneState)
+// nothing of it played. Chosen by the user, the first stays with its message.
+// Reached by the automatic advance, each is skipped in turn until every entry
+// has failed in the pass: playing stops there, its message in sight, no loop.
+TEST_F(BadInput, EveryEntryFailingStopsAfterOnePass)
 {
-    for (const char* name : {"1.mpg", "2.mpg", "3.mpg"})
+    put("1.mpg", s_video);
+    for (const char* name : {"2.mpg", "3.mpg"})
         put(name, s_video.left(s_video.size() / 500));
     importFolder();
     const QStringList lines = shownLines(*list());
     int ends = 0;
     QObject::connect(&player(), &MediaPlayerWidget::endReached, [&] { ++ends; });
-    const Outcome outcome = play(1);
-    EXPECT_FALSE(outcome.played) << outcome.describe();
-    EXPECT_TRUE(outcome.playerMessage.contains(u"1.mpg"_s)) << outcome.describe();
-    QTest::qWait(3000);
-    EXPECT_EQ(ends, 0);
+    QList<qint32> failedAt;
+    QObject::connect(&player(), &MediaPlayerWidget::failed, [&] { failedAt << store().lngNowIndex; });
+
+    // The first plays, and is cut while it does: the pass that follows finds
+    // nothing to play, itself included.
+    Outcome outcome = play(1);
+    ASSERT_TRUE(outcome.played) << outcome.describe();
+    ASSERT_EQ(::unlink(at("1.mpg").constData()), 0);  // a new file: libmpv reads on in the old one
+    put("1.mpg", s_video.left(s_video.size() / 500));
+    ASSERT_TRUE(waitFor([&] { return failedAt.size() == 3; }, 3 * kWait));
+    EXPECT_EQ(failedAt, (QList<qint32>{2, 3, 1}));
+    QTest::qWait(4000);
+    EXPECT_EQ(failedAt.size(), 3) << "no second pass";
+    EXPECT_EQ(ends, 1);
     EXPECT_EQ(store().lngNowIndex, 1);
+    EXPECT_TRUE(player().messageText().contains(u"1.mpg"_s)) << player().messageText().toStdString();
+    EXPECT_TRUE(m_boxes.isEmpty()) << m_boxes.join(u'|').toStdString();
+    expectIntact(lines);
+
+    // Chosen by the user, a failing entry stays.
+    outcome = play(2);
+    EXPECT_FALSE(outcome.played) << outcome.describe();
+    EXPECT_TRUE(outcome.playerMessage.contains(u"2.mpg"_s)) << outcome.describe();
+    QTest::qWait(3000);
+    EXPECT_EQ(ends, 1);
+    EXPECT_EQ(store().lngNowIndex, 2);
     EXPECT_EQ(player().messageText(), outcome.playerMessage);
     expectIntact(lines);
 }

@@ -215,6 +215,8 @@ TEST(ReportingPaths, HandAFailureToTheReporterOnce)
     rig.dispatcher.Toolbar1_ButtonClick(QStringLiteral("ファイルを追加する"));
     rig.player.failOn = QStringLiteral("setFileName");
     rig.dispatcher.List1_DblClick();
+    // A file the advance reaches and the player refuses shows in the player's
+    // area and is skipped, with no box in the way.
     rig.dispatcher.MediaPlayer1_EndOfStream(0);
     rig.player.failOn = QStringLiteral("setDisplaySize");
     rig.dispatcher.Toolbar2_ButtonMenuClick(QStringLiteral("200%"));
@@ -222,9 +224,38 @@ TEST(ReportingPaths, HandAFailureToTheReporterOnce)
               QStringList({QStringLiteral("再生|play failed on purpose"),
                            QStringLiteral("ファイルを追加する|AddMediaFile failed on purpose"),
                            QStringLiteral("プレイリストの項目を開く|setFileName failed on purpose"),
-                           QStringLiteral("次のファイルの再生|setFileName failed on purpose"),
                            QStringLiteral("表示サイズ「200%」|setDisplaySize failed on purpose")}));
     EXPECT_EQ(rig.quits, 0);
+}
+
+// The user acting on a failed file during the wait before its skip keeps it:
+// play, stop and close, from the menu or the lower toolbar.
+TEST(FailedFileSkip, UserActingOnTheFileDuringTheWaitKeepsIt)
+{
+    struct Case { const char* command; bool fromMenu; };
+    for (const Case c : {Case{"play", true}, Case{"停止", false}, Case{"閉じる", false}, Case{"close", true}}) {
+        SCOPED_TRACE(c.command);
+        Rig rig;
+        int waits = 0;
+        rig.navigation.setSkipWaitHandler([&] { ++waits; });
+        rig.dispatcher.MediaPlayer1_EndOfStream(0);  // on to entry 3
+        rig.dispatcher.MediaPlayer1_Failed();
+        ASSERT_EQ(waits, 1);
+        if (c.fromMenu)
+            rig.dispatcher.menuClick(menuEntry(QString::fromUtf8(c.command)));
+        else
+            rig.dispatcher.Toolbar2_ButtonClick(QString::fromUtf8(c.command));
+        rig.player.calls.clear();
+        rig.dispatcher.SkipTimer_Timeout();
+        EXPECT_TRUE(rig.player.calls.isEmpty()) << rig.player.calls.join(u' ').toStdString();
+        EXPECT_EQ(rig.store.lngNowIndex, 3);
+    }
+    // Left alone, the skip follows the wait.
+    Rig rig;
+    rig.dispatcher.MediaPlayer1_EndOfStream(0);
+    rig.dispatcher.MediaPlayer1_Failed();
+    rig.dispatcher.SkipTimer_Timeout();
+    EXPECT_EQ(rig.store.lngNowIndex, 1);
 }
 
 TEST(EscapeRule, LeavesFullScreenFirstThenQuits)

@@ -11,9 +11,11 @@
 #include "playback/MediaPlayerWidget.h"
 #include "platform/NativePath.h"
 #include "platform/SystemColors.h"
+#include "playlist/PlaylistModel.h"
 #include "shell/DesktopShellServices.h"
 #include "shell/ShellServices.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
 #include <QDir>
@@ -33,6 +35,7 @@
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
+#include <QToolTip>
 #include <QWindow>
 #include <gtest/gtest.h>
 
@@ -621,6 +624,228 @@ TEST_F(Window, LogoNeverCoversTheListOrTheSplitter)
     const QPoint grip(form().Label1()->geometry().center().x(), logo.center().y());
     dragInWindow(form(), grip, {{grip.x() - 50, grip.y()}, {300, grip.y()}});
     EXPECT_NEAR(listRightEdge(grabClient(form(), u"mainwindow-logo-band-drag.png"_qs), row), 301, 2);
+}
+
+// A toolbar button of the lower toolbar, clicked as a user would.
+void clickToolbar2(Form1& form, const QString& caption)
+{
+    for (QAction* action : form.Toolbar2()->actions()) {
+        if (action->text() == caption) {
+            QWidget* button = form.Toolbar2()->widgetForAction(action);
+            QTest::mouseClick(button, Qt::LeftButton, {}, button->rect().center());
+            return;
+        }
+    }
+    ADD_FAILURE() << "no button " << qPrintable(caption);
+}
+
+// The current entry was invisible in the list: nothing told which line played.
+TEST_F(Window, ListMarksTheCurrentEntryAfterEveryMoveAndEdit)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    for (const char* name : {"a.wav", "b.wav", "c.wav"}) {
+        const QString path = folder.filePath(QString::fromLatin1(name));
+        ASSERT_TRUE(test::writeWav(path, 30, 8000, 1));  // longer than the test: no advance of its own
+        program.playlist().ListAdd(path);
+    }
+    QListView* list = form().List1();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return list->model()->rowCount() == 3; }, kTimeoutMs));
+    const auto rowOf = [&](const QImage& shot, int row) {
+        return shot.copy(list->visualRect(list->model()->index(row, 0)).translated(list->viewport()->mapTo(
+            form().clientArea(), QPoint(0, 0))));
+    };
+    const auto rowShot = [&](int row) { return rowOf(grabClient(form(), u"list-marker.png"_qs), row); };
+    const QImage start = grabClient(form(), u"list-marker.png"_qs);
+    const QImage plain[3] = {rowOf(start, 0), rowOf(start, 1), rowOf(start, 2)};
+    const QStringList lines{u"1  a.wav"_qs, u"2  b.wav"_qs, u"3  c.wav"_qs};
+    const auto expectMarked = [&](int marked, const char* when) {
+        SCOPED_TRACE(when);
+        QAccessibleInterface* table = QAccessible::queryAccessibleInterface(list);
+        ASSERT_NE(table, nullptr);
+        const QImage shot = grabClient(form(), u"list-marker.png"_qs);
+        for (int row = 0; row < 3; ++row) {
+            SCOPED_TRACE(row);
+            EXPECT_EQ(rowOf(shot, row) != plain[row], row == marked);
+            EXPECT_EQ(list->model()->index(row, 0).data().toString(), lines[row]);
+            QAccessibleInterface* cell = table->child(row);
+            ASSERT_NE(cell, nullptr);
+            EXPECT_EQ(cell->text(QAccessible::Description).contains(u"再生中"_qs), row == marked);
+        }
+    };
+    expectMarked(-1, "at start");
+
+    clickToolbar2(form(), u"次のファイル"_qs);
+    expectMarked(0, "after next");
+    clickToolbar2(form(), u"次のファイル"_qs);
+    expectMarked(1, "after next again");
+    EXPECT_FALSE(list->selectionModel()->hasSelection());  // the marker is no selection
+    clickToolbar2(form(), u"前のファイル"_qs);
+    expectMarked(0, "after previous");
+
+    // A double-click selects its line and marks it.
+    const QPoint third = list->visualRect(list->model()->index(2, 0)).center();
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, third);
+    QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, third);
+    ASSERT_EQ(program.store().lngNowIndex, 3);
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(list->model()->index(0, 0)).center());
+    program.playlist().ListRemove();  // the selection is gone: the list is drawn as it was
+    ASSERT_TRUE(QTest::qWaitFor([&] { return list->model()->rowCount() == 2; }, kTimeoutMs));
+    // Slot 3 is empty now: no line is marked, until an addition fills it again.
+    QTest::qWait(100);
+    for (int row = 0; row < 2; ++row)
+        EXPECT_FALSE(list->model()->index(row, 0).data(PlaylistModel::kCurrentRole).toBool());
+    program.playlist().ListAdd(folder.filePath(u"a.wav"_qs));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return list->model()->rowCount() == 3; }, kTimeoutMs));
+    EXPECT_NE(rowShot(2), plain[2]) << "the entry in the current slot again";
+    program.playback().MediaClose();
+}
+
+// A line too long for the list shows its whole text as a tooltip; one that fits shows none.
+TEST_F(Window, LongLinesShowTheirWholeNameAsATooltip)
+{
+    const QString longName = QString(u"長い名前の映像ファイル"_qs).repeated(6) + u".mpg"_qs;
+    program.playlist().ListAdd(u"/media/"_qs + longName);
+    program.playlist().ListAdd(u"/media/short.mpg"_qs);
+    QListView* list = form().List1();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return list->model()->rowCount() == 2; }, kTimeoutMs));
+    struct Case { int row; bool tip; };
+    for (const Case c : {Case{0, true}, Case{1, false}}) {
+        SCOPED_TRACE(c.row);
+        QToolTip::hideText();
+        ASSERT_TRUE(QTest::qWaitFor([] { return !QToolTip::isVisible(); }, kTimeoutMs));
+        const QRect line = list->visualRect(list->model()->index(c.row, 0));
+        const QPoint at(line.left() + 20, line.center().y());
+        QTest::mouseMove(list->viewport(), at);
+        QHelpEvent help(QEvent::ToolTip, at, list->viewport()->mapToGlobal(at));
+        QApplication::sendEvent(list->viewport(), &help);
+        if (!c.tip) {
+            QTest::qWait(500);
+            EXPECT_FALSE(QToolTip::isVisible());
+            continue;
+        }
+        ASSERT_TRUE(QTest::qWaitFor([] { return QToolTip::isVisible(); }, kTimeoutMs));
+        EXPECT_EQ(QToolTip::text(), u"1  "_qs + longName);
+        // The tip is on the screen: its rectangle holds drawn text, not one colour.
+        QWidget* tip = nullptr;
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            if (w->inherits("QTipLabel") && w->isVisible())
+                tip = w;
+        }
+        ASSERT_NE(tip, nullptr);
+        QTest::qWait(200);
+        const QImage shot = form().screen()->grabWindow(0, tip->x(), tip->y(), tip->width(), tip->height()).toImage();
+        QSet<QRgb> colours;
+        for (int y = 0; y < shot.height(); ++y)
+            for (int x = 0; x < shot.width(); ++x)
+                colours.insert(shot.pixel(x, y));
+        EXPECT_GT(colours.size(), 2);
+    }
+    QToolTip::hideText();
+}
+
+// The share of the logo's lettering and stars (its pixels that are not black)
+// that a screenshot of the client area shows as drawn.
+double logoShown(Form1& form, const QImage& shot)
+{
+    const QRect logo = form.Picture1()->geometry().intersected(form.MediaPlayer1().geometry());
+    const QImage picture = logoPicture().toImage().convertToFormat(QImage::Format_RGB32);
+    const QPoint origin = form.Picture1()->pos();
+    int lit = 0;
+    int same = 0;
+    for (int y = logo.top(); y <= logo.bottom(); ++y) {
+        for (int x = logo.left(); x <= logo.right(); ++x) {
+            const QRgb want = picture.pixel(x - origin.x(), y - origin.y());
+            if (qGray(want) < 40)
+                continue;
+            ++lit;
+            same += shot.pixel(x, y) == want;
+        }
+    }
+    return lit ? double(same) / lit : 0;
+}
+
+// Double-clicks line `row` of the list as a user would.
+void doubleClickLine(Form1& form, int row)
+{
+    QListView* list = form.List1();
+    const QPoint at = list->visualRect(list->model()->index(row, 0)).center();
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
+    QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, at);
+}
+
+// A file that could not be played set its message, but the logo stood above
+// the player and covered it: the user saw the logo and nothing else.
+TEST_F(Window, FailureMessageIsReadableOverTheLogo)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    struct Case { const char* name; QByteArray content; };
+    const Case cases[] = {{"empty.mpg", {}}, {"text.avi", "This is not a video, only a few words of text.\n"}};
+    for (const Case& c : cases) {
+        QFile file(folder.filePath(QString::fromLatin1(c.name)));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(c.content);
+        file.close();
+        program.playlist().ListAdd(file.fileName());
+    }
+    ASSERT_TRUE(QTest::qWaitFor([&] { return form().List1()->model()->rowCount() == 2; }, kTimeoutMs));
+    MediaPlayerWidget& player = form().MediaPlayer1();
+    for (int row = 0; row < 2; ++row) {
+        SCOPED_TRACE(cases[row].name);
+        doubleClickLine(form(), row);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return player.messageText().contains(QString::fromLatin1(cases[row].name)); },
+                                    kTimeoutMs));
+        // What the screen shows where the message stands is the message as drawn on its own.
+        auto* message = player.findChild<QLabel*>();
+        ASSERT_NE(message, nullptr);
+        const QImage drawn = message->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        const QImage shot = grabClient(form(), u"failure-message.png"_qs);
+        const QImage onScreen = shot.copy(QRect(message->mapTo(form().clientArea(), QPoint(0, 0)), message->size()));
+        ASSERT_EQ(onScreen.size(), drawn.size());
+        int differing = 0;
+        for (int y = 0; y < drawn.height(); ++y)
+            for (int x = 0; x < drawn.width(); ++x)
+                differing += onScreen.pixel(x, y) != drawn.pixel(x, y);
+        EXPECT_LT(differing, drawn.width() * drawn.height() / 100);
+        EXPECT_LT(logoShown(form(), shot), 0.5);
+    }
+    // Closed, the area is idle again and the logo comes back.
+    clickToolbar2(form(), u"閉じる"_qs);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return logoShown(form(), grabClient(form(), u"failure-closed.png"_qs)) > 0.99; },
+                                kTimeoutMs));
+}
+
+// A sound-only file played on a black area, without the logo, also right
+// after a video: whether a picture shows must follow the current file.
+TEST_F(Window, LogoShowsForSoundOnlyFilesAlsoAfterAVideo)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString video = folder.filePath(u"video.mpg"_qs);
+    const QString tone = folder.filePath(u"tone.mp3"_qs);
+    ASSERT_TRUE(test::makeVideo(video, 1.5));
+    ASSERT_TRUE(test::runFfmpeg({"-f", "lavfi", "-i", "sine=frequency=440:duration=20", "-c:a", "libmp3lame", tone}));
+    program.playlist().ListAdd(tone);
+    program.playlist().ListAdd(video);
+    program.playlist().ListAdd(tone);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return form().List1()->model()->rowCount() == 3; }, kTimeoutMs));
+    MediaPlayerWidget& player = form().MediaPlayer1();
+
+    // The first file the player is given is sound alone.
+    doubleClickLine(form(), 0);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return player.position() > 0.3; }, kTimeoutMs));
+    EXPECT_GT(logoShown(form(), grabClient(form(), u"sound-first.png"_qs)), 0.99);
+
+    // A video covers the logo with its picture; the automatic advance goes on to the sound.
+    clickToolbar2(form(), u"次のファイル"_qs);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return player.isVideoShown() && player.position() > 0.3; }, kTimeoutMs));
+    EXPECT_LT(logoShown(form(), grabClient(form(), u"sound-video.png"_qs)), 0.5);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return program.store().lngNowIndex == 3 && player.position() > 0.3; },
+                                kTimeoutMs));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return logoShown(form(), grabClient(form(), u"sound-after-video.png"_qs)) > 0.99; },
+                                5000));
+    program.playback().MediaClose();
 }
 
 // What a user sees first, on a screenshot of the real window at its design size.

@@ -197,3 +197,88 @@ TEST(NavigationTest, CueIsWhatPlayNextWouldGive)
 
 } // namespace
 } // namespace kinoru
+
+namespace kinoru {
+namespace {
+
+// The rule for failed files, as a script of what happens: "end" (a file played
+// to its end), "fail" (the player reports the current file failed), "wait" (the
+// wait after a failure runs out), "next", "prev", "pick:N" (double-click on line
+// N), "stop" (the user acts on the current file).
+struct FailureCase {
+    const char* name;
+    QStringList entries;
+    QStringList refused;  // paths the player refuses at once (they throw)
+    QStringList script;
+    qint32 expectedIndex;
+    QStringList expectedOpens;
+    int expectedWaits;
+    friend void PrintTo(const FailureCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class FailureRuleTest : public ::testing::TestWithParam<FailureCase> {};
+
+TEST_P(FailureRuleTest, SkipsOnlyWhatTheAdvanceReachedAndStopsAfterOnePass)
+{
+    const FailureCase& c = GetParam();
+    Fixture f;
+    f.fill(c.entries);
+    f.player.refused = c.refused;
+    f.store->lngNowIndex = 1;
+    int waits = 0;
+    f.nav.setSkipWaitHandler([&] { ++waits; });
+    for (const QString& step : c.script) {
+        try {
+            if (step == u"end")
+                f.nav.advanceAtEnd(0);
+            else if (step == u"fail")
+                f.nav.currentFailed();
+            else if (step == u"wait")
+                f.nav.skipFailed();
+            else if (step == u"next")
+                f.nav.PlayNext();
+            else if (step == u"prev")
+                f.nav.PlayPrev();
+            else if (step == u"stop")
+                f.nav.cancelSkip();
+            else if (step.startsWith(u"pick:")) {
+                f.list.selected = qint16(step.mid(5).toInt());
+                f.nav.playSelected();
+            }
+        } catch (const KinoruError&) {
+            // A move the user made reports its failure through the window's reporter.
+        }
+    }
+    QStringList opens;
+    for (const QString& call : f.player.calls) {
+        if (call.startsWith(u"open:"))
+            opens << call.mid(5);
+    }
+    EXPECT_EQ(f.store->lngNowIndex, c.expectedIndex);
+    EXPECT_EQ(opens, c.expectedOpens);
+    EXPECT_EQ(waits, c.expectedWaits);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, FailureRuleTest,
+    ::testing::Values(
+        FailureCase{"reached_by_the_advance_is_skipped", kABC, {}, {"end", "fail", "wait"}, 3, {"/m/B", "/m/C"}, 1},
+        FailureCase{"double_click_stays", kABC, {}, {"pick:1", "fail", "wait"}, 2, {"/m/B"}, 0},
+        FailureCase{"next_button_stays", kABC, {}, {"next", "fail", "wait"}, 2, {"/m/B"}, 0},
+        FailureCase{"previous_button_stays", kABC, {}, {"prev", "fail", "wait"}, 3, {"/m/C"}, 0},
+        FailureCase{"every_entry_failed_stops_on_the_last", kABC, {},
+                    {"end", "fail", "wait", "fail", "wait", "fail", "wait"}, 1, {"/m/B", "/m/C", "/m/A"}, 2},
+        FailureCase{"a_file_that_plays_starts_a_new_pass", kABC, {},
+                    {"end", "fail", "wait", "fail", "wait", "end", "fail", "wait"}, 3,
+                    {"/m/B", "/m/C", "/m/A", "/m/B", "/m/C"}, 3},
+        FailureCase{"the_user_stopping_keeps_the_failed_file", kABC, {}, {"end", "fail", "stop", "wait"}, 2, {"/m/B"}, 1},
+        FailureCase{"a_choice_during_the_wait_wins", kABC, {}, {"end", "fail", "pick:2", "wait"}, 3, {"/m/B", "/m/C"}, 1},
+        FailureCase{"a_refused_path_is_skipped_too", kABC, {"/m/B"}, {"end", "wait"}, 3, {"/m/B", "/m/C"}, 1},
+        FailureCase{"every_path_refused_stops", kABC, {"/m/A", "/m/B", "/m/C"}, {"end", "wait", "wait", "wait"}, 1,
+                    {"/m/B", "/m/C", "/m/A"}, 2},
+        FailureCase{"a_refused_choice_stays", kABC, {"/m/B"}, {"next", "wait"}, 2, {"/m/B"}, 0},
+        FailureCase{"one_failing_entry_stops_at_once", {"/m/A"}, {}, {"end", "fail", "wait"}, 1, {"/m/A"}, 0}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace
+} // namespace kinoru

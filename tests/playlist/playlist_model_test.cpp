@@ -87,6 +87,43 @@ TEST_F(PlaylistModelTest, UndecodableBytesShowAsTheReplacementCharacter)
     EXPECT_EQ(store->strFiles[1], path);  // the store keeps the exact name
 }
 
+TEST_F(PlaylistModelTest, CurrentEntryIsMarkedWithoutTouchingTextOrSelection)
+{
+    for (const char* path : {"/a/A", "/a/B", "/a/C"})
+        playlist.ListAdd(path);
+    model.flush();
+    select(0);
+    const auto marked = [&] {
+        QList<int> rows;
+        for (int row = 0; row < model.rowCount(); ++row) {
+            if (model.index(row).data(PlaylistModel::kCurrentRole).toBool())
+                rows << row;
+        }
+        return rows;
+    };
+    QSignalSpy changed(&model, &QAbstractItemModel::dataChanged);
+    model.setCurrentEntry(2);
+    EXPECT_EQ(marked(), QList<int>{1});
+    EXPECT_EQ(model.index(1).data(Qt::AccessibleDescriptionRole).toString(), QStringLiteral("再生中"));
+    EXPECT_FALSE(model.index(0).data(Qt::AccessibleDescriptionRole).isValid());
+    model.setCurrentEntry(3);
+    EXPECT_EQ(marked(), QList<int>{2});
+    // The row left and the row reached are redrawn; nothing else changes.
+    ASSERT_EQ(changed.count(), 3);
+    EXPECT_EQ(changed.at(1).at(0).value<QModelIndex>().row(), 1);
+    EXPECT_EQ(changed.at(2).at(0).value<QModelIndex>().row(), 2);
+    EXPECT_EQ(model.index(2).data().toString(), "3  C");
+    EXPECT_EQ(model.ListIndex(), 0);
+
+    // Slot numbers beyond the list mark nothing, until the list grows to them.
+    model.setCurrentEntry(5);
+    EXPECT_TRUE(marked().isEmpty());
+    playlist.ListAdd("/a/D");
+    playlist.ListAdd("/a/E");
+    model.flush();
+    EXPECT_EQ(marked(), QList<int>{4});
+}
+
 TEST_F(PlaylistModelTest, FullPlaylistShowsEveryLine)
 {
     for (int i = 1; i <= kPlaylistCapacity; ++i)

@@ -1,0 +1,40 @@
+#include "PlaylistDelegate.h"
+
+#include "Pictures.h"
+#include "playlist/PlaylistModel.h"
+
+#include <QAbstractItemView>
+#include <QHelpEvent>
+#include <QToolTip>
+
+namespace kinoru {
+
+void PlaylistDelegate::initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const
+{
+    QStyledItemDelegate::initStyleOption(option, index);
+    if (!index.data(PlaylistModel::kCurrentRole).toBool())
+        return;
+    option->font.setBold(true);
+    const int side = option->fontMetrics.height();
+    option->icon = QIcon(toolbarPicture(u"play", QSize(side, side)));
+    option->decorationSize = QSize(side, side);
+    option->features |= QStyleOptionViewItem::HasDecoration;
+}
+
+bool PlaylistDelegate::helpEvent(QHelpEvent* event, QAbstractItemView* view, const QStyleOptionViewItem& option,
+                                 const QModelIndex& index)
+{
+    if (event->type() != QEvent::ToolTip || !index.isValid())
+        return QStyledItemDelegate::helpEvent(event, view, option, index);
+    // The line's own width as drawn, against the room the row has in sight.
+    QStyleOptionViewItem drawn = option;
+    initStyleOption(&drawn, index);
+    const int room = view->viewport()->width() - option.rect.left();
+    if (sizeHint(drawn, index).width() <= room) {
+        QToolTip::hideText();
+        return true;  // shown whole: no tooltip
+    }
+    return QStyledItemDelegate::helpEvent(event, view, option, index);
+}
+
+} // namespace kinoru

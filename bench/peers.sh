@@ -298,7 +298,7 @@ rows = [
     ("rss_mb", "idle resident memory after 2 s (MB)", "bare_qt", ["bare_qt", "bare_qt_text", "kinoru", "mpv", "vlc"],
      "build/src/kinoru", ("value", 45.0, "under 45 MB")),
     ("advance_ms", "automatic advance, overhead per entry of 50 x 0.2 s (ms)", "mpv", ["mpv", "kinoru"],
-     "bench/play_cpu_probe through the playlist", ("ratio", 1.2, "within 1.2x mpv")),
+     "bench/play_cpu_probe through the playlist", ("ratio", 1.0, "at most 1.0x mpv")),
     ("cpu_ms_per_s", "CPU time per second playing 320x240 MPEG-1, s 2-8 (ms/s)", "mpv", ["mpv", "vlc", "kinoru"],
      "bench/play_cpu_probe", ("ratio", 1.1, "within 1.1x mpv")),
     ("folder_s", "10000-file folder, open until the first picture is on the screen (s)", "mpv", ["mpv", "vlc", "kinoru"],

@@ -1,4 +1,5 @@
 #include "mainwindow/Composition.h"
+#include "platform/FreedMemoryPolicy.h"
 #include "platform/NoStoredSettings.h"
 
 #include <QApplication>
@@ -8,6 +9,8 @@
 
 int main(int argc, char** argv)
 {
+    kinoru::returnFreedMemoryToTheSystem();
+
     // Who the program is: its name, version, and the desktop entry that ties
     // its windows to its icon (on Wayland the window names it by this). No
     // display name: Qt would append it to every caption the window shows.

@@ -32,6 +32,8 @@ Composition::Composition(MediaImport& import, ShellServices& shell)
     m_form.setPlaylistModel(&m_model);
     // Menus, toolbars, keys and the list's double-click go through the dispatcher.
     m_form.setDispatcher(&m_dispatcher);
+    // Every edit of the list may change what the next automatic advance gives.
+    m_playlist.setEditedHandler([this] { m_navigation.cueNext(); });
     // The end of a file moves on to the next entry.
     m_form.MediaPlayer1().setEndOfMediaHandler(
         [this](qint32 result) { m_dispatcher.MediaPlayer1_EndOfStream(result); });
@@ -53,6 +55,7 @@ Composition::Composition(MediaImport& import, ShellServices& shell)
 Composition::~Composition()
 {
     m_form.setDispatcher(nullptr);
+    m_playlist.setEditedHandler({});
     m_form.MediaPlayer1().setEndOfMediaHandler({});
     m_navigation.setSkipWaitHandler({});
     m_navigation.setMovedHandler({});

@@ -30,14 +30,6 @@ namespace kinoru {
 
 namespace {
 
-constexpr quint64 kVideoOutReply = 1;
-constexpr quint64 kTimePosReply = 2;
-constexpr quint64 kDurationReply = 3;
-constexpr quint64 kEofReachedReply = 4;
-// A file at least this long that ends normally has played, even when it ended
-// before a change of its time was reported (short files on a busy machine). Cut
-// files that libmpv still opens report a few hundredths of a second.
-constexpr double kShortestPlayable = 0.1;
 // In full screen the controls go this long after the pointer last moved.
 constexpr int kControlsRestMs = 2000;
 // The position bar's reads while playing: four a second.
@@ -54,6 +46,22 @@ void paintBlack(QWidget* w)
     p.setColor(QPalette::WindowText, Qt::white);
     w->setPalette(p);
     w->setAutoFillBackground(true);
+}
+
+QString failureText(const PlayingFile& file)
+{
+    const QString name = QFileInfo(file.path).fileName();
+    switch (file.failure) {
+    case FileFailure::NotOpened:
+        return QStringLiteral("「%1」を開けませんでした。\n%2").arg(name, mpvErrorText(file.error));
+    case FileFailure::NotPlayed:
+        return QStringLiteral("「%1」を再生できませんでした。\n%2").arg(name, mpvErrorText(file.error));
+    case FileFailure::NothingPlayable:
+        return QStringLiteral("「%1」には再生できる映像も音声もありませんでした。").arg(name);
+    case FileFailure::None:
+        break;
+    }
+    return {};
 }
 
 QString metafileFailureText(const QString& path)
@@ -88,7 +96,37 @@ void checkPlayableFile(const QString& path)
         MidiPcmStream::checkPlayable(path);
 }
 
+constexpr quint64 kPreloadedHook = 1;
+
+EntryTracker::EndReason endReason(int mpvReason)
+{
+    switch (mpvReason) {
+    case MPV_END_FILE_REASON_EOF: return EntryTracker::EndReason::Eof;
+    case MPV_END_FILE_REASON_STOP: return EntryTracker::EndReason::Stop;
+    case MPV_END_FILE_REASON_ERROR: return EntryTracker::EndReason::Error;
+    default: return EntryTracker::EndReason::Other;
+    }
+}
+
+// The value of a property followed as a node; false while it is unavailable.
+bool doubleValue(const mpv_event_property& property, double& value)
+{
+    if (property.format != MPV_FORMAT_NODE)
+        return false;
+    const auto* node = static_cast<const mpv_node*>(property.data);
+    if (node->format != MPV_FORMAT_DOUBLE)
+        return false;
+    value = node->u.double_;
+    return true;
+}
+
 } // namespace
+
+const MediaPlayerWidget::ObservedProperty MediaPlayerWidget::kObserved[] = {
+    {mpv::kVideoOutParams, &MediaPlayerWidget::onVideoOutParams},
+    {mpv::kTimePos, &MediaPlayerWidget::onTimePos},
+    {mpv::kEofReached, &MediaPlayerWidget::onEofReached},
+};
 
 MediaPlayerWidget::MediaPlayerWidget(QWidget* parent) : QWidget(parent)
 {
@@ -119,12 +157,23 @@ MediaPlayerWidget::MediaPlayerWidget(QWidget* parent) : QWidget(parent)
         m_muted = muted;
         sendVolume();
     });
+
+    m_clock.start();
+    m_heardTimer.setSingleShot(true);
+    m_heardTimer.setTimerType(Qt::PreciseTimer);
+    connect(&m_heardTimer, &QTimer::timeout, this, [this] { apply(m_tracker.clockReached(m_clock.elapsed())); });
 }
 
 MediaPlayerWidget::~MediaPlayerWidget()
 {
     // The render view frees its render context before the libmpv handle goes.
-    // The surface and the controls may already be gone with the top-level window they were moved to.
+    // The surface and the controls may already be gone with the top-level window
+    // they were moved to.
+    // Freeing the render context while a file plays would wait for libmpv's
+    // picture output, which may wait for a frame to be taken: stopped first,
+    // with frames taken meanwhile, it goes at once.
+    if (m_session && m_view && !m_engineIdle)
+        m_session->stopAndWaitIdle([this] { m_view->takePendingFrame(); }, 300);
     delete m_controls;
     delete m_surface;
     m_session.reset();
@@ -141,10 +190,11 @@ void MediaPlayerWidget::ensureEngine()
         m_session.reset();
         throw;
     }
-    m_session->observe(mpv::kVideoOutParams, kVideoOutReply);
-    m_session->observe(mpv::kTimePos, kTimePosReply);
-    m_session->observe(mpv::kDuration, kDurationReply);
-    m_session->observe(mpv::kEofReached, kEofReachedReply);
+    for (size_t i = 0; i < std::size(kObserved); ++i)
+        m_session->observe(kObserved[i].name, i + 1);
+    // Each file's length and tracks are read while libmpv waits at its opening:
+    // followed as properties, two files alike in a row would look like one.
+    m_session->addHook(mpv::kOnPreloaded, kPreloadedHook);
 
     m_view = new MpvRenderView(m_session->handle(), m_surface);
     m_view->setGeometry(m_surface->rect());
@@ -153,16 +203,17 @@ void MediaPlayerWidget::ensureEngine()
     connect(m_view, &MpvRenderView::ready, this, [this] {
         showPicture();
         try {
-            if (m_loadPending)
-                startLoad();
+            if (m_tracker.file().waitingForView)
+                load();
         } catch (const KinoruError& e) {
             showMessage(e.message());
         }
     });
     connect(m_view, &MpvRenderView::renderFailed, this, &MediaPlayerWidget::showMessage);
     connect(m_view, &MpvRenderView::frameDrawn, this, [this] {
-        if (m_awaitingFrame && m_loaded) {
-            m_awaitingFrame = false;
+        PlayingFile& file = m_tracker.file();
+        if (file.awaitingFrame && m_tracker.fileIsOpen()) {
+            file.awaitingFrame = false;
             emit firstFrameDrawn();
         }
     });
@@ -199,23 +250,21 @@ void MediaPlayerWidget::setFileName(const QString& path)
     clearMessage();
     m_metafilePath.clear();
     m_metafile.reset();
-    beginFile(path, true);
-}
-
-void MediaPlayerWidget::beginFile(const QString& path, bool playWhenLoaded)
-{
-    m_path = path;
-    m_state = MediaState::Playing;
-    m_playWhenLoaded = playWhenLoaded;
-    // Events of the file being replaced must no longer count.
-    m_entryId = -1;
-    m_awaitingEntry = false;
-    m_loaded = false;
-    if (!m_view->isReady())
-        m_loadPending = true;
-    else
-        startLoad();
-    updateVideoPlaying();
+    if (m_tracker.canAdopt(path)) {
+        // The automatic advance reaching the file cued behind the last one:
+        // libmpv plays it already, so it goes on without being loaded again.
+        const EntryTracker::Decision decision = m_tracker.adopt();
+        // The entries before it in libmpv's playlist are over: only it stays,
+        // so the playlist holds at most it and the next cue, however long one plays.
+        m_session->commandAsync({mpv::kPlaylistClear});
+        apply(decision);
+        if (m_tracker.file().endedInEngine)
+            QMetaObject::invokeMethod(this, &MediaPlayerWidget::settle, Qt::QueuedConnection);
+        return;
+    }
+    // Events of the file being replaced no longer count from here on.
+    m_tracker.beginLoad(path, true);
+    load();
 }
 
 void MediaPlayerWidget::openMetafile(const QString& path, bool playWhenLoaded)
@@ -247,7 +296,10 @@ bool MediaPlayerWidget::loadMetafileEntry(bool playWhenLoaded)
             if (isMetafile(target))
                 continue;
         }
-        beginFile(target, playWhenLoaded);
+        m_tracker.beginLoad(target, playWhenLoaded);
+        // The metafile's next entry follows this one: nothing is cued behind it.
+        m_tracker.file().partOfSequence = true;
+        load();
         return true;
     }
     return false;
@@ -257,96 +309,134 @@ void MediaPlayerWidget::failMetafile(const QString& text)
 {
     // One unplayable file by the metafile's own name: nothing of it stays in libmpv.
     m_metafile.reset();
-    m_path = m_metafilePath;
-    m_state = MediaState::Failed;
-    m_entryId = -1;
-    m_awaitingEntry = false;
-    m_loaded = false;
-    m_loadPending = false;
+    m_tracker.close();
+    m_tracker.file().path = m_metafilePath;
+    m_tracker.file().phase = PlayingFile::Phase::Failed;
     m_session->commandAsync({mpv::kStop});
+    syncGapless();
+    armHeardTimer();
     showMessage(text);
     updateVideoShown();
-    updateVideoPlaying();
     emit failed();
 }
 
-void MediaPlayerWidget::fail(const QString& text)
+void MediaPlayerWidget::load()
 {
-    m_state = MediaState::Failed;
-    // A metafile's entry that fails is followed by its next one; the metafile
-    // ends after its last, or fails when nothing of it played.
-    if (m_metafile && !m_metafile->isOver()) {
-        m_metafile->failed();
-        if (loadMetafileEntry(true))
-            return;
-        if (m_metafile->playedAny()) {
-            m_state = MediaState::Playing;
-            onPlayedToEnd();
-        } else {
-            failMetafile(metafileFailureText(m_metafilePath));
-        }
+    PlayingFile& file = m_tracker.file();
+    file.waitingForView = !m_view->isReady();
+    if (file.waitingForView) {
+        updateVideoShown();
         return;
     }
-    showMessage(text);
-    emit failed();
-}
-
-void MediaPlayerWidget::startLoad()
-{
-    m_loadPending = false;
-    m_loaded = false;
-    m_awaitingFrame = false;
-    m_progressed = false;
-    // The new entry's id comes with the reply; until then no end of a file counts.
-    m_entryId = -1;
-    m_awaitingEntry = false;
-    ++m_loadSeq;
-    m_session->commandAsync({mpv::kLoadfile, engineTarget(m_path), mpv::kReplace}, m_loadSeq);
+    m_session->commandAsync({mpv::kLoadfile, engineTarget(file.path), mpv::kReplace}, file.loadReply);
     // Sent after the load, so that it is the file being opened that it sets
     // (libmpv carries the pause over from one file to the next).
-    m_session->setFlagAsync(mpv::kPause, !m_playWhenLoaded);
+    m_session->setFlagAsync(mpv::kPause, !file.playWhenLoaded);
+    // The load emptied libmpv's playlist: the cue goes behind the new file.
+    sendCueChange(m_tracker.queueCue());
+    updateVideoShown();
+}
+
+void MediaPlayerWidget::cueNext(const QString& path)
+{
+    // Every edit of the list tells the cue again: only a new one is looked at.
+    if (path == m_tracker.cuePath())
+        return;
+    // A path that is no readable file is not cued: the advance gives it all the
+    // same, and reports it then.
+    // Nor is a metafile, whose entries play one after another as it is opened.
+    QString usable = path;
+    if (!usable.isEmpty()) {
+        try {
+            checkPlayableFile(usable);
+            if (isMetafile(usable))
+                usable.clear();
+        } catch (const KinoruError&) {
+            usable.clear();
+        }
+    }
+    const EntryTracker::CueChange change = m_tracker.setCue(usable);
+    if (m_session)
+        sendCueChange(change);
+}
+
+void MediaPlayerWidget::sendCueChange(const EntryTracker::CueChange& change)
+{
+    // Only a hint for the advance, which loads the file as usual without it:
+    // nothing here may fail the caller.
+    try {
+        if (change.dropQueued)
+            m_session->commandAsync({mpv::kPlaylistClear});
+        if (change.queue)
+            m_session->commandAsync({mpv::kLoadfile, engineTarget(m_tracker.cuePath()), mpv::kAppend}, change.reply);
+    } catch (const KinoruError&) {
+        if (change.queue)
+            apply(m_tracker.loadReplied(change.reply, MPV_ERROR_COMMAND, -1));
+    }
+    syncGapless();
+    armHeardTimer();
+}
+
+void MediaPlayerWidget::syncGapless()
+{
+    // On only while an entry is queued behind the current one: with nothing to
+    // follow, the end of a file is then reported once all of its sound has played.
+    const bool wanted = m_tracker.cueQueued();
+    if (wanted == m_gapless)
+        return;
+    m_session->setStringAsync(mpv::kGaplessAudio, wanted ? mpv::kYes : mpv::kNo);
+    m_gapless = wanted;
 }
 
 void MediaPlayerWidget::play()
 {
-    if (!m_session || m_path.isEmpty())
+    PlayingFile& file = m_tracker.file();
+    if (!m_session || file.path.isEmpty())
         return;
-    m_playWhenLoaded = true;
-    if (m_state == MediaState::Ended || m_state == MediaState::Failed) {
+    if (file.phase == PlayingFile::Phase::Ended || file.phase == PlayingFile::Phase::Failed) {
         // The file stands at its end, or failed: open it again, from the start.
         clearMessage();
         if (!m_metafilePath.isEmpty()) {
             openMetafile(m_metafilePath, true);
             return;
         }
-        m_state = MediaState::Playing;
-        if (m_view->isReady())
-            startLoad();
-        else
-            m_loadPending = true;
-    } else if (!m_loadPending) {
-        m_session->setFlagAsync(mpv::kPause, false);
+        m_tracker.beginLoad(file.path, true);
+        load();
+        return;
     }
-    updateVideoPlaying();
+    file.playWhenLoaded = true;
+    if (!file.waitingForView)
+        m_session->setFlagAsync(mpv::kPause, false);
+    updateVideoShown();
 }
 
 void MediaPlayerWidget::stop()
 {
-    if (!m_session || m_path.isEmpty())
+    PlayingFile& file = m_tracker.file();
+    if (!m_session || file.path.isEmpty())
         return;
-    m_playWhenLoaded = false;
-    updateVideoPlaying();
-    if (m_state != MediaState::Playing || m_loadPending)
+    file.playWhenLoaded = false;
+    if (file.phase != PlayingFile::Phase::Playing || file.waitingForView) {
+        updateVideoShown();
         return;  // nothing is open; the next play starts from the start anyway
+    }
     if (!m_metafilePath.isEmpty()) {
         // Its start is its first entry's: opened again, held there.
         openMetafile(m_metafilePath, false);
         return;
     }
+    if (file.endedInEngine) {
+        // Read to its end while the last of its sound plays, with the cued entry
+        // begun behind it: open it again, held at its start.
+        m_tracker.beginLoad(file.path, false);
+        load();
+        return;
+    }
     m_session->setFlagAsync(mpv::kPause, true);
     // A file still opening stands at its start already.
-    if (m_loaded)
+    if (file.loaded)
         m_session->commandAsync({mpv::kSeek, mpv::kSeekZero, mpv::kAbsolute});
+    updateVideoShown();
 }
 
 void MediaPlayerWidget::close()
@@ -354,17 +444,13 @@ void MediaPlayerWidget::close()
     clearMessage();
     m_metafilePath.clear();
     m_metafile.reset();
-    m_path.clear();
-    m_state = MediaState::None;
-    m_entryId = -1;
-    m_awaitingEntry = false;
-    m_loaded = false;
-    m_loadPending = false;
+    m_tracker.close();
     if (!m_session)
         return;
     m_session->commandAsync({mpv::kStop});
+    syncGapless();
+    armHeardTimer();
     updateVideoShown();
-    updateVideoPlaying();
 }
 
 qint32 MediaPlayerWidget::displaySize() const
@@ -546,7 +632,8 @@ double MediaPlayerWidget::position() const
 {
     double seconds = -1;
     // A file held at its end, or one being replaced, is not the current file.
-    if (!m_session || !m_loaded || mpvApi().get_property(m_session->handle(), mpv::kTimePos, MPV_FORMAT_DOUBLE, &seconds) < 0)
+    if (!m_session || !m_tracker.fileIsOpen()
+        || mpvApi().get_property(m_session->handle(), mpv::kTimePos, MPV_FORMAT_DOUBLE, &seconds) < 0)
         return -1;
     return seconds;
 }
@@ -592,149 +679,194 @@ void MediaPlayerWidget::showPicture()
 
 void MediaPlayerWidget::onMpvEvent(const mpv_event& event)
 {
+    EntryTracker::Decision decision;
     switch (event.event_id) {
     case MPV_EVENT_COMMAND_REPLY:
-        if (event.reply_userdata != 0 && event.reply_userdata == m_loadSeq && m_state == MediaState::Playing)
-            onLoadReply(event);
+        decision = m_tracker.loadReplied(event.reply_userdata, event.error, MpvSession::loadedEntryId(event));
         break;
-    case MPV_EVENT_START_FILE: {
-        const auto* start = static_cast<const mpv_event_start_file*>(event.data);
-        m_startedEntry = start->playlist_entry_id;
-        m_progressed = false;  // what follows belongs to the file starting now
-        if (m_awaitingEntry) {
-            m_entryId = m_startedEntry;
-            m_awaitingEntry = false;
-        }
+    case MPV_EVENT_START_FILE:
+        m_engineIdle = false;
+        decision = m_tracker.started(static_cast<const mpv_event_start_file*>(event.data)->playlist_entry_id);
         break;
-    }
     case MPV_EVENT_FILE_LOADED:
-        if (m_startedEntry == m_entryId) {
-            m_loaded = true;
-            m_awaitingFrame = true;
+        if (const PlayingFile* opened = m_tracker.loaded()) {
             // The subtitles named like the file, looked up by name (libmpv's own
-            // search lists the whole folder).
-            for (const QList<QByteArray>& add : subtitleAddCommands(m_path))
+            // search lists the whole folder); a cued file gets its own as it opens.
+            for (const QList<QByteArray>& add : subtitleAddCommands(opened->path))
                 m_session->commandAsync(add);
         }
         break;
-    case MPV_EVENT_END_FILE:
-        onEndFile(event);
+    case MPV_EVENT_END_FILE: {
+        const auto* end = static_cast<const mpv_event_end_file*>(event.data);
+        decision = m_tracker.ended(end->playlist_entry_id, endReason(end->reason), end->error);
         break;
+    }
+    case MPV_EVENT_IDLE:
+        m_engineIdle = true;
+        decision = m_tracker.wentIdle();
+        break;
+    case MPV_EVENT_HOOK:
+        onPreloaded(*static_cast<const mpv_event_hook*>(event.data));
+        return;
     case MPV_EVENT_GET_PROPERTY_REPLY:
         onControlsRead(event);
-        break;
+        return;
     case MPV_EVENT_PLAYBACK_RESTART:
         // A seek has been done: the position read from here on is the new one.
         m_seeking = false;
         if (m_controlsOpen)
             readPosition();
-        break;
-    case MPV_EVENT_PROPERTY_CHANGE:
-        if (event.reply_userdata == kTimePosReply || event.reply_userdata == kDurationReply) {
-            const auto* property = static_cast<const mpv_event_property*>(event.data);
-            const auto* node = static_cast<const mpv_node*>(property->data);
-            const double least = event.reply_userdata == kTimePosReply ? 0.0 : kShortestPlayable - 1e-9;
-            if (m_state == MediaState::Playing && property->format == MPV_FORMAT_NODE
-                && node->format == MPV_FORMAT_DOUBLE && node->u.double_ > least)
-                m_progressed = true;
-        } else if (event.reply_userdata == kEofReachedReply) {
-            // libmpv keeps a file open on its last frame once all of it has
-            // played: that is the end of the current file when it is loaded.
-            const auto* property = static_cast<const mpv_event_property*>(event.data);
-            const auto* node = static_cast<const mpv_node*>(property->data);
-            if (m_loaded && m_startedEntry == m_entryId && property->format == MPV_FORMAT_NODE
-                && node->format == MPV_FORMAT_FLAG && node->u.flag)
-                onReachedEnd();
-        } else if (event.reply_userdata == kVideoOutReply) {
-            // Output parameters exist exactly while a video track feeds the picture.
-            m_hasVideo = static_cast<const mpv_event_property*>(event.data)->format != MPV_FORMAT_NONE;
-            updateVideoShown();
-        }
-        break;
+        return;
+    case MPV_EVENT_PROPERTY_CHANGE: {
+        const quint64 id = event.reply_userdata;
+        if (id >= 1 && id <= std::size(kObserved))
+            (this->*kObserved[id - 1].onChange)(*static_cast<const mpv_event_property*>(event.data));
+        return;
+    }
     default:
-        break;
-    }
-    updateVideoPlaying();
-}
-
-void MediaPlayerWidget::onLoadReply(const mpv_event& event)
-{
-    if (event.error < 0) {
-        fail(QStringLiteral("「%1」を開けませんでした。\n%2").arg(QFileInfo(m_path).fileName(), mpvErrorText(event.error)));
         return;
     }
-    m_entryId = MpvSession::loadedEntryId(event);
-    // An engine that does not name the entry: the next file started is this one.
-    m_awaitingEntry = m_entryId < 0;
+    apply(decision);
 }
 
-void MediaPlayerWidget::onEndFile(const mpv_event& event)
+void MediaPlayerWidget::onVideoOutParams(const mpv_event_property& property)
 {
-    const auto* end = static_cast<const mpv_event_end_file*>(event.data);
-    // Only the current file's end counts; a replaced or closed file ends with STOP,
-    // and a late event of an older file carries another entry id.
-    if (m_entryId < 0 || end->playlist_entry_id != m_entryId)
-        return;
-    m_loaded = false;
-    if (end->reason == MPV_END_FILE_REASON_EOF) {
-        onReachedEnd();
-    } else if (end->reason == MPV_END_FILE_REASON_ERROR) {
-        fail(QStringLiteral("「%1」を再生できませんでした。\n%2")
-                        .arg(QFileInfo(m_path).fileName(), mpvErrorText(end->error)));
+    // Output parameters exist exactly while a video track feeds the picture.
+    m_hasVideo = property.format != MPV_FORMAT_NONE;
+    // A size chosen while libmpv was still setting up the file's picture output
+    // could be lost with that set-up (the picture stayed at the size before):
+    // the output's new parameters get the chosen size once more.
+    if (m_hasVideo)
+        applyScaling();
+    updateVideoShown();
+}
+
+void MediaPlayerWidget::onTimePos(const mpv_event_property& property)
+{
+    double seconds = 0;
+    if (doubleValue(property, seconds))
+        apply(m_tracker.positionChanged(seconds, m_clock.elapsed()));
+}
+
+void MediaPlayerWidget::onPreloaded(const mpv_event_hook& hook)
+{
+    // The file begun last is open and waits here, so its length and tracks are its own.
+    double seconds = 0;
+    if (m_session->readDouble(mpv::kDuration, seconds))
+        m_tracker.durationChanged(seconds);
+    m_tracker.videoTrackFound(m_session->hasVideoTrack());
+    m_session->continueHook(hook.id);
+}
+
+void MediaPlayerWidget::onEofReached(const mpv_event_property& property)
+{
+    // libmpv keeps a file open on its last frame once it has read all of it.
+    if (property.format == MPV_FORMAT_NODE) {
+        const auto* node = static_cast<const mpv_node*>(property.data);
+        if (node->format == MPV_FORMAT_FLAG && node->u.flag)
+            apply(m_tracker.heldAtEnd());
     }
 }
 
-void MediaPlayerWidget::onReachedEnd()
+void MediaPlayerWidget::settle()
 {
-    if (m_state != MediaState::Playing)
-        return;  // reported once, whichever of libmpv's two signs of the end comes first
-    m_loaded = false;
-    if (!m_progressed) {
-        // Its end came before any of it played (a cut or broken file libmpv still
-        // opens): a failure, so a list of such files stops here instead of cycling.
-        fail(QStringLiteral("「%1」には再生できる映像も音声もありませんでした。")
-                        .arg(QFileInfo(m_path).fileName()));
+    if (!m_session)
+        return;
+    syncGapless();
+    apply(m_tracker.settle());
+}
+
+void MediaPlayerWidget::apply(const EntryTracker::Decision& decision)
+{
+    if (decision.stopEngine) {
+        m_session->commandAsync({mpv::kStop});
+        syncGapless();
+    }
+    if (decision.failed)
+        onFileFailed();
+    updateVideoShown();
+    if (decision.playedToEnd)
+        onPlayedToEnd();
+    armHeardTimer();
+}
+
+void MediaPlayerWidget::onFileFailed()
+{
+    // A metafile's entry that fails is followed by its next one; the metafile
+    // ends after its last, or fails when nothing of it played.
+    if (m_metafile && !m_metafile->isOver()) {
+        m_metafile->failed();
+        if (loadMetafileEntry(true))
+            return;
+        if (m_metafile->playedAny()) {
+            m_tracker.file().phase = PlayingFile::Phase::Ended;
+            raiseEndOfMedia();
+        } else {
+            failMetafile(metafileFailureText(m_metafilePath));
+        }
         return;
     }
-    onPlayedToEnd();
+    showMessage(failureText(m_tracker.file()));
+    emit failed();
 }
 
 void MediaPlayerWidget::onPlayedToEnd()
 {
-    if (m_state != MediaState::Playing)
-        return;
     // A metafile's entry is followed by its next one; the metafile ends after its last.
     if (m_metafile && !m_metafile->isOver()) {
         m_metafile->playedToEnd();
         if (loadMetafileEntry(true))
             return;
     }
-    m_state = MediaState::Ended;
+    raiseEndOfMedia();
+}
+
+void MediaPlayerWidget::armHeardTimer()
+{
+    const qint64 due = m_tracker.heardEndDueMs();
+    if (due < 0)
+        m_heardTimer.stop();
+    else
+        m_heardTimer.start(int(std::max<qint64>(0, due - m_clock.elapsed())));
+}
+
+void MediaPlayerWidget::raiseEndOfMedia()
+{
     emit endReached();
     // Raised at once, not behind a repaint, so the next file starts without delay.
     // The handler may give a file from here: every command it sends is queued for
     // libmpv without waiting, and the drain goes on with the new file's state.
-    raiseEndOfMedia(m_entryId);
-}
-
-void MediaPlayerWidget::raiseEndOfMedia(qint64 entryId)
-{
-    // A file given between the end and this call has taken over: no event for the old one.
-    if (entryId != m_entryId || m_state != MediaState::Ended || !m_endOfMedia)
-        return;
-    try {
-        m_endOfMedia(0);
-    } catch (const KinoruError& e) {
-        // The handler's owner should have reported it; never let it cross the event loop.
-        showMessage(e.message());
-    } catch (const std::exception& e) {
-        showMessage(QString::fromLocal8Bit(e.what()));
+    if (m_endOfMedia) {
+        try {
+            m_endOfMedia(0);
+        } catch (const KinoruError& e) {
+            // The handler's owner should have reported it; never let it cross the event loop.
+            showMessage(e.message());
+        } catch (const std::exception& e) {
+            showMessage(QString::fromLocal8Bit(e.what()));
+        }
+    }
+    // An entry begun behind the file that nobody took over must not play on.
+    if (m_tracker.strayEntryPlaying()) {
+        m_session->commandAsync({mpv::kStop});
+        syncGapless();
     }
 }
 
 void MediaPlayerWidget::updateVideoShown()
 {
-    const bool shown = m_hasVideo && !m_path.isEmpty();
+    updateControls();
+    const PlayingFile& file = m_tracker.file();
+    // The output parameters go between two files even when a video follows a
+    // video without a gap; the file's own video track bridges that moment, so
+    // the picture's window stays while libmpv still hands it frames.
+    const bool shown = (m_hasVideo || file.hasVideo) && !file.path.isEmpty();
+    // By the file's own tracks: the output parameters may still be those of the file before.
+    const bool playing = file.hasVideo && file.phase == PlayingFile::Phase::Playing && file.playWhenLoaded;
+    if (playing != m_videoPlaying) {
+        m_videoPlaying = playing;
+        emit videoPlayingChanged(playing);
+    }
     if (shown == m_videoShown)
         return;
     m_videoShown = shown;
@@ -749,14 +881,31 @@ void MediaPlayerWidget::updateVideoShown()
         m_controls->raise();
 }
 
-void MediaPlayerWidget::updateVideoPlaying()
+void MediaPlayerWidget::updateControls()
 {
-    updateControls();
-    const bool playing = m_videoShown && m_state == MediaState::Playing && m_playWhenLoaded;
-    if (playing == m_videoPlaying)
+    // The bar follows a file that is open and not over, the last of its sound
+    // included; it reads while the file plays.
+    const PlayingFile& file = m_tracker.file();
+    const bool open = m_session && file.phase == PlayingFile::Phase::Playing && !file.waitingForView
+                      && (file.loaded || file.endedInEngine);
+    const bool playing = open && file.playWhenLoaded;
+    if (playing != m_positionTimer.isActive()) {
+        if (playing)
+            m_positionTimer.start();
+        else
+            m_positionTimer.stop();
+    }
+    if (open == m_controlsOpen)
         return;
-    m_videoPlaying = playing;
-    emit videoPlayingChanged(playing);
+    m_controlsOpen = open;
+    ++m_readGeneration;
+    m_seeking = false;
+    if (open)
+        readPosition();
+    else if (file.phase == PlayingFile::Phase::Ended)
+        m_controls->setSeekable(false);  // held at its end: shown there, no more seeking
+    else
+        m_controls->clear();
 }
 
 MpvRenderView* MediaPlayerWidget::renderView() const
@@ -788,30 +937,6 @@ void MediaPlayerWidget::onSeekRequested(double seconds)
     }
 }
 
-void MediaPlayerWidget::updateControls()
-{
-    // The bar follows an open file that has not ended; it reads while the file plays.
-    const bool open = m_session && m_loaded && m_state == MediaState::Playing && !m_loadPending;
-    const bool playing = open && m_playWhenLoaded;
-    if (playing != m_positionTimer.isActive()) {
-        if (playing)
-            m_positionTimer.start();
-        else
-            m_positionTimer.stop();
-    }
-    if (open == m_controlsOpen)
-        return;
-    m_controlsOpen = open;
-    ++m_readGeneration;
-    m_seeking = false;
-    if (open)
-        readPosition();
-    else if (m_state == MediaState::Ended)
-        m_controls->setSeekable(false);  // held at its end: shown there, no more seeking
-    else
-        m_controls->clear();
-}
-
 void MediaPlayerWidget::readPosition()
 {
     if (!m_session || !m_controlsOpen)
@@ -829,8 +954,9 @@ void MediaPlayerWidget::readPosition()
 void MediaPlayerWidget::onControlsRead(const mpv_event& event)
 {
     const auto* property = static_cast<const mpv_event_property*>(event.data);
+    // While the last of its sound plays, libmpv's values are those of the entry cued behind it.
     if (event.reply_userdata >> 2 != m_readGeneration || event.error < 0 || !m_controlsOpen
-        || property->format != MPV_FORMAT_NODE)
+        || property->format != MPV_FORMAT_NODE || !m_tracker.fileIsOpen())
         return;
     const auto* node = static_cast<const mpv_node*>(property->data);
     switch (event.reply_userdata & 3) {

@@ -2,10 +2,12 @@
 // MediaPlayer1: the player component as a widget of the main window, playing
 // through libmpv's render API. libmpv and the OpenGL surface are created when
 // the component is first given a file, so start-up stays as light as a bare window.
+#include "EntryTracker.h"
 #include "MetafileSequence.h"
 #include "PlayerComponent.h"
 
 #include <QByteArray>
+#include <QElapsedTimer>
 #include <QPointer>
 #include <QTimer>
 #include <QWidget>
@@ -14,6 +16,8 @@
 
 class QLabel;
 struct mpv_event;
+struct mpv_event_hook;
+struct mpv_event_property;
 struct mpv_handle;
 
 namespace kinoru {
@@ -39,6 +43,9 @@ public:
     // caption a double-click sets is the fixed text alone.
     QString text() const override;
     void setEndOfMediaHandler(EndOfMediaHandler handler) override;
+    // Queues the file behind the current one in libmpv, so the automatic advance
+    // goes on without a gap in the sound; a path that is no readable file is not cued.
+    void cueNext(const QString& path) override;
 
     bool isVideoShown() const { return m_videoShown; }
     // The message shown in the component's area after a failure; empty when none.
@@ -73,28 +80,34 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    enum class MediaState {
-        None,     // nothing loaded
-        Playing,  // loaded or loading, playing or paused
-        Ended,    // played to its end; libmpv holds it on its last frame
-        Failed,   // libmpv ended it with an error
+    // libmpv's properties the component follows, each with its handler; the
+    // reply id of a property is its place in the table.
+    struct ObservedProperty {
+        const char* name;
+        void (MediaPlayerWidget::*onChange)(const mpv_event_property&);
     };
+    static const ObservedProperty kObserved[];
 
     void ensureEngine();
-    void beginFile(const QString& path, bool playWhenLoaded);
-    void startLoad();
+    void load();
     void openMetafile(const QString& path, bool playWhenLoaded);
     bool loadMetafileEntry(bool playWhenLoaded);
     void failMetafile(const QString& text);
-    void fail(const QString& text);
+    void sendCueChange(const EntryTracker::CueChange& change);
+    void syncGapless();
     void onMpvEvent(const mpv_event& event);
-    void onLoadReply(const mpv_event& event);
-    void onEndFile(const mpv_event& event);
-    void onReachedEnd();
+    void onVideoOutParams(const mpv_event_property& property);
+    void onTimePos(const mpv_event_property& property);
+    void onPreloaded(const mpv_event_hook& hook);
+    void onEofReached(const mpv_event_property& property);
+    void apply(const EntryTracker::Decision& decision);
+    void onFileFailed();
     void onPlayedToEnd();
-    void raiseEndOfMedia(qint64 entryId);
+    void settle();
+    void armHeardTimer();
+    void raiseEndOfMedia();
     void updateVideoShown();
-    void updateVideoPlaying();
+    void updateControls();
     void applyScaling();
     void enterFullScreen();
     void leaveFullScreen();
@@ -104,7 +117,6 @@ private:
     void hideRestingControls();
     void sendVolume();
     void onSeekRequested(double seconds);
-    void updateControls();
     void readPosition();
     void onControlsRead(const mpv_event& event);
     void showMessage(const QString& text);
@@ -131,22 +143,18 @@ private:
     int m_volume = 100;
     bool m_muted = false;
 
-    QString m_path;               // the file libmpv plays: a metafile's entry while one plays
     // A metafile given as the current file: its path and the order its entries
-    // play in (none when it could not be read).
+    // play in (none when it could not be read). The tracker's file is its entry.
     QString m_metafilePath;
     std::optional<MetafileSequence> m_metafile;
-    MediaState m_state = MediaState::None;
-    qint64 m_entryId = -1;        // libmpv's playlist entry of the current file
-    bool m_awaitingEntry = false; // the id comes with the next start event
-    quint64 m_loadSeq = 0;        // reply id of the latest loadfile
-    qint64 m_startedEntry = -1;
-    bool m_loaded = false;        // the current file is open and can seek
-    bool m_awaitingFrame = false; // its first frame is still to come
-    bool m_progressed = false;    // its time has passed 0: something of it played
-    bool m_loadPending = false;   // given before libmpv could draw here
-    bool m_playWhenLoaded = true;
-    bool m_hasVideo = false;
+
+    // The current file and the cued one, and what libmpv's events mean for them.
+    EntryTracker m_tracker;
+    QElapsedTimer m_clock;        // the tracker's clock
+    QTimer m_heardTimer;          // when the current file's sound will have been heard
+    bool m_gapless = false;       // gapless sound as last set in libmpv
+    bool m_engineIdle = true;     // libmpv has no file open
+    bool m_hasVideo = false;      // a video track feeds the picture
     bool m_videoShown = false;
     bool m_videoPlaying = false;
 

@@ -27,7 +27,10 @@ MpvApi loadMpv()
     library.resolve(api.get_property, "mpv_get_property");
     library.resolve(api.get_property_async, "mpv_get_property_async");
     library.resolve(api.observe_property, "mpv_observe_property");
+    library.resolve(api.hook_add, "mpv_hook_add");
+    library.resolve(api.hook_continue, "mpv_hook_continue");
     library.resolve(api.error_string, "mpv_error_string");
+    library.resolve(api.free, "mpv_free");
     library.resolve(api.render_context_create, "mpv_render_context_create");
     library.resolve(api.render_context_free, "mpv_render_context_free");
     library.resolve(api.render_context_set_update_callback, "mpv_render_context_set_update_callback");

@@ -21,7 +21,10 @@ struct MpvApi {
     decltype(&::mpv_get_property) get_property;
     decltype(&::mpv_get_property_async) get_property_async;
     decltype(&::mpv_observe_property) observe_property;
+    decltype(&::mpv_hook_add) hook_add;
+    decltype(&::mpv_hook_continue) hook_continue;
     decltype(&::mpv_error_string) error_string;
+    decltype(&::mpv_free) free;
     decltype(&::mpv_render_context_create) render_context_create;
     decltype(&::mpv_render_context_free) render_context_free;
     decltype(&::mpv_render_context_set_update_callback) render_context_set_update_callback;

@@ -19,6 +19,7 @@ inline constexpr char kKeepOpenPause[] = "keep-open-pause";
 inline constexpr char kAudioDisplay[] = "audio-display";
 inline constexpr char kAudioFallbackToNull[] = "audio-fallback-to-null";
 inline constexpr char kGaplessAudio[] = "gapless-audio";
+inline constexpr char kPrefetchPlaylist[] = "prefetch-playlist";
 inline constexpr char kAo[] = "ao";
 // The desktop's own sound servers, then ALSA. PulseAudio's protocol comes first:
 // PipeWire desktops serve it too, and a failed PipeWire probe (on a PulseAudio
@@ -52,14 +53,21 @@ inline constexpr char kVideoOutParams[] = "video-out-params";
 inline constexpr char kTimePos[] = "time-pos";
 inline constexpr char kDuration[] = "duration";
 inline constexpr char kEofReached[] = "eof-reached";
+inline constexpr char kTrackCount[] = "track-list/count";
+inline constexpr char kTrackList[] = "track-list/";  // followed by the track's number
 // The player's own controls: volume 0 to 100 and mute, set for the session only.
 inline constexpr char kVolume[] = "volume";
 inline constexpr char kMute[] = "mute";
 inline constexpr char kSeekable[] = "seekable";
 
+// Hooks: the player waits at them until the client lets it go on.
+inline constexpr char kOnPreloaded[] = "on_preloaded";
+
 // Commands and their arguments.
 inline constexpr char kLoadfile[] = "loadfile";
 inline constexpr char kReplace[] = "replace";
+inline constexpr char kAppend[] = "append";
+inline constexpr char kPlaylistClear[] = "playlist-clear";
 inline constexpr char kStop[] = "stop";
 inline constexpr char kSeek[] = "seek";
 inline constexpr char kAbsolute[] = "absolute";

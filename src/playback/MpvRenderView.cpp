@@ -36,6 +36,12 @@ void MpvRenderView::setShowingVideo(bool showing)
         m_window->setShowingVideo(showing);
 }
 
+void MpvRenderView::takePendingFrame()
+{
+    if (m_window)
+        m_window->takePendingFrame();
+}
+
 QImage MpvRenderView::grabFramebuffer()
 {
     return m_window ? m_window->grabPicture() : QImage();

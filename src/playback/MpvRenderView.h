@@ -25,6 +25,8 @@ public:
     void setShowingVideo(bool showing);
     // The picture as it is now, in device pixels.
     QImage grabFramebuffer();
+    // Takes a frame libmpv waits to hand over without drawing it (while going).
+    void takePendingFrame();
 
 signals:
     void ready();

@@ -67,23 +67,27 @@ void MpvRenderWindow::freeRenderContext()
     makeCurrent();
     // Stops the update callback before the context goes.
     mpvApi().render_context_set_update_callback(m_render, nullptr, nullptr);
-    // A frame libmpv still waits to hand over would hold up freeing the context
-    // until libmpv's own time-out (0.2 s): it is taken without being drawn.
-    if (mpvApi().render_context_update(m_render) & MPV_RENDER_UPDATE_FRAME)
-        takeFrameUndrawn();
+    takePendingFrame();
     mpvApi().render_context_free(m_render);
     m_render = nullptr;
     doneCurrent();
 }
 
-void MpvRenderWindow::takeFrameUndrawn()
+void MpvRenderWindow::takePendingFrame()
 {
+    // A frame libmpv still waits to hand over would hold it up until its own
+    // time-out (0.2 s): it is taken without being drawn, and reported as shown,
+    // since libmpv waits for that as well.
+    if (!m_render || !(mpvApi().render_context_update(m_render) & MPV_RENDER_UPDATE_FRAME))
+        return;
+    makeCurrent();
     int skip = 1;
     mpv_render_param params[] = {
         {MPV_RENDER_PARAM_SKIP_RENDERING, &skip},
         {MPV_RENDER_PARAM_INVALID, nullptr},
     };
     mpvApi().render_context_render(m_render, params);
+    mpvApi().render_context_report_swap(m_render);
 }
 
 void MpvRenderWindow::onMpvUpdate()
@@ -101,11 +105,7 @@ void MpvRenderWindow::onMpvUpdate()
         // file comes while the window is still hidden, and the window is
         // shown only once libmpv reports the picture's output, after the frame.
         // So the frame is taken now, and the next paint draws it.
-        makeCurrent();
-        takeFrameUndrawn();
-        doneCurrent();
-        // Nothing reaches the screen, and libmpv waits for that too.
-        mpvApi().render_context_report_swap(m_render);
+        takePendingFrame();
     }
 }
 

@@ -23,6 +23,8 @@ public:
     // The picture as it is now, drawn again offscreen (the back buffer holds
     // nothing reliable once it has been swapped).
     QImage grabPicture();
+    // Takes the frame libmpv waits to hand over, undrawn, so libmpv goes on.
+    void takePendingFrame();
 
 signals:
     void ready();
@@ -40,8 +42,6 @@ private:
     static void onUpdateCallback(void* self);
     static void* getProcAddress(void* ctx, const char* name);
     void drawPicture(unsigned framebuffer, const QSize& pixels);
-    // Hands libmpv's waiting frame over without drawing it; the context must be current.
-    void takeFrameUndrawn();
     void freeRenderContext();
 
     mpv_handle* m_mpv;

@@ -5,6 +5,7 @@
 #include "MpvNames.h"
 #include "common/KinoruError.h"
 
+#include <QElapsedTimer>
 #include <QMetaObject>
 #include <vector>
 
@@ -24,13 +25,13 @@ struct Option {
 // A file that has played to its end stays open on its last frame, unpaused,
 // until the next one replaces it: libmpv then goes straight from one file to the
 // next and keeps its picture output, instead of closing it on its way into idle
-// and making it again for every file. Without gapless sound the end is reported
-// only once the sound output has played all of the file: with it, libmpv
-// reports the end while the last fraction of a second is still buffered, and
-// the next file, given at that moment, throws that away. libmpv's search for
-// files beside the media is off: it lists the folder at every file start (see
-// ExternalFiles for the subtitles looked up instead; external cover art is never
-// shown, as audio-display is off).
+// and making it again for every file. The entry cued behind the current one is
+// opened ahead of its turn. Gapless sound starts off, and the player turns it on
+// only while an entry is cued: without it, libmpv reports the end of a file only
+// once the sound output has played all of it, so a file given at that moment
+// throws nothing away. libmpv's search for files beside the media is off: it
+// lists the folder at every file start (see ExternalFiles for the subtitles
+// looked up instead; external cover art is never shown, as audio-display is off).
 constexpr Option kOptions[] = {
     {mpv::kConfig, mpv::kNo},
     {mpv::kLoadScripts, mpv::kNo},
@@ -48,6 +49,7 @@ constexpr Option kOptions[] = {
     {mpv::kKeepOpen, mpv::kYes},
     {mpv::kKeepOpenPause, mpv::kNo},
     {mpv::kGaplessAudio, mpv::kNo},
+    {mpv::kPrefetchPlaylist, mpv::kYes},
     {mpv::kAudioDisplay, mpv::kNo},
     {mpv::kAudioFallbackToNull, mpv::kYes},
     {mpv::kSubAuto, mpv::kNo},
@@ -131,12 +133,34 @@ void MpvSession::commandAsync(const QList<QByteArray>& args, quint64 replyId)
         fail(QString::fromUtf8(args.value(0)), rc);
 }
 
+void MpvSession::setStringAsync(const char* name, const char* value)
+{
+    const int rc = mpvApi().set_property_async(m_mpv, 0, name, MPV_FORMAT_STRING, &value);
+    if (rc < 0)
+        fail(QString::fromLatin1(name), rc);
+}
+
 void MpvSession::setFlagAsync(const char* name, bool value)
 {
     int flag = value ? 1 : 0;
     const int rc = mpvApi().set_property_async(m_mpv, 0, name, MPV_FORMAT_FLAG, &flag);
     if (rc < 0)
         fail(QString::fromLatin1(name), rc);
+}
+
+void MpvSession::stopAndWaitIdle(const std::function<void()>& meanwhile, int timeoutMs)
+{
+    const char* stop[] = {mpv::kStop, nullptr};
+    if (mpvApi().command_async(m_mpv, 0, stop) < 0)
+        return;
+    QElapsedTimer waited;
+    waited.start();
+    while (waited.elapsed() < timeoutMs) {
+        meanwhile();
+        const mpv_event* e = mpvApi().wait_event(m_mpv, 0.005);
+        if (e->event_id == MPV_EVENT_IDLE)
+            return;
+    }
 }
 
 void MpvSession::setDoubleAsync(const char* name, double value)
@@ -181,6 +205,43 @@ void MpvSession::setDouble(const char* name, double value)
     const int rc = mpvApi().set_property(m_mpv, name, MPV_FORMAT_DOUBLE, &value);
     if (rc < 0)
         fail(QString::fromLatin1(name), rc);
+}
+
+void MpvSession::addHook(const char* name, quint64 replyId)
+{
+    const int rc = mpvApi().hook_add(m_mpv, replyId, name, 0);
+    if (rc < 0)
+        fail(QString::fromLatin1(name), rc);
+}
+
+void MpvSession::continueHook(quint64 hookId)
+{
+    mpvApi().hook_continue(m_mpv, hookId);
+}
+
+bool MpvSession::readDouble(const char* name, double& value) const
+{
+    return mpvApi().get_property(m_mpv, name, MPV_FORMAT_DOUBLE, &value) >= 0;
+}
+
+bool MpvSession::hasVideoTrack() const
+{
+    int64_t count = 0;
+    if (mpvApi().get_property(m_mpv, mpv::kTrackCount, MPV_FORMAT_INT64, &count) < 0)
+        return false;
+    for (int64_t i = 0; i < count; ++i) {
+        const QByteArray prefix = mpv::kTrackList + QByteArray::number(qlonglong(i));
+        char* type = nullptr;
+        if (mpvApi().get_property(m_mpv, (prefix + "/type").constData(), MPV_FORMAT_STRING, &type) < 0)
+            continue;
+        const bool video = qstrcmp(type, "video") == 0;
+        mpvApi().free(type);
+        int albumArt = 0;
+        mpvApi().get_property(m_mpv, (prefix + "/albumart").constData(), MPV_FORMAT_FLAG, &albumArt);
+        if (video && !albumArt)
+            return true;
+    }
+    return false;
 }
 
 void MpvSession::observe(const char* name, quint64 replyId)

@@ -29,6 +29,16 @@ public:
     // Reports the property's changes as MPV_EVENT_PROPERTY_CHANGE with replyId;
     // its format is MPV_FORMAT_NONE while the property is unavailable.
     void observe(const char* name, quint64 replyId);
+    // libmpv stops at the hook, reports it as MPV_EVENT_HOOK with replyId, and
+    // waits for continueHook(); meanwhile properties can be read without delay.
+    void addHook(const char* name, quint64 replyId);
+    void continueHook(quint64 hookId);
+    // The property's value now, or false when it is unavailable. Only where
+    // libmpv waits for this client (at a hook): elsewhere it may wait for a frame.
+    bool readDouble(const char* name, double& value) const;
+    // Whether the file begun last has a video track that is a picture of its own
+    // (cover art is not shown); the same rule as readDouble.
+    bool hasVideoTrack() const;
 
     // Queued for libmpv's core without waiting for it: the GUI thread must not
     // block on the core while the core waits for the GUI thread to draw a frame,
@@ -36,9 +46,15 @@ public:
     // once; how it went comes later as MPV_EVENT_COMMAND_REPLY with replyId.
     void commandAsync(const QList<QByteArray>& args, quint64 replyId = 0);
     void setFlagAsync(const char* name, bool value);
+    void setStringAsync(const char* name, const char* value);
     void setDoubleAsync(const char* name, double value);
     // The value comes later as MPV_EVENT_GET_PROPERTY_REPLY with replyId, as a node.
     void readAsync(const char* name, quint64 replyId);
+
+    // Stops playing and waits, at most timeoutMs, until libmpv has closed its
+    // outputs, running meanwhile() between its events; the events are dropped.
+    // For going away: what is left to close then takes no time.
+    void stopAndWaitIdle(const std::function<void()>& meanwhile, int timeoutMs);
 
     // The playlist entry id in a loadfile command's reply, or -1.
     static qint64 loadedEntryId(const mpv_event& reply);

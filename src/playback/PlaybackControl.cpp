@@ -14,6 +14,7 @@ void PlaybackControl::MediaOpen(const QString& path) { m_player.setFileName(path
 void PlaybackControl::MediaPlay() { m_player.play(); }
 void PlaybackControl::MediaStop() { m_player.stop(); }
 void PlaybackControl::MediaClose() { m_player.close(); }
+void PlaybackControl::MediaCue(const QString& path) { m_player.cueNext(path); }
 
 void PlaybackControl::chooseSize(int index)
 {

@@ -18,6 +18,8 @@ public:
     void MediaPlay();
     void MediaStop();
     void MediaClose();
+    // Tells the player the path the next automatic advance will give ("" for none).
+    void MediaCue(const QString& path);
 
     // The size menu's entry chosen, by its index (1 to 4).
     void chooseSize(int index);

@@ -42,6 +42,11 @@ public:
     // carries no meaning. Never raised for a stop, a close, a replacement or a failure.
     using EndOfMediaHandler = std::function<void(qint32)>;
     virtual void setEndOfMediaHandler(EndOfMediaHandler handler) = 0;
+
+    // The path the next automatic advance will give, so the component can open
+    // it ahead of its turn; empty when there is none. Only a hint: the advance
+    // gives the file all the same, and this never throws.
+    virtual void cueNext(const QString& path) = 0;
 };
 
 } // namespace kinoru

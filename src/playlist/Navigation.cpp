@@ -18,12 +18,14 @@ Navigation::Navigation(PlaylistStore& store, const ListView& list, PlaybackContr
 }
 
 // Tells of a move when it is over, whether it went through or a step of it
-// failed (the position may have moved all the same).
+// failed (the position may have moved all the same), and tells the player
+// what PlayNext would give from the new position.
 class Navigation::AfterMove {
 public:
     explicit AfterMove(Navigation& navigation) : m_navigation(navigation) {}
     ~AfterMove()
     {
+        m_navigation.cueNext();
         if (m_navigation.m_moved)
             m_navigation.m_moved();
     }
@@ -41,6 +43,11 @@ qint32 Navigation::nextSlot() const
     if (t > kPlaylistCapacity || m_store.strFiles[t].isEmpty())
         return 1;
     return t;
+}
+
+void Navigation::cueNext()
+{
+    m_playback.MediaCue(m_store.lngFileCount - 1 < 0 ? QString() : m_store.strFiles[nextSlot()]);
 }
 
 void Navigation::PlayNext()

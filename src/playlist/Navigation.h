@@ -1,6 +1,8 @@
 #pragma once
 // Moves the current position and hands the file there to the player:
 // next and previous with wrap-around, the list's double-click, the end of media.
+// After every move, and after every edit of the list, it tells the player the
+// path PlayNext would give next, so the player can open it ahead of its turn.
 //
 // A file reached by the automatic advance that fails is skipped: its message
 // stays in sight for a while (the wait belongs to the caller), then the advance
@@ -32,6 +34,8 @@ public:
     void PlayPrev();
     void playSelected();
     void advanceAtEnd(qint32 result);
+    // Tells the player what PlayNext would give now; run after each edit of the list.
+    void cueNext();
 
     // The current file has failed in the player. Reached by the automatic
     // advance, a skip becomes due and the skip-wait handler runs.

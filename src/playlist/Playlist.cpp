@@ -19,6 +19,7 @@ bool Playlist::ListAdd(const QString& path)
     m_store.strFiles[m_store.lngFileCount + 1] = path;
     ++m_store.lngFileCount;
     ListRefresh();
+    edited();
     return true;
 }
 
@@ -34,6 +35,7 @@ void Playlist::ListRemove()
     m_store.strFiles[m_store.lngFileCount].clear();
     --m_store.lngFileCount;
     ListRefresh();
+    edited();
 }
 
 void Playlist::ListClear()
@@ -45,6 +47,13 @@ void Playlist::ListClear()
         m_store.strFiles[s].clear();
     m_store.lngFileCount = 0;
     ListRefresh();
+    edited();
+}
+
+void Playlist::edited()
+{
+    if (m_edited)
+        m_edited();
 }
 
 void Playlist::ListRefresh()

@@ -2,6 +2,7 @@
 // The operations that edit and show the playlist store. Every edit ends with
 // ListRefresh, which clears the list and hands it every line of the store.
 #include <QString>
+#include <functional>
 
 namespace kinoru {
 
@@ -20,12 +21,19 @@ public:
     void ListClear();
     void ListRefresh();
 
+    // Run after every edit of the store (an addition, a removal, the clearing).
+    using EditedHandler = std::function<void()>;
+    void setEditedHandler(EditedHandler handler) { m_edited = std::move(handler); }
+
     PlaylistStore& store() { return m_store; }
     const PlaylistStore& store() const { return m_store; }
 
 private:
+    void edited();
+
     PlaylistStore& m_store;
     ListView& m_list;
+    EditedHandler m_edited;
 };
 
 } // namespace kinoru

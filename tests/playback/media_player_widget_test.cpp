@@ -11,6 +11,7 @@
 #include "playback/PlayerControlsBar.h"
 #include "fixtures/RecordingListView.h"
 #include "playlist/Navigation.h"
+#include "playlist/Playlist.h"
 #include "playlist/PlaylistStore.h"
 
 #include <QElapsedTimer>
@@ -307,6 +308,126 @@ TEST_F(MediaPlayerWidgetTest, EndOfMediaRunsThroughThePlaylistWithPlayNext)
     player().close();
     QTest::qWait(500);
     EXPECT_EQ(endedAt, (QList<qint32>{1, 2, 1}));
+}
+
+// The playlist as the main window wires it: navigation cues the next entry
+// after every move and every edit, and each end of media runs PlayNext. It
+// notes where each end came and how long after the start.
+struct Advance {
+    Advance(MediaPlayerWidget& player, PlaybackControl& control, const QStringList& files)
+        : navigation(*store, list, control, player, [](const QString&) {})
+    {
+        playlist.setEditedHandler([this] { navigation.cueNext(); });
+        for (const QString& f : files)
+            playlist.ListAdd(f);
+        player.setEndOfMediaHandler([this](qint32 result) {
+            endedAt << store->lngNowIndex;
+            endsMs << sinceStart.elapsed();
+            navigation.advanceAtEnd(result);
+        });
+    }
+    void start()
+    {
+        sinceStart.start();
+        navigation.PlayNext();
+    }
+    std::unique_ptr<PlaylistStore> store = std::make_unique<PlaylistStore>();
+    test::RecordingListView list;
+    Playlist playlist{*store, list};
+    Navigation navigation;
+    QElapsedTimer sinceStart;
+    QList<qint32> endedAt;
+    QList<qint64> endsMs;
+};
+
+// Regression: with gapless sound libmpv reports a sound file's end once it is
+// decoded, while its last fraction of a second still plays; taken as the end of
+// media, the list ran ahead of what was heard. Each end must follow the whole file.
+TEST_F(MediaPlayerWidgetTest, GaplessAdvanceHearsEachFileToItsEnd)
+{
+    Advance advance(player(), *host.control, {media.wav(1), media.mp3(1), media.wav(1)});
+    advance.start();
+    ASSERT_TRUE(waitFor([&] { return advance.endedAt.size() == 4; }));
+    player().close();
+    EXPECT_EQ(advance.endedAt, (QList<qint32>{1, 2, 3, 1}));
+    // The k-th end once k seconds of sound have played, give or take the time
+    // between two of libmpv's reports of the position.
+    for (int k = 1; k <= advance.endsMs.size(); ++k)
+        EXPECT_GE(advance.endsMs[k - 1], k * 1000 - 60) << "end " << k << " after " << advance.endsMs[k - 1] << " ms";
+    EXPECT_TRUE(player().messageText().isEmpty()) << player().messageText().toStdString();
+}
+
+// Files shorter than libmpv's sound buffer are read to their end before the one
+// before them has been heard: none of them is a failure, none is skipped, and
+// the list runs no further ahead of the sound than that buffer.
+TEST_F(MediaPlayerWidgetTest, VeryShortFilesAdvanceInTurnWithoutFailing)
+{
+    const QString clip = media.wav(0.2);
+    Advance advance(player(), *host.control, {clip, clip, clip, clip, clip});
+    advance.start();
+    ASSERT_TRUE(waitFor([&] { return advance.endedAt.size() == 10 || !player().messageText().isEmpty(); }));
+    const QString message = player().messageText();
+    player().close();
+    EXPECT_TRUE(message.isEmpty()) << message.toStdString();
+    ASSERT_EQ(advance.endedAt, (QList<qint32>{1, 2, 3, 4, 5, 1, 2, 3, 4, 5}));
+    EXPECT_GE(advance.endsMs.last(), 10 * 200 - 500);
+}
+
+// An edit while a file plays changes what follows it: the entry cued before the
+// edit is not what plays next (here the removed video), and an entry added
+// behind the last one is.
+TEST_F(MediaPlayerWidgetTest, EditOfTheListWhilePlayingChangesWhatFollows)
+{
+    Advance advance(player(), *host.control, {media.wav(1), media.video(1), media.mp3(1)});
+    advance.start();
+    ASSERT_TRUE(waitFor([&] { return player().position() > 0.3; }));
+    advance.list.selected = 1;  // the video, cued behind the sound
+    advance.playlist.ListRemove();
+    ASSERT_TRUE(waitFor([&] { return advance.endedAt.size() == 1; }));
+    EXPECT_EQ(advance.store->lngNowIndex, 2);
+    bool sawVideo = false;
+    ASSERT_TRUE(waitFor([&] {
+        sawVideo |= player().isVideoShown();
+        return advance.endedAt.size() == 2;
+    }));
+    EXPECT_FALSE(sawVideo) << "the removed video played";
+    EXPECT_GE(advance.endsMs[1] - advance.endsMs[0], 900);
+
+    // Now at entry 1 again, the last entry is 2 (the mp3): a video added behind it comes next.
+    ASSERT_TRUE(waitFor([&] { return advance.store->lngNowIndex == 1 && player().position() > 0.2; }));
+    advance.playlist.ListAdd(media.video(1));
+    ASSERT_TRUE(waitFor([&] { return advance.endedAt.size() == 4; }));
+    EXPECT_EQ(advance.endedAt, (QList<qint32>{1, 2, 1, 2}));
+    EXPECT_TRUE(waitFor([&] { return player().isVideoShown(); }));
+    EXPECT_EQ(advance.store->lngNowIndex, 3);
+    player().close();
+}
+
+// videoPlayingChanged follows a video picture that plays: not for sound alone,
+// not while stopped, not once ended or closed.
+TEST_F(MediaPlayerWidgetTest, VideoPlayingIsReportedWhileAPictureMoves)
+{
+    bool playing = false;
+    QObject::connect(&player(), &MediaPlayerWidget::videoPlayingChanged, [&](bool p) { playing = p; });
+    player().setFileName(media.video(3));
+    ASSERT_TRUE(waitFor([&] { return playing && player().position() > 0.2; }));
+    player().stop();
+    EXPECT_FALSE(playing);
+    player().play();
+    EXPECT_TRUE(playing);
+    ASSERT_TRUE(waitFor([&] { return ends == 1; }));
+    EXPECT_FALSE(playing);
+    player().play();
+    ASSERT_TRUE(waitFor([&] { return playing; }));
+    player().close();
+    EXPECT_FALSE(playing);
+
+    // Sound alone: not playing once it plays (the video's picture parameters
+    // may outlast it by a moment).
+    player().setFileName(media.wav(1));
+    ASSERT_TRUE(waitFor([&] { return player().position() > 0.3; }));
+    EXPECT_FALSE(playing);
+    EXPECT_FALSE(player().isVideoShown());
 }
 
 // A handler that lets a failure through must not take the program down; the

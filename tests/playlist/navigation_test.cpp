@@ -6,6 +6,7 @@
 #include "playlist/Playlist.h"
 #include "playlist/PlaylistStore.h"
 
+#include <functional>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -149,6 +150,49 @@ TEST(NavigationTest, FailuresLeaveTheNewPositionStanding)
     EXPECT_THROW(f.nav.playSelected(), KinoruError);
     EXPECT_EQ(f.caption, QStringLiteral("Kinoru(仮称) Ver1.00 β1"));
     EXPECT_EQ(f.store->lngNowIndex, 2);
+}
+
+// After every move and every edit the player is told what PlayNext would give
+// then: checked by running PlayNext after each step and comparing what it opens.
+TEST(NavigationTest, CueIsWhatPlayNextWouldGive)
+{
+    Fixture f;
+    f.playlist.setEditedHandler([&f] { f.nav.cueNext(); });
+    struct Step {
+        const char* what;
+        std::function<void()> act;
+    };
+    const Step steps[] = {
+        {"additions", [&] { f.fill({"/m/A", "/m/B", "/m/C", "/m/D"}); }},
+        {"next", [&] { f.nav.PlayNext(); }},
+        {"next again", [&] { f.nav.PlayNext(); }},
+        {"removal before the current", [&] { f.list.selected = 0; f.playlist.ListRemove(); }},
+        {"previous", [&] { f.nav.PlayPrev(); }},
+        {"double-click on the last", [&] { f.list.selected = 2; f.nav.playSelected(); }},
+        {"removal of the last", [&] { f.list.selected = 2; f.playlist.ListRemove(); }},
+        {"an addition behind the last", [&] { f.playlist.ListAdd("/m/E"); }},
+        {"a next that fails", [&] {
+             f.player.failOn = "setFileName";
+             EXPECT_THROW(f.nav.PlayNext(), KinoruError);
+             f.player.failOn.clear();
+         }},
+        {"clearing", [&] { f.playlist.ListClear(); }},
+        {"two additions after clearing", [&] { f.fill({"/m/X", "/m/Y"}); }},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        const int cuesBefore = int(f.player.cued.size());
+        step.act();
+        ASSERT_GT(f.player.cued.size(), cuesBefore) << "the player was not told";
+        const QString cued = f.player.cued.last();
+        const qint32 position = f.store->lngNowIndex;
+        f.player.calls.clear();
+        f.nav.PlayNext();
+        const QString opened = f.player.calls.isEmpty() ? QString() : f.player.calls.first().mid(5);
+        EXPECT_EQ(cued.toStdString(), opened.toStdString());
+        f.store->lngNowIndex = position;
+    }
+    EXPECT_EQ(f.player.cued.last(), QStringLiteral("/m/X"));
 }
 
 } // namespace

@@ -1,0 +1,285 @@
+#include "EntryTracker.h"
+
+namespace kinoru {
+
+using Phase = PlayingFile::Phase;
+
+PlayingFile* EntryTracker::record(qint64 entryId)
+{
+    if (entryId < 0)
+        return nullptr;
+    if (entryId == m_file.entryId)
+        return &m_file;
+    if (cueQueued() && entryId == m_cue.entryId)
+        return &m_cue;
+    return nullptr;
+}
+
+bool EntryTracker::strayEntryPlaying() const
+{
+    return m_file.phase != Phase::Playing && m_file.endedInEngine && m_current != m_file.entryId;
+}
+
+void EntryTracker::forgetQueuedCue()
+{
+    const QString path = m_cue.path;
+    m_cue = PlayingFile{};
+    m_cue.path = path;
+}
+
+quint64 EntryTracker::beginLoad(QString path, bool playWhenLoaded)
+{
+    // The cue stays for the same file opened again; another file is given by
+    // a move, and the one who moved tells the next cue.
+    if (path == m_file.path)
+        forgetQueuedCue();
+    else
+        m_cue = PlayingFile{};
+    m_file = PlayingFile{};
+    m_file.path = std::move(path);
+    m_file.phase = Phase::Playing;
+    m_file.playWhenLoaded = playWhenLoaded;
+    m_file.loadReply = ++m_lastReply;
+    m_heardPast = false;
+    return m_file.loadReply;
+}
+
+EntryTracker::CueChange EntryTracker::queueCue()
+{
+    // Not behind a file that is over (libmpv would start the cue by itself),
+    // behind one whose own next entry follows it, nor behind an entry that began
+    // after the current file's end.
+    const bool strayAhead = m_file.endedInEngine && m_current != m_file.entryId;
+    if (m_cue.path.isEmpty() || cueQueued() || m_file.phase != Phase::Playing || m_file.waitingForView
+        || m_file.partOfSequence || strayAhead)
+        return {};
+    m_cue.phase = Phase::Playing;
+    m_cue.loadReply = ++m_lastReply;
+    CueChange change;
+    change.queue = true;
+    change.reply = m_cue.loadReply;
+    return change;
+}
+
+void EntryTracker::close()
+{
+    m_file = PlayingFile{};
+    forgetQueuedCue();
+    m_heardPast = false;
+}
+
+EntryTracker::CueChange EntryTracker::setCue(const QString& path)
+{
+    if (path == m_cue.path)
+        return {};
+    CueChange change;
+    // One that has begun already plays on until the current file's end, taken
+    // over by nobody; one still waiting is taken out of libmpv's playlist.
+    change.dropQueued = cueQueued() && !m_cue.started;
+    m_cue = PlayingFile{};
+    m_cue.path = path;
+    const CueChange queued = queueCue();
+    change.queue = queued.queue;
+    change.reply = queued.reply;
+    return change;
+}
+
+bool EntryTracker::canAdopt(const QString& path) const
+{
+    return cueQueued() && m_cue.started && !path.isEmpty() && path == m_cue.path;
+}
+
+EntryTracker::Decision EntryTracker::adopt()
+{
+    m_file = m_cue;
+    m_file.playWhenLoaded = true;
+    m_file.awaitingFrame = m_file.loaded;
+    m_cue = PlayingFile{};
+    m_heardPast = false;
+    Decision decision;
+    if (m_file.phase == Phase::Failed)
+        decision.failed = true;
+    else if (m_file.endedInEngine && !m_file.progressed)
+        decision = fail(FileFailure::NothingPlayable, 0);
+    return decision;
+}
+
+EntryTracker::Decision EntryTracker::fail(FileFailure failure, int error)
+{
+    m_file.phase = Phase::Failed;
+    m_file.failure = failure;
+    m_file.error = error;
+    m_file.loaded = false;
+    // libmpv would go on to the queued entry, and a failed file stays where it is.
+    forgetQueuedCue();
+    Decision decision;
+    decision.failed = true;
+    decision.stopEngine = true;
+    return decision;
+}
+
+EntryTracker::Decision EntryTracker::loadReplied(quint64 reply, int error, qint64 entryId)
+{
+    if (reply == 0)
+        return {};
+    if (reply == m_file.loadReply && m_file.phase == Phase::Playing) {
+        if (error < 0)
+            return fail(FileFailure::NotOpened, error);
+        m_file.entryId = entryId;
+        m_file.awaitingEntry = entryId < 0;
+    } else if (cueQueued() && reply == m_cue.loadReply) {
+        if (error < 0) {
+            // Not queued after all: the advance loads the file as it would without a cue.
+            m_cue.phase = Phase::None;
+            return checkHeard();
+        }
+        m_cue.entryId = entryId;
+        m_cue.awaitingEntry = entryId < 0;
+    }
+    return {};
+}
+
+EntryTracker::Decision EntryTracker::started(qint64 entryId)
+{
+    m_current = entryId;
+    // An engine that does not name the entry in its reply: the next one begun is it.
+    if (m_file.awaitingEntry) {
+        m_file.entryId = entryId;
+        m_file.awaitingEntry = false;
+    } else if (cueQueued() && m_cue.awaitingEntry && m_file.endedInEngine) {
+        m_cue.entryId = entryId;
+        m_cue.awaitingEntry = false;
+    }
+    if (PlayingFile* r = record(entryId))
+        r->started = true;
+    return {};
+}
+
+const PlayingFile* EntryTracker::loaded()
+{
+    PlayingFile* r = record(m_current);
+    if (!r || r->phase != Phase::Playing)
+        return nullptr;
+    r->loaded = true;
+    r->awaitingFrame = true;
+    return r;
+}
+
+EntryTracker::Decision EntryTracker::ended(qint64 entryId, EndReason reason, int error)
+{
+    PlayingFile* r = record(entryId);
+    if (!r) {
+        // An entry begun after the current file's end, which nobody took over.
+        if (entryId == m_current && reason != EndReason::Stop)
+            return pastCurrentFile();
+        return {};
+    }
+    r->loaded = false;
+    if (r->phase != Phase::Playing)
+        return {};
+    if (reason == EndReason::Error) {
+        if (r == &m_file)
+            return fail(FileFailure::NotPlayed, error);
+        r->phase = Phase::Failed;
+        r->failure = FileFailure::NotPlayed;
+        r->error = error;
+    } else if (reason != EndReason::Eof) {
+        return {};  // stopped or replaced: no end of ours
+    }
+    r->endedInEngine = true;
+    return r == &m_cue ? pastCurrentFile() : checkHeard();
+}
+
+EntryTracker::Decision EntryTracker::positionChanged(double seconds, qint64 nowMs)
+{
+    if (!(seconds > 0))
+        return {};
+    PlayingFile* r = record(m_current);
+    if (r && r->phase == Phase::Playing) {
+        r->progressed = true;
+        r->heardAt = seconds;
+        r->heardAtMs = nowMs;
+    }
+    return r == &m_file ? Decision{} : pastCurrentFile();
+}
+
+void EntryTracker::durationChanged(double seconds)
+{
+    PlayingFile* r = record(m_current);
+    if (!r || r->phase != Phase::Playing)
+        return;
+    r->duration = seconds;
+    if (seconds >= kShortestPlayable - 1e-9)
+        r->progressed = true;
+}
+
+void EntryTracker::videoTrackFound(bool found)
+{
+    if (PlayingFile* r = record(m_current))
+        r->hasVideo = found;
+}
+
+qint64 EntryTracker::heardEndDueMs() const
+{
+    const bool waits = m_file.phase == Phase::Playing && m_file.endedInEngine && !m_heardPast
+                       && (cueQueued() || m_current != m_file.entryId);
+    if (!waits || m_file.heardAtMs < 0 || m_file.duration < m_file.heardAt)
+        return -1;
+    return m_file.heardAtMs + qint64((m_file.duration - m_file.heardAt) * 1000.0 + 0.5);
+}
+
+EntryTracker::Decision EntryTracker::clockReached(qint64 nowMs)
+{
+    const qint64 due = heardEndDueMs();
+    if (due < 0 || nowMs < due)
+        return {};
+    m_heardPast = true;
+    return checkHeard();
+}
+
+EntryTracker::Decision EntryTracker::heldAtEnd()
+{
+    PlayingFile* r = record(m_current);
+    if (!r)
+        return pastCurrentFile();
+    if (!r->loaded || r->phase != Phase::Playing)
+        return {};
+    r->loaded = false;
+    r->endedInEngine = true;
+    return r == &m_cue ? pastCurrentFile() : checkHeard();
+}
+
+EntryTracker::Decision EntryTracker::wentIdle()
+{
+    return pastCurrentFile();
+}
+
+EntryTracker::Decision EntryTracker::pastCurrentFile()
+{
+    // Only what begins after the current file's end is past it; events of files
+    // replaced before carry on arriving for a while.
+    if (!m_file.endedInEngine)
+        return {};
+    m_heardPast = true;
+    return checkHeard();
+}
+
+EntryTracker::Decision EntryTracker::checkHeard()
+{
+    if (m_file.phase != Phase::Playing || !m_file.endedInEngine)
+        return {};
+    // Its end came before anything of it was decoded (a cut or broken file
+    // libmpv still opens): a failure, so a list of such files stops there.
+    if (!m_file.progressed)
+        return fail(FileFailure::NothingPlayable, 0);
+    const bool followed = cueQueued() || m_current != m_file.entryId;
+    if (followed && !m_heardPast)
+        return {};
+    m_file.phase = Phase::Ended;
+    m_file.loaded = false;
+    Decision decision;
+    decision.playedToEnd = true;
+    return decision;
+}
+
+} // namespace kinoru

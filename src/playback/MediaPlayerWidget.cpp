@@ -733,11 +733,6 @@ void MediaPlayerWidget::onVideoOutParams(const mpv_event_property& property)
 {
     // Output parameters exist exactly while a video track feeds the picture.
     m_hasVideo = property.format != MPV_FORMAT_NONE;
-    // A size chosen while libmpv was still setting up the file's picture output
-    // could be lost with that set-up (the picture stayed at the size before):
-    // the output's new parameters get the chosen size once more.
-    if (m_hasVideo)
-        applyScaling();
     updateVideoShown();
 }
 

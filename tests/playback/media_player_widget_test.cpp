@@ -473,7 +473,9 @@ TEST_F(MediaPlayerWidgetTest, PathBytesReachLibmpvUnchanged)
 TEST_F(MediaPlayerWidgetTest, WindowedSizesDrawThePictureAtTheirScaleCentred)
 {
     player().setFileName(media.whiteCard(30));
-    ASSERT_TRUE(waitFor([&] { return player().isVideoShown(); }));
+    // Sizes chosen while the picture plays: its first frame is on the screen
+    // at the size it opened with.
+    ASSERT_TRUE(waitFor([&] { return near(brightArea(grab(player())).size(), {320, 240}); }, 10000));
     struct Case {
         qint32 size;
         QSize drawn;

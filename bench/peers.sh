@@ -118,7 +118,7 @@ mpv_vo=(--vo=gpu --gpu-context=x11egl)
 # picture at 100 % in its middle (mpv's own window would be the picture's size,
 # a fifth of the pixels to draw), and the sound outputs Kinoru's engine tries,
 # in its order, falling back to silence when the machine has none.
-mpv_play=(--geometry=716x554 --video-unscaled=yes --ao=pipewire,pulse,alsa,jack --audio-fallback-to-null=yes)
+mpv_play=(--geometry=716x554 --video-unscaled=yes --ao=pulse,pipewire,alsa,jack --audio-fallback-to-null=yes)
 start_cmd() {  # sets cmd to the program with its idle main window
   case $1 in
     bare_qt) cmd=("$build/bench/bare_qt_window") ;;
@@ -161,20 +161,34 @@ measure_startup() {  # exec to mapped main window, then resident memory after 2 
   fi
 }
 
-measure_advance() {  # wall time through the 50 short files, as overhead per entry
-  local cmd json wall code
+wall_time() {  # wall_time CMD...: seconds of one run by hyperfine, or nothing when it failed
+  local json=$tmp/advance.json wall code
+  hyperfine -N --runs 1 -i --style none --export-json "$json" -- "$*" >/dev/null 2>&1 || return 0
+  read -r wall code < <(python3 -c 'import json,sys; r=json.load(open(sys.argv[1]))["results"][0]; print(r["times"][0], r["exit_codes"][0])' "$json")
+  [ "$code" = 0 ] && echo "$wall"
+  return 0
+}
+
+measure_advance() {  # overhead per entry: a run through the 50 short files against a run of the first alone
+  local cmd one all
   case $1 in
-    mpv) cmd=(mpv --no-config "${mpv_vo[@]}" "${mpv_play[@]}" "${short[@]}") ;;
-    kinoru) cmd=("$build/bench/play_cpu_probe" "${short[@]}") ;;
+    mpv) cmd=(mpv --no-config "${mpv_vo[@]}" "${mpv_play[@]}") ;;
+    kinoru) cmd=("$build/bench/play_cpu_probe") ;;
   esac
   cmd=(timeout 120 "${cmd[@]}")  # a stuck run ends as n/a; the same small cost for both
-  json=$tmp/advance.json
-  if ! hyperfine -N --runs 1 -i --style none --export-json "$json" -- "${cmd[*]}" >/dev/null 2>&1; then
-    record advance_ms "$1" n/a; return
+  all=$(wall_time "${cmd[@]}" "${short[@]}")
+  one=$(wall_time "${cmd[@]}" "${short[0]}")
+  if [ -z "$all" ]; then
+    record advance_ms "$1" n/a; record advance_wall_ms "$1" n/a; return
   fi
-  read -r wall code < <(python3 -c 'import json,sys; r=json.load(open(sys.argv[1]))["results"][0]; print(r["times"][0], r["exit_codes"][0])' "$json")
-  if [ "$code" != 0 ]; then record advance_ms "$1" n/a; return; fi
-  record advance_ms "$1" "$(awk -v w="$wall" -v l="$short_len" 'BEGIN { printf "%.1f", (w - 50 * l) / 49 * 1000 }')"
+  # The whole run's wall time less the media's length also holds start-up and exit.
+  record advance_wall_ms "$1" "$(awk -v w="$all" -v l="$short_len" 'BEGIN { printf "%.1f", (w - 50 * l) / 49 * 1000 }')"
+  # Less the one-file run, start-up and exit cancel out: 49 advances and 49 files' length remain.
+  if [ -n "$one" ]; then
+    record advance_ms "$1" "$(awk -v w="$all" -v o="$one" -v l="$short_len" 'BEGIN { printf "%.1f", (w - o - 49 * l) / 49 * 1000 }')"
+  else
+    record advance_ms "$1" n/a
+  fi
 }
 
 measure_cpu() {  # CPU time per second of playback, over seconds 2 to 8 after exec
@@ -247,7 +261,7 @@ for ((r = 0; r < rounds; ++r)); do
   printf '  round %d/%d ...\n' $((r + 1)) "$rounds"
   wanted startup && for p in $(rotate "$r" bare_qt bare_qt_text kinoru mpv vlc); do measure_startup "$p"; done
   wanted advance && for p in $(rotate "$r" mpv kinoru); do
-    if [ "$p" = kinoru ] && [ "$engine" = no ]; then record advance_ms kinoru n/a; continue; fi
+    if [ "$p" = kinoru ] && [ "$engine" = no ]; then record advance_ms kinoru n/a; record advance_wall_ms kinoru n/a; continue; fi
     measure_advance "$p"
   done
   wanted cpu && for p in $(rotate "$r" mpv vlc kinoru); do
@@ -274,7 +288,8 @@ python3 - "$results" "$engine_note" "$advance_benches" "$short_len" "$only" <<'E
 import statistics, sys
 results, engine_note, advance_benches, short_len = sys.argv[1], sys.argv[2], sys.argv[3].split(), float(sys.argv[4])
 only = sys.argv[5].split(",")
-sections = {"startup_ms": "startup", "rss_mb": "startup", "advance_ms": "advance", "cpu_ms_per_s": "cpu", "folder_s": "folder",
+sections = {"startup_ms": "startup", "rss_mb": "startup", "advance_ms": "advance", "advance_wall_ms": "advance",
+            "cpu_ms_per_s": "cpu", "folder_s": "folder",
             "folder_map_s": "folder"}
 values, notes = {}, {}
 for line in open(results):
@@ -297,8 +312,10 @@ rows = [
      "build/src/kinoru", ("ratio", 1.5, "within 1.5x bare Qt")),
     ("rss_mb", "idle resident memory after 2 s (MB)", "bare_qt", ["bare_qt", "bare_qt_text", "kinoru", "mpv", "vlc"],
      "build/src/kinoru", ("value", 45.0, "under 45 MB")),
-    ("advance_ms", "automatic advance, overhead per entry of 50 x 0.2 s (ms)", "mpv", ["mpv", "kinoru"],
+    ("advance_ms", "automatic advance, overhead per entry: 50 x 0.2 s against the first alone (ms)", "mpv", ["mpv", "kinoru"],
      "bench/play_cpu_probe through the playlist", ("ratio", 1.0, "at most 1.0x mpv")),
+    ("advance_wall_ms", "  the same 50-file runs, whole wall time less the length, / 49 (ms)", "mpv", ["mpv", "kinoru"],
+     "with start-up and exit", (None, None, "")),
     ("cpu_ms_per_s", "CPU time per second playing 320x240 MPEG-1, s 2-8 (ms/s)", "mpv", ["mpv", "vlc", "kinoru"],
      "bench/play_cpu_probe", ("ratio", 1.1, "within 1.1x mpv")),
     ("folder_s", "10000-file folder, open until the first picture is on the screen (s)", "mpv", ["mpv", "vlc", "kinoru"],
@@ -318,11 +335,12 @@ for metric, heading, base, progs, how, (kind, limit, words) in rows:
         n = len(values.get((metric, prog), []))
         label = names[prog] + ("" if prog != "kinoru" else " (" + how + ")")
         value = "n/a" if m is None else ("%.3f" % m if metric.startswith("folder") else "%.1f" % m)
-        ratio = "" if m is None or not b or prog == base else "%.2fx" % (m / b)
-        if prog == base and m is not None:
+        # A ratio means nothing once a figure is 0 or below (an advance can take less than the files' length).
+        ratio = "" if m is None or not b or b < 0 or m < 0 or prog == base else "%.2fx" % (m / b)
+        if prog == base and m is not None and m > 0:
             ratio = "1.00x"
         target = ""
-        if prog == "kinoru":
+        if prog == "kinoru" and kind:
             if m is None:
                 target = "target " + words + ": not measured"
             else:
@@ -330,14 +348,14 @@ for metric, heading, base, progs, how, (kind, limit, words) in rows:
                 if kind == "ahead":
                     got = m if peers and None not in peers else None
                 else:
-                    got = m / b if kind == "ratio" and b else (m if kind == "value" else None)
+                    got = m if kind == "value" or (kind == "ratio" and b is not None) else None
                 if got is None:
                     target = "target " + words + ": no baseline"
                 else:
                     if kind == "ahead":
                         met = got < min(peers)
                     else:
-                        met = got <= limit if kind == "ratio" else got < limit
+                        met = (got <= limit * b if b > 0 else got <= b) if kind == "ratio" else got < limit
                     target = "target " + words + ": " + ("met" if met else "missed")
         if n:
             target = "[n=%d]" % n + ("  " + target if target else "")
@@ -347,10 +365,13 @@ print()
 print("How: start-up by bench/map_probe (root window's MapNotify, exec to the first non-override-redirect")
 print("  top-level map; resident memory is VmRSS after 2 s idle). mpv runs with --no-config, gpu output on EGL;")
 print("  VLC with -I qt --no-qt-privacy-ask --ignore-config (as nobody when run as root).")
-print("  Advance: hyperfine wall time of one run through 50 files (%.3f s each by ffprobe), minus 50 x the" % short_len)
-print("  length, / 49; start-up is inside both figures.")
+print("  Advance: hyperfine wall times of one run through 50 files (%.3f s each by ffprobe) and of one run" % short_len)
+print("  of the first file alone; (50-file run - 1-file run - 49 x the length) / 49, so start-up and exit")
+print("  cancel out. The second row is the 50-file run alone, minus 50 x the length, / 49, start-up inside.")
+print("  Below 0: the run took less than the files' length by ffprobe, which is their sound's; each file's")
+print("  picture starts 11 ms after its sound, and a player that starts the sound with the picture saves that.")
 print("  Advance and CPU: mpv in a 716x554 window with the picture unscaled, as Kinoru's probe shows it, and")
-print("  Kinoru's sound outputs (pipewire,pulse,alsa,jack) falling back to null, as its engine does.")
+print("  Kinoru's sound outputs in its order (pulse,pipewire,alsa,jack) falling back to null, as its engine does.")
 print("  CPU: utime+stime from /proc/PID/stat between 2 s and 8 s after exec; VLC -I dummy (its video window)")
 print("  with --aout=adummy.")
 print("  Folder: exec until the first file's picture is on the screen. mpv (without --force-window) and VLC")

@@ -21,6 +21,14 @@ inline constexpr char kAudioFallbackToNull[] = "audio-fallback-to-null";
 inline constexpr char kGaplessAudio[] = "gapless-audio";
 inline constexpr char kPrefetchPlaylist[] = "prefetch-playlist";
 inline constexpr char kAo[] = "ao";
+// The least sound libmpv holds ready in all, its own buffer making up what the
+// device's lacks (its default is 0.2 s). A file cued behind the current one
+// starts behind all of it, and with 0.2 s the cued file's picture missed its
+// first slot in about half the changes, adding a frame's time to each. 0.1 s is
+// the device buffer libmpv's PulseAudio and ALSA outputs ask for, so there it
+// holds nothing more of its own.
+inline constexpr char kAudioBuffer[] = "audio-buffer";
+inline constexpr char kAudioBufferSeconds[] = "0.1";
 // The desktop's own sound servers, then ALSA. PulseAudio's protocol comes first:
 // PipeWire desktops serve it too, and a failed PipeWire probe (on a PulseAudio
 // desktop, where PipeWire's client configuration is missing) prints warnings to

@@ -26,12 +26,13 @@ struct Option {
 // until the next one replaces it: libmpv then goes straight from one file to the
 // next and keeps its picture output, instead of closing it on its way into idle
 // and making it again for every file. The entry cued behind the current one is
-// opened ahead of its turn. Gapless sound starts off, and the player turns it on
-// only while an entry is cued: without it, libmpv reports the end of a file only
-// once the sound output has played all of it, so a file given at that moment
-// throws nothing away. libmpv's search for files beside the media is off: it
-// lists the folder at every file start (see ExternalFiles for the subtitles
-// looked up instead; external cover art is never shown, as audio-display is off).
+// opened ahead of its turn, behind less buffered sound (see kAudioBuffer).
+// Gapless sound starts off, and the player turns it on only while an entry is
+// cued: without it, libmpv reports the end of a file only once the sound output
+// has played all of it, so a file given at that moment throws nothing away.
+// libmpv's search for files beside the media is off: it lists the folder at every
+// file start (see ExternalFiles for the subtitles looked up instead; external
+// cover art is never shown, as audio-display is off).
 constexpr Option kOptions[] = {
     {mpv::kConfig, mpv::kNo},
     {mpv::kLoadScripts, mpv::kNo},
@@ -49,6 +50,7 @@ constexpr Option kOptions[] = {
     {mpv::kKeepOpen, mpv::kYes},
     {mpv::kKeepOpenPause, mpv::kNo},
     {mpv::kGaplessAudio, mpv::kNo},
+    {mpv::kAudioBuffer, mpv::kAudioBufferSeconds},
     {mpv::kPrefetchPlaylist, mpv::kYes},
     {mpv::kAudioDisplay, mpv::kNo},
     {mpv::kAudioFallbackToNull, mpv::kYes},

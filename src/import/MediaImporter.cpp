@@ -95,7 +95,7 @@ qint32 MediaImporter::addFolder(const QString& folder)
 void MediaImporter::AddDroppedItems(const QStringList& paths, qint32 notLocal)
 {
     qint32 notAdded = 0;
-    qint32 notMedia = notLocal;
+    qint32 notMedia = 0;
     QStringList failures;
     for (const QString& path : paths) {
         if (isFolder(path)) {
@@ -113,6 +113,10 @@ void MediaImporter::AddDroppedItems(const QStringList& paths, qint32 notLocal)
     }
     if (notMedia > 0)
         failures.append(QStringLiteral("メディアファイルではないため、%1 個の項目を追加しませんでした。").arg(notMedia));
+    // Web links and files of other hosts: nothing on this computer to add.
+    if (notLocal > 0)
+        failures.append(
+            QStringLiteral("このコンピュータ上のファイルではないため、%1 個の項目を追加しませんでした。").arg(notLocal));
     if (notAdded > 0)
         failures.append(playlistFullMessage(notAdded));
     if (!failures.isEmpty())

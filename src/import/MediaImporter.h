@@ -5,7 +5,8 @@
 // KinoruError (a chosen item that is no folder, a folder that cannot be listed,
 // files the full playlist could not take, counted in one message). Dropped items
 // are added as the dialogs add them: a media file (or a *.ram) by ListAdd, a
-// folder by the folder import of that folder; the rest are counted in one message.
+// folder by the folder import of that folder; the rest are counted in one message,
+// and the items that name no file of this computer in another.
 #include "MediaImport.h"
 
 namespace kinoru {

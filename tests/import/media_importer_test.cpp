@@ -291,8 +291,21 @@ TEST_F(MediaImporterTest, DroppedFilesAndFoldersAreAddedInTheOrderDropped)
     EXPECT_EQ(entries(), (QStringList{u"/old/x.mpg"_s, d + u"/z.mpg"_s, d + u"/sub/2.mp3"_s, d + u"/sub/10.mp3"_s,
                                       d + u"/stream.RAM"_s, legacy}));
     EXPECT_EQ(toNativePath(entries().last()), dir + "/caf\xe9.avi");
-    // notes.txt, clip.m1v and the item that names no local file; the folder's cover is passed over.
-    EXPECT_EQ(message, u"メディアファイルではないため、3 個の項目を追加しませんでした。"_s);
+    // notes.txt and clip.m1v; the folder's cover is passed over; the item that names no local file is told apart.
+    EXPECT_EQ(message, u"メディアファイルではないため、2 個の項目を追加しませんでした。\n"
+                       u"このコンピュータ上のファイルではないため、1 個の項目を追加しませんでした。"_s);
+}
+
+// Web links and files of other hosts are not called media that is not media.
+TEST_F(MediaImporterTest, DroppedItemsThatAreNoLocalFilesAreSaidToBeSo)
+{
+    makeFiles(folder(), {"a.mpg"});
+    const QString d = m_dir.path();
+    EXPECT_EQ(dropFailure(m_importer, {}, 2),
+              u"このコンピュータ上のファイルではないため、2 個の項目を追加しませんでした。"_s);
+    EXPECT_EQ(dropFailure(m_importer, {d + u"/a.mpg"_s}, 1),
+              u"このコンピュータ上のファイルではないため、1 個の項目を追加しませんでした。"_s);
+    EXPECT_EQ(entries(), QStringList{d + u"/a.mpg"_s});
 }
 
 TEST_F(MediaImporterTest, DroppedMediaOnlyAddsQuietly)

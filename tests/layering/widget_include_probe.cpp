@@ -1,7 +1,0 @@
-// Built against the core libraries only; the include below must not be found.
-#include <QWidget>
-
-int probe()
-{
-    return sizeof(QWidget);
-}

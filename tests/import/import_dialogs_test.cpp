@@ -25,6 +25,8 @@
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
 #include <memory>
+#include <pwd.h>
+#include <unistd.h>
 
 namespace kinoru {
 namespace {
@@ -84,6 +86,26 @@ TEST(ImportThroughTheDialogs, AFolderAndThenOneFileAreShownInTheList)
     EXPECT_EQ(store->strFiles[4], dir.filePath(u"single.avi"_s));
     EXPECT_EQ(shell.liveIDLists(), 0);
     window.grab().save(test::testOutputDir() + u"/import_through_dialogs.png"_s);
+}
+
+// The tests run in a home of their own: what the real open-file dialog keeps
+// when it goes (Qt's QtProject.conf) lands there, never in the user's home.
+TEST(ImportThroughTheDialogs, TheDialogKeepsItsStateInTheTestsOwnHomeOnly)
+{
+    const QString userHome = QDir(QFile::decodeName(::getpwuid(::getuid())->pw_dir)).canonicalPath();
+    const QString home = QDir(QDir::homePath()).canonicalPath();
+    ASSERT_NE(home, userHome);
+    ASSERT_FALSE(home.startsWith(userHome + u'/')) << home.toStdString();
+    for (const char* variable : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_RUNTIME_DIR"})
+        EXPECT_TRUE(QDir(qEnvironmentVariable(variable)).canonicalPath().startsWith(home + u'/')) << variable;
+    const QString kept = qEnvironmentVariable("XDG_CONFIG_HOME") + u"/QtProject.conf"_s;
+
+    QWidget window;
+    CommonDialog commonDialog1(&window);
+    test::whenModalShown([](QWidget* modal) { modal->close(); });
+    commonDialog1.showOpen();
+
+    EXPECT_TRUE(QFile::exists(kept)) << kept.toStdString();
 }
 
 } // namespace

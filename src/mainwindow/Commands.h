@@ -82,7 +82,10 @@ inline constexpr std::array<ToolbarButton, 10> kToolbar2Buttons{{
     {u"プロパティ", u"propa", ButtonStyle::PushButton, Operation::ShowFileProperties},
 }};
 
-inline constexpr std::array<QStringView, 4> kSizeDropDownEntries{u"50%", u"100%", u"200%", u"フルスクリーン"};
+// The display sizes, as both the menu 表示(&V) > サイズ and the drop-down of
+// 表示サイズ offer them, in this order: a menu entry's size_type index is its
+// place here plus one, and a drop-down entry is known by its text.
+inline constexpr std::array<QStringView, 4> kDisplaySizeCaptions{u"50%", u"100%", u"200%", u"フルスクリーン"};
 
 inline constexpr std::array<MenuItem, 24> kMenuTree{{
     {0, u"File", u"ファイル(&F)", u"", MenuKind::Menu, Operation::None},
@@ -94,10 +97,10 @@ inline constexpr std::array<MenuItem, 24> kMenuTree{{
     {1, u"exit", u"Kinoruを終了", u"Ctrl+Q", MenuKind::Entry, Operation::Quit},
     {0, u"Visi", u"表示(&V)", u"", MenuKind::Menu, Operation::None},
     {1, u"size", u"サイズ", u"", MenuKind::Menu, Operation::None},
-    {2, u"size_type", u"50%", u"", MenuKind::Entry, Operation::SizeType, 1},
-    {2, u"size_type", u"100%", u"", MenuKind::Entry, Operation::SizeType, 2, true},
-    {2, u"size_type", u"200%", u"", MenuKind::Entry, Operation::SizeType, 3},
-    {2, u"size_type", u"フルスクリーン", u"", MenuKind::Entry, Operation::SizeType, 4},
+    {2, u"size_type", kDisplaySizeCaptions[0], u"", MenuKind::Entry, Operation::SizeType, 1},
+    {2, u"size_type", kDisplaySizeCaptions[1], u"", MenuKind::Entry, Operation::SizeType, 2, true},
+    {2, u"size_type", kDisplaySizeCaptions[2], u"", MenuKind::Entry, Operation::SizeType, 3},
+    {2, u"size_type", kDisplaySizeCaptions[3], u"", MenuKind::Entry, Operation::SizeType, 4},
     {1, u"propaty", u"プロパティ", u"Ctrl+U", MenuKind::Entry, Operation::ShowFileProperties},
     {1, u"volume", u"ボリュームコントロール", u"Ctrl+V", MenuKind::Entry, Operation::OpenVolumeControl},
     {0, u"countrol", u"コントロール(&P)", u"", MenuKind::Menu, Operation::None},

@@ -28,38 +28,58 @@ Composition::Composition(MediaImport& import, ShellServices& shell)
                    [this] { m_form.close(); }),
       m_screenSaver([] { return QDBusConnection::sessionBus(); })
 {
-    // The list shows the store's lines and shares their selection.
+    // --- The playlist: the list shows the store's lines and shares their selection;
+    // every edit of the list may change what the next automatic advance gives.
     m_form.setPlaylistModel(&m_model);
-    // Menus, toolbars, keys and the list's double-click go through the dispatcher.
-    m_form.setDispatcher(&m_dispatcher);
-    // Every edit of the list may change what the next automatic advance gives.
     m_playlist.setEditedHandler([this] { m_navigation.cueNext(); });
-    // The end of a file moves on to the next entry.
+    // The list marks the current entry after every move.
+    m_navigation.setMovedHandler([this] { m_model.setCurrentEntry(m_store.lngNowIndex); });
+
+    // --- The window's commands: menus (and their shortcuts), both toolbars, the
+    // size drop-down, the key preview, the list's double-click (and Return) and
+    // drops, each through the dispatcher and its failure rule.
+    QObject::connect(&m_form, &Form1::menuClicked, &m_wiring,
+                     [this](const MenuItem& entry) { m_dispatcher.menuClick(entry); });
+    QObject::connect(&m_form, &Form1::toolbar1ButtonClicked, &m_wiring,
+                     [this](const QString& caption) { m_dispatcher.Toolbar1_ButtonClick(caption); });
+    QObject::connect(&m_form, &Form1::toolbar2ButtonClicked, &m_wiring,
+                     [this](const QString& caption) { m_dispatcher.Toolbar2_ButtonClick(caption); });
+    QObject::connect(&m_form, &Form1::toolbar2ButtonMenuClicked, &m_wiring,
+                     [this](const QString& entryText) { m_dispatcher.Toolbar2_ButtonMenuClick(entryText); });
+    QObject::connect(&m_form, &Form1::keyDown, &m_wiring,
+                     [this](qint16 keyCode, qint16 shift) { m_dispatcher.Form1_KeyDown(keyCode, shift); });
+    QObject::connect(&m_form, &Form1::list1DoubleClicked, &m_wiring, [this] { m_dispatcher.List1_DblClick(); });
+    QObject::connect(&m_form, &Form1::list1Dropped, &m_wiring, [this](const QStringList& paths, qint32 notLocal) {
+        m_dispatcher.List1_DragDrop(paths, notLocal);
+    });
+
+    // --- The player's events: the end of a file moves on to the next entry; a
+    // failed file the automatic advance reached is skipped once its message has
+    // been in sight a while.
     m_form.MediaPlayer1().setEndOfMediaHandler(
         [this](qint32 result) { m_dispatcher.MediaPlayer1_EndOfStream(result); });
-    // A failed file the automatic advance reached is skipped once its message has been in sight a while.
+    QObject::connect(&m_form.MediaPlayer1(), &MediaPlayerWidget::failed, &m_wiring,
+                     [this] { m_dispatcher.MediaPlayer1_Failed(); });
     m_skipTimer.setSingleShot(true);
     m_skipTimer.setInterval(kFailureShownMs);
     m_navigation.setSkipWaitHandler([this] { m_skipTimer.start(); });
-    QObject::connect(&m_skipTimer, &QTimer::timeout, [this] { m_dispatcher.SkipTimer_Timeout(); });
-    QObject::connect(&m_form.MediaPlayer1(), &MediaPlayerWidget::failed, [this] { m_dispatcher.MediaPlayer1_Failed(); });
-    // The list marks the current entry after every move.
-    m_navigation.setMovedHandler([this] { m_model.setCurrentEntry(m_store.lngNowIndex); });
-    // The desktop's screen saver waits while a video picture plays.
+    QObject::connect(&m_skipTimer, &QTimer::timeout, &m_wiring, [this] { m_dispatcher.SkipTimer_Timeout(); });
+
+    // --- The desktop: its screen saver waits while a video picture plays.
     QObject::connect(&m_form.MediaPlayer1(), &MediaPlayerWidget::videoPlayingChanged, &m_screenSaver,
                      &ScreenSaverInhibitor::setVideoPlaying);
-    // Closing the window ends the program at once, whatever other window of ours is open.
+
+    // --- The program's life: closing the window ends it at once, whatever other
+    // window of ours is open.
     QObject::connect(&m_form, &Form1::unloaded, qApp, &QCoreApplication::quit);
 }
 
 Composition::~Composition()
 {
-    m_form.setDispatcher(nullptr);
     m_playlist.setEditedHandler({});
     m_form.MediaPlayer1().setEndOfMediaHandler({});
     m_navigation.setSkipWaitHandler({});
     m_navigation.setMovedHandler({});
-    QObject::disconnect(&m_form.MediaPlayer1(), &MediaPlayerWidget::failed, nullptr, nullptr);
 }
 
 } // namespace kinoru

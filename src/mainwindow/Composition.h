@@ -4,6 +4,8 @@
 // navigation, media import, the shell services, command routing and the
 // application-wide reporter, the screen saver held off while a video plays, the
 // wait before a failed file is skipped, and the engine loaded ahead of the first file.
+// The window emits its commands as signals; the constructor connects them, group
+// by group, to the dispatcher.
 #include "CommandDispatcher.h"
 #include "Form1.h"
 #include "MessageBoxReporter.h"
@@ -68,6 +70,9 @@ private:
     CommandDispatcher m_dispatcher;
     ScreenSaverInhibitor m_screenSaver;
     QTimer m_skipTimer;
+    // The context of every connection made here. Last in, so first out: no signal
+    // reaches a part of the program that has already gone.
+    QObject m_wiring;
 };
 
 } // namespace kinoru

@@ -1,31 +1,31 @@
 #include "Form1.h"
 
 #include "AccessibleRole.h"
-#include "CommandDispatcher.h"
 #include "DesignRects.h"
+#include "DoubleClickFilter.h"
+#include "KeyPreviewFilter.h"
+#include "ListKeysFilter.h"
+#include "LogoPlacement.h"
 #include "Pictures.h"
 #include "PlaylistDelegate.h"
+#include "ResizeFilter.h"
+#include "SplitterDragFilter.h"
+#include "UriDropFilter.h"
 #include "WidgetControl.h"
 #include "WindowTexts.h"
 #include "common/KinoruError.h"
 #include "playback/MediaPlayerWidget.h"
-#include "platform/NativePath.h"
 #include "platform/SystemColors.h"
-#include "platform/UriList.h"
 #include "playlist/PlaylistModel.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
-#include <QDropEvent>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
 #include <QMenu>
 #include <QMenuBar>
-#include <QMimeData>
-#include <QRegion>
 #include <QStatusBar>
 #include <QToolBar>
 #include <QToolButton>
@@ -37,26 +37,6 @@ namespace {
 
 // A placeholder button is an empty gap of this many pixels.
 constexpr int kPlaceholderWidth = 8;
-
-qint16 virtualKeyCode(const QKeyEvent& key)
-{
-    if (key.key() == Qt::Key_Escape)
-        return kKeyEscape;
-    // Letters and digits have the same codes as their upper-case characters.
-    return (key.key() >= Qt::Key_0 && key.key() <= Qt::Key_Z) ? qint16(key.key()) : 0;
-}
-
-qint16 shiftState(Qt::KeyboardModifiers modifiers)
-{
-    qint16 state = 0;
-    if (modifiers & Qt::ShiftModifier)
-        state |= 1;
-    if (modifiers & Qt::ControlModifier)
-        state |= 2;
-    if (modifiers & Qt::AltModifier)
-        state |= 4;
-    return state;
-}
 
 void setRoleColor(QWidget* widget, QPalette::ColorRole role, int systemIndex, const QPalette& desktop)
 {
@@ -83,22 +63,18 @@ Form1::Form1(QWidget* parent)
     buildMenus();
     buildControls();
     Form_Load();
+    installFilters();
     applyColors(QApplication::palette());
 
     resize(m_twips.toPixels(kDesignClientWidth),
            m_twips.toPixels(kDesignClientHeight) + menuBar()->sizeHint().height());
-    // One application-wide filter: key preview (the window sees every key before
-    // the control with the focus), the splitter's mouse, the list's double-click.
-    qApp->installEventFilter(this);
 }
 
-Form1::~Form1()
-{
-    qApp->removeEventFilter(this);
-}
+Form1::~Form1() = default;
 
 void Form1::buildMenus()
 {
+    QList<QKeySequence> shortcuts;
     std::vector<QMenu*> open;  // open[d] is the menu that rows of depth d + 1 belong to
     for (const MenuItem& item : kMenuTree) {
         open.resize(item.depth);
@@ -124,7 +100,7 @@ void Form1::buildMenus()
             action->setProperty("index", item.index);
             if (!item.shortcut.isEmpty()) {
                 action->setShortcut(QKeySequence(item.shortcut.toString(), QKeySequence::PortableText));
-                m_menuShortcuts.append(action->shortcut());
+                shortcuts.append(action->shortcut());
             }
             if (item.operation == Operation::SizeType) {
                 action->setCheckable(true);
@@ -135,13 +111,15 @@ void Form1::buildMenus()
                 // Only the size handler sets check marks: undo the action's own toggle.
                 if (action->isCheckable())
                     action->setChecked(!checked);
-                if (m_dispatcher)
-                    m_dispatcher->menuClick(item);
+                emit menuClicked(item);
             });
             break;
         }
         }
     }
+    // Key preview, application-wide: made first, so it sees keys before any other filter of the window.
+    m_keyPreview = std::make_unique<KeyPreviewFilter>(*this);
+    m_keyPreview->setMenuShortcuts(std::move(shortcuts));
 }
 
 void Form1::buildControls()
@@ -172,14 +150,6 @@ void Form1::buildControls()
     // The role first: naming a widget already makes its accessible interface.
     setAccessibleRole(m_mediaPlayer1, QAccessible::Animation);
     m_mediaPlayer1->setAccessibleName(kPlayerName.toString());
-    connect(m_mediaPlayer1, &MediaPlayerWidget::videoShownChanged, this, [this](bool shown) {
-        m_videoShown = shown;
-        stackLogo();
-    });
-    connect(m_mediaPlayer1, &MediaPlayerWidget::messageShownChanged, this, [this](bool shown) {
-        m_messageShown = shown;
-        stackLogo();
-    });
 
     m_picture1 = new QLabel(m_client);
     m_picture1->setObjectName(QStringLiteral("Picture1"));
@@ -217,7 +187,11 @@ void Form1::buildControls()
     const DesignRect pictureRect{kDesignPicture1Left, kDesignPicture1Top, m_twips.fromPixels(kLogoSize.width()),
                                  m_twips.fromPixels(kLogoSize.height())};
     m_pictureRect = std::make_unique<WidgetControl>(m_picture1, m_twips, pictureRect);
-    stackLogo();
+    m_logoPlacement = std::make_unique<LogoPlacement>(*m_picture1, *m_mediaPlayer1);
+    connect(m_mediaPlayer1, &MediaPlayerWidget::videoShownChanged, m_logoPlacement.get(),
+            &LogoPlacement::setVideoShown);
+    connect(m_mediaPlayer1, &MediaPlayerWidget::messageShownChanged, m_logoPlacement.get(),
+            &LogoPlacement::setMessageShown);
 
     m_layout = std::make_unique<WindowLayout>(
         LayoutControls{*m_list1Rect, *m_label1Rect, *m_text1Rect, *m_playerRect, *m_pictureRect, m_statusBarRect,
@@ -262,16 +236,19 @@ void Form1::addButtons(QToolBar* toolbar, const ImageList& images, std::span<con
             action = toolbar->addAction(QIcon(images.picture(button.pictureKey.toString())),
                                         button.caption.toString());
             // A button is known only by its caption: that is what is routed.
-            connect(action, &QAction::triggered, this, [this, toolbar, action] { ButtonClick(toolbar, action->text()); });
+            connect(action, &QAction::triggered, this, [this, toolbar, action] {
+                if (toolbar == m_toolbar1)
+                    emit toolbar1ButtonClicked(action->text());
+                else
+                    emit toolbar2ButtonClicked(action->text());
+            });
         }
         if (button.style == ButtonStyle::DropDown) {
             m_sizeDropDown = new QMenu(this);
-            for (QStringView entry : kSizeDropDownEntries)
+            for (QStringView entry : kDisplaySizeCaptions)
                 m_sizeDropDown->addAction(entry.toString());
-            connect(m_sizeDropDown, &QMenu::triggered, this, [this](QAction* entry) {
-                if (m_dispatcher)
-                    m_dispatcher->Toolbar2_ButtonMenuClick(entry->text());
-            });
+            connect(m_sizeDropDown, &QMenu::triggered, this,
+                    [this](QAction* entry) { emit toolbar2ButtonMenuClicked(entry->text()); });
             action->setMenu(m_sizeDropDown);
             if (auto* toolButton = qobject_cast<QToolButton*>(toolbar->widgetForAction(action)))
                 toolButton->setPopupMode(QToolButton::MenuButtonPopup);
@@ -282,14 +259,34 @@ void Form1::addButtons(QToolBar* toolbar, const ImageList& images, std::span<con
     }
 }
 
-void Form1::ButtonClick(QToolBar* toolbar, const QString& caption)
+void Form1::installFilters()
 {
-    if (!m_dispatcher)
-        return;
-    if (toolbar == m_toolbar1)
-        m_dispatcher->Toolbar1_ButtonClick(caption);
-    else
-        m_dispatcher->Toolbar2_ButtonClick(caption);
+    connect(m_keyPreview.get(), &KeyPreviewFilter::keyDown, this, &Form1::keyDown);
+
+    m_listKeys = std::make_unique<ListKeysFilter>();
+    m_list1->installEventFilter(m_listKeys.get());
+    connect(m_listKeys.get(), &ListKeysFilter::removePressed, this, [this] {
+        // As the menu entry ファイルを削除.
+        for (const MenuItem& item : kMenuTree) {
+            if (item.operation == Operation::ListRemove)
+                emit menuClicked(item);
+        }
+    });
+    connect(m_listKeys.get(), &ListKeysFilter::playPressed, this, &Form1::list1DoubleClicked);
+
+    m_listDrops = std::make_unique<UriDropFilter>();
+    m_list1->viewport()->installEventFilter(m_listDrops.get());
+    connect(m_listDrops.get(), &UriDropFilter::dropped, this, &Form1::list1Dropped);
+
+    m_listDoubleClicks = std::make_unique<DoubleClickFilter>();
+    m_list1->viewport()->installEventFilter(m_listDoubleClicks.get());
+    connect(m_listDoubleClicks.get(), &DoubleClickFilter::doubleClicked, this, &Form1::list1DoubleClicked);
+
+    m_splitterDrag = std::make_unique<SplitterDragFilter>(*m_layout, m_twips);
+    m_label1->installEventFilter(m_splitterDrag.get());
+
+    m_clientResize = std::make_unique<ResizeFilter>([this] { dockBars(); });
+    m_client->installEventFilter(m_clientResize.get());
 }
 
 void Form1::applyColors(const QPalette& desktop)
@@ -344,25 +341,25 @@ QAction* Form1::menuAction(QStringView name, int index) const
     return nullptr;
 }
 
-const ControlRect& Form1::rect(QStringView name) const
+const ControlRect& Form1::layoutRect(QStringView controlName) const
 {
-    if (name == u"List1")
+    if (controlName == u"List1")
         return *m_list1Rect;
-    if (name == u"Label1")
+    if (controlName == u"Label1")
         return *m_label1Rect;
-    if (name == u"Text1")
+    if (controlName == u"Text1")
         return *m_text1Rect;
-    if (name == u"MediaPlayer1")
+    if (controlName == u"MediaPlayer1")
         return *m_playerRect;
-    if (name == u"Picture1")
+    if (controlName == u"Picture1")
         return *m_pictureRect;
-    if (name == u"Toolbar1")
+    if (controlName == u"Toolbar1")
         return m_toolbar1Rect;
-    if (name == u"Toolbar2")
+    if (controlName == u"Toolbar2")
         return m_toolbar2Rect;
-    if (name == u"StatusBar1")
+    if (controlName == u"StatusBar1")
         return m_statusBarRect;
-    throw KinoruError(QStringLiteral("「%1」というコントロールはありません。").arg(name));
+    throw KinoruError(QStringLiteral("「%1」というコントロールはありません。").arg(controlName));
 }
 
 bool Form1::event(QEvent* event)
@@ -371,129 +368,6 @@ bool Form1::event(QEvent* event)
     if (event->type() == QEvent::ApplicationPaletteChange || event->type() == QEvent::PaletteChange)
         applyColors(QApplication::palette());
     return QMainWindow::event(event);
-}
-
-bool Form1::eventFilter(QObject* watched, QEvent* event)
-{
-    switch (event->type()) {
-    case QEvent::ShortcutOverride:
-        // A menu shortcut acts as its entry whatever control has the focus: the
-        // banner's line edit would otherwise take Ctrl+A, Ctrl+C, Ctrl+U, Ctrl+V.
-        if (isMenuShortcut(watched, *static_cast<QKeyEvent*>(event))) {
-            event->ignore();
-            return true;
-        }
-        break;
-    case QEvent::KeyPress:
-        Form_KeyDown(watched, event);
-        if (watched == m_list1 && List1_KeyDown(*static_cast<QKeyEvent*>(event)))
-            return true;
-        break;
-    case QEvent::DragEnter:
-    case QEvent::DragMove:
-        if (watched == m_list1->viewport()) {
-            auto* drag = static_cast<QDropEvent*>(event);
-            if (drag->mimeData()->hasFormat(kUriListFormat)) {
-                drag->acceptProposedAction();
-                return true;
-            }
-        }
-        break;
-    case QEvent::Drop:
-        if (watched == m_list1->viewport()) {
-            List1_DragDrop(*static_cast<QDropEvent*>(event));
-            return true;
-        }
-        break;
-    case QEvent::Move:
-    case QEvent::Resize:
-        if (event->type() == QEvent::Resize && watched == m_client)
-            dockBars();
-        if (watched == m_picture1 || watched == m_mediaPlayer1)
-            clipLogo();
-        break;
-    case QEvent::MouseButtonPress:
-        if (watched == m_label1)
-            m_layout->beginDrag();
-        break;
-    case QEvent::MouseMove:
-        if (watched == m_label1) {
-            const float x = float(static_cast<QMouseEvent*>(event)->position().x()) * m_twips.perPixel();
-            m_layout->dragTo(x);
-        }
-        break;
-    case QEvent::MouseButtonRelease:
-        if (watched == m_label1)
-            m_layout->endDrag();
-        break;
-    case QEvent::MouseButtonDblClick:
-        // The press before it has already selected the line.
-        if (watched == m_list1->viewport() && m_dispatcher)
-            m_dispatcher->List1_DblClick();
-        break;
-    default:
-        break;
-    }
-    return QMainWindow::eventFilter(watched, event);
-}
-
-void Form1::Form_KeyDown(QObject* watched, QEvent* event)
-{
-    // A key press travels from the focused control up to the window; preview it
-    // once, where it first arrives. A key forwarded to the window itself (by the
-    // full-screen picture, which has the focus in its own window) counts too.
-    auto* widget = qobject_cast<QWidget*>(watched);
-    if (!widget || widget->window() != this)
-        return;
-    QWidget* focus = QApplication::focusWidget();
-    const bool firstArrival = widget == focus || (widget == this && (!focus || focus->window() != this));
-    if (!firstArrival || !m_dispatcher)
-        return;
-    const auto* key = static_cast<QKeyEvent*>(event);
-    m_dispatcher->Form1_KeyDown(virtualKeyCode(*key), shiftState(key->modifiers()));
-}
-
-bool Form1::isMenuShortcut(QObject* watched, const QKeyEvent& key) const
-{
-    auto* widget = qobject_cast<QWidget*>(watched);
-    if (!widget || widget->window() != this)
-        return false;
-    return m_menuShortcuts.contains(QKeySequence(key.keyCombination()));
-}
-
-bool Form1::List1_KeyDown(const QKeyEvent& key)
-{
-    if (!m_dispatcher || key.modifiers() & ~Qt::KeypadModifier)
-        return false;
-    switch (key.key()) {
-    case Qt::Key_Delete:
-        // As the menu entry ファイルを削除.
-        for (const MenuItem& item : kMenuTree) {
-            if (item.operation == Operation::ListRemove)
-                m_dispatcher->menuClick(item);
-        }
-        return true;
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-        m_dispatcher->List1_DblClick();
-        return true;
-    default:
-        return false;
-    }
-}
-
-void Form1::List1_DragDrop(QDropEvent& drop)
-{
-    const QByteArray uriList = drop.mimeData()->data(kUriListFormat);
-    if (uriList.isEmpty())
-        return;
-    drop.acceptProposedAction();
-    const UriListPaths dropped = localPathsOfUriList(uriList);
-    QStringList paths;
-    for (const QByteArray& nativePath : dropped.paths)
-        paths.append(fromNativePath(nativePath));
-    if (m_dispatcher)
-        m_dispatcher->List1_DragDrop(paths, dropped.notLocal);
 }
 
 void Form1::resizeEvent(QResizeEvent* event)
@@ -516,30 +390,6 @@ void Form1::closeEvent(QCloseEvent* event)
     // Unload: nothing asks, nothing refuses.
     event->accept();
     emit unloaded();
-}
-
-void Form1::clipLogo()
-{
-    // The logo keeps its own size, centred on the player, but shows only inside
-    // the player's area: where that area is narrower or lower than the logo, the
-    // list, the splitter and the banner stay in sight and take their own presses.
-    // While the player shows a picture or a message, none of the logo shows: the
-    // two are native windows once libmpv draws, and a native window keeps its
-    // place in the stack whatever the widgets' order says.
-    const bool playerShows = m_videoShown || m_messageShown;
-    const QRect shown = playerShows ? QRect() : m_picture1->geometry().intersected(m_mediaPlayer1->geometry());
-    // An empty region would lift the mask; a point outside the logo hides it all.
-    m_picture1->setMask(shown.isEmpty() ? QRegion(-1, -1, 1, 1) : QRegion(shown.translated(-m_picture1->pos())));
-}
-
-void Form1::stackLogo()
-{
-    // The logo stands above the player until a video picture or a message is shown.
-    if (m_videoShown || m_messageShown)
-        m_picture1->stackUnder(m_mediaPlayer1);
-    else
-        m_mediaPlayer1->stackUnder(m_picture1);
-    clipLogo();
 }
 
 } // namespace kinoru

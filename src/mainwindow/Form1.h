@@ -2,8 +2,11 @@
 // Form1: the program's one window. It holds the menu bar, the two toolbars, the
 // status bar, the playlist List1, the splitter Label1, the banner Text1, the
 // player MediaPlayer1 and the logo Picture1, each at its rectangle in twips of
-// the client area. Its events go to the CommandDispatcher set on it; its layout
-// pass and splitter are WindowLayout's arithmetic over the controls' rectangles.
+// the client area. Its commands leave it as signals, which the composition
+// connects to the command dispatcher; its layout pass and splitter are
+// WindowLayout's arithmetic over the controls' rectangles. Each of its event
+// filters has one job: key preview, the list's keys, drops, double-clicks, the
+// splitter's drag, the logo's place, the docked bars.
 #include "Commands.h"
 #include "ControlRect.h"
 #include "ImageList.h"
@@ -11,13 +14,10 @@
 #include "WindowLayout.h"
 #include "platform/Twips.h"
 
-#include <QKeySequence>
-#include <QList>
 #include <QMainWindow>
+#include <QStringList>
 #include <memory>
 
-class QDropEvent;
-class QKeyEvent;
 class QLabel;
 class QLineEdit;
 class QListView;
@@ -27,9 +27,15 @@ class QToolBar;
 
 namespace kinoru {
 
-class CommandDispatcher;
+class DoubleClickFilter;
+class KeyPreviewFilter;
+class ListKeysFilter;
+class LogoPlacement;
 class MediaPlayerWidget;
 class PlaylistModel;
+class ResizeFilter;
+class SplitterDragFilter;
+class UriDropFilter;
 class WidgetControl;
 
 class Form1 : public QMainWindow {
@@ -56,24 +62,37 @@ public:
     // The menu action of a menu-tree entry, by name (and index for size_type).
     QAction* menuAction(QStringView name, int index = 0) const;
 
-    // The rectangles the layout reads and writes, in twips, by control name.
-    const ControlRect& rect(QStringView name) const;
+    // The rectangle of a control as the layout reads and writes it, in twips, by the control's name.
+    const ControlRect& layoutRect(QStringView controlName) const;
     WindowLayout& layout() { return *m_layout; }
     const Twips& twips() const { return m_twips; }
     // The window's outer size in twips (frame, caption and menu bar included).
     QSizeF outerSize() const;
 
     void setPlaylistModel(PlaylistModel* model);
-    void setDispatcher(CommandDispatcher* dispatcher) { m_dispatcher = dispatcher; }
     void setCaption(const QString& caption) { setWindowTitle(caption); }
 
 signals:
+    // A menu entry, by its click or its shortcut; also Delete in the list, as ファイルを削除.
+    void menuClicked(const kinoru::MenuItem& entry);
+    // A button of the upper or the lower toolbar, known by its caption.
+    void toolbar1ButtonClicked(const QString& caption);
+    void toolbar2ButtonClicked(const QString& caption);
+    // An entry of the drop-down of 表示サイズ, by its text.
+    void toolbar2ButtonMenuClicked(const QString& entryText);
+    // Every key pressed in the window, before the control with the focus sees it
+    // (keyCode as the window system's virtual key, 27 is Escape).
+    void keyDown(qint16 keyCode, qint16 shift);
+    // A double-click on a line of the list, or Return in the list.
+    void list1DoubleClicked();
+    // Files and folders dropped onto the list, as local paths in the order
+    // dropped; notLocal counts the dropped items that name no local file.
+    void list1Dropped(const QStringList& paths, qint32 notLocal);
     // The window has closed; the program ends with it.
     void unloaded();
 
 protected:
     bool event(QEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void changeEvent(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
@@ -83,16 +102,9 @@ private:
     void buildControls();
     void Form_Load();
     void addButtons(QToolBar* toolbar, const ImageList& images, std::span<const ToolbarButton> buttons);
-    void ButtonClick(QToolBar* toolbar, const QString& caption);
+    void installFilters();
     void applyColors(const QPalette& desktop);
     void dockBars();
-    void Form_KeyDown(QObject* watched, QEvent* event);
-    bool isMenuShortcut(QObject* watched, const QKeyEvent& key) const;
-    // Delete and Return in the list; true when the key was one of them.
-    bool List1_KeyDown(const QKeyEvent& key);
-    void List1_DragDrop(QDropEvent& drop);
-    void clipLogo();
-    void stackLogo();
 
     Twips m_twips;
     QWidget* m_client = nullptr;
@@ -109,7 +121,6 @@ private:
     ImageList m_imageList1;
     ImageList m_imageList2;
     SizeTypeActions m_sizeType;
-    QList<QKeySequence> m_menuShortcuts;
 
     std::unique_ptr<WidgetControl> m_list1Rect;
     std::unique_ptr<WidgetControl> m_label1Rect;
@@ -121,11 +132,14 @@ private:
     ControlRect m_statusBarRect;
     std::unique_ptr<WindowLayout> m_layout;
 
-    CommandDispatcher* m_dispatcher = nullptr;
-    // What the player's area shows, as the player last said: the logo stands
-    // above it only while it shows neither.
-    bool m_videoShown = false;
-    bool m_messageShown = false;
+    // After the layout, which the splitter's filter drives: they go first.
+    std::unique_ptr<KeyPreviewFilter> m_keyPreview;
+    std::unique_ptr<ListKeysFilter> m_listKeys;
+    std::unique_ptr<UriDropFilter> m_listDrops;
+    std::unique_ptr<DoubleClickFilter> m_listDoubleClicks;
+    std::unique_ptr<SplitterDragFilter> m_splitterDrag;
+    std::unique_ptr<LogoPlacement> m_logoPlacement;
+    std::unique_ptr<ResizeFilter> m_clientResize;
 };
 
 } // namespace kinoru

@@ -463,15 +463,15 @@ TEST_F(Window, LayoutPassFollowsTheWindowSize)
 {
     // The first pass ran when the window was shown.
     const QSizeF outer = form().outerSize();
-    EXPECT_FLOAT_EQ(form().rect(u"MediaPlayer1").width(), float(outer.width()) - 2775 - 40 - 140);
-    EXPECT_FLOAT_EQ(form().rect(u"List1").height(), float(outer.height()) - 2270);
+    EXPECT_FLOAT_EQ(form().layoutRect(u"MediaPlayer1").width(), float(outer.width()) - 2775 - 40 - 140);
+    EXPECT_FLOAT_EQ(form().layoutRect(u"List1").height(), float(outer.height()) - 2270);
 
     form().resize(900, 700);
     ASSERT_TRUE(QTest::qWaitFor([&] { return form().frameGeometry().width() == 900; }, kTimeoutMs));
     const float W = px(form().frameGeometry().width());
-    const ControlRect& player = form().rect(u"MediaPlayer1");
+    const ControlRect& player = form().layoutRect(u"MediaPlayer1");
     EXPECT_FLOAT_EQ(player.width(), W - 2955);
-    EXPECT_FLOAT_EQ(form().rect(u"Text1").width(), W - 2815 - 130);
+    EXPECT_FLOAT_EQ(form().layoutRect(u"Text1").width(), W - 2815 - 130);
     // On screen, in pixels of the client area.
     EXPECT_EQ(form().MediaPlayer1().geometry(),
               QRect(188, 106, qRound((2815 + player.width()) / 15) - 188,
@@ -484,8 +484,8 @@ TEST_F(Window, SplitterDragWithRealMouseEvents)
 {
     QLabel* splitter = form().Label1();
     EXPECT_EQ(splitter->cursor().shape(), Qt::SizeHorCursor);
-    const float listWidth = form().rect(u"List1").width();
-    const float splitterLeft = form().rect(u"Label1").left();
+    const float listWidth = form().layoutRect(u"List1").width();
+    const float splitterLeft = form().layoutRect(u"Label1").left();
 
     QTest::mousePress(splitter, Qt::LeftButton, {}, QPoint(0, 20));
     EXPECT_TRUE(form().layout().isDragging());
@@ -493,15 +493,15 @@ TEST_F(Window, SplitterDragWithRealMouseEvents)
     EXPECT_FALSE(form().Picture1()->isVisible());
 
     QTest::mouseMove(splitter, QPoint(20, 20));  // 300 twips to the right
-    EXPECT_FLOAT_EQ(form().rect(u"List1").width(), listWidth + 300);
-    EXPECT_FLOAT_EQ(form().rect(u"Label1").left(), splitterLeft + 300);
+    EXPECT_FLOAT_EQ(form().layoutRect(u"List1").width(), listWidth + 300);
+    EXPECT_FLOAT_EQ(form().layoutRect(u"Label1").left(), splitterLeft + 300);
     EXPECT_EQ(splitter->x(), form().twips().toPixels(splitterLeft + 300));
-    EXPECT_FLOAT_EQ(form().rect(u"MediaPlayer1").left(), listWidth + 300 + 40);
-    EXPECT_FLOAT_EQ(form().rect(u"Text1").left(), listWidth + 300 + 40);
+    EXPECT_FLOAT_EQ(form().layoutRect(u"MediaPlayer1").left(), listWidth + 300 + 40);
+    EXPECT_FLOAT_EQ(form().layoutRect(u"Text1").left(), listWidth + 300 + 40);
 
     QTest::mouseMove(splitter, QPoint(-250, 20));  // past the window's left edge: it stops there
-    EXPECT_FLOAT_EQ(form().rect(u"List1").width(), 20);
-    EXPECT_FLOAT_EQ(form().rect(u"Label1").left(), 0);
+    EXPECT_FLOAT_EQ(form().layoutRect(u"List1").width(), 20);
+    EXPECT_FLOAT_EQ(form().layoutRect(u"Label1").left(), 0);
 
     QTest::mouseRelease(splitter, Qt::LeftButton, {}, QPoint(-250, 20));
     EXPECT_FALSE(form().layout().isDragging());
@@ -510,11 +510,11 @@ TEST_F(Window, SplitterDragWithRealMouseEvents)
     EXPECT_EQ(form().Picture1()->geometry().center().x(), form().MediaPlayer1().geometry().center().x());
 
     // Moving over the splitter with no drag changes nothing but the pointer.
-    const float after = form().rect(u"Label1").left();
+    const float after = form().layoutRect(u"Label1").left();
     QMouseEvent hover(QEvent::MouseMove, QPointF(5, 20), splitter->mapToGlobal(QPointF(5, 20)), Qt::NoButton,
                       Qt::NoButton, Qt::NoModifier);
     QApplication::sendEvent(splitter, &hover);
-    EXPECT_FLOAT_EQ(form().rect(u"Label1").left(), after);
+    EXPECT_FLOAT_EQ(form().layoutRect(u"Label1").left(), after);
 }
 
 TEST_F(Window, LogoStandsAboveThePlayerUntilAVideoIsShown)

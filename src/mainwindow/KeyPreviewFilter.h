@@ -1,0 +1,40 @@
+#pragma once
+// The window's key preview, application-wide: the window sees every key pressed
+// in it before the control with the focus does (keyDown, once per press), and a
+// menu shortcut acts as its entry whatever control has the focus.
+#include <QKeySequence>
+#include <QList>
+#include <QObject>
+
+class QKeyEvent;
+class QWidget;
+
+namespace kinoru {
+
+class KeyPreviewFilter : public QObject {
+    Q_OBJECT
+public:
+    // Installs itself on the application; window is the one whose keys it previews.
+    explicit KeyPreviewFilter(QWidget& window);
+    ~KeyPreviewFilter() override;
+
+    // The menu entries' shortcuts, which no control may take for itself.
+    void setMenuShortcuts(QList<QKeySequence> shortcuts) { m_menuShortcuts = std::move(shortcuts); }
+
+signals:
+    // keyCode as the window system's virtual key (27 is Escape, letters and
+    // digits their upper-case characters, 0 for any other key); shift as 1 Shift, 2 Ctrl, 4 Alt.
+    void keyDown(qint16 keyCode, qint16 shift);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    bool isInWindow(QObject* watched) const;
+    bool isFirstArrival(QObject* watched) const;
+
+    QWidget& m_window;
+    QList<QKeySequence> m_menuShortcuts;
+};
+
+} // namespace kinoru

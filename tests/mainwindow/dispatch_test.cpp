@@ -2,8 +2,7 @@
 // each caption and menu entry reaches, and what each path does with a failure.
 #include "common/ErrorReporter.h"
 #include "common/KinoruError.h"
-#include "fixtures/RecordingListView.h"
-#include "fixtures/RecordingPlayer.h"
+#include "fixtures/PlaylistRig.h"
 #include "import/MediaImport.h"
 #include "mainwindow/CommandDispatcher.h"
 #include "playback/PlaybackControl.h"
@@ -70,15 +69,7 @@ struct FakeReporter : ErrorReporter {
 };
 
 // Three entries, the second line selected, the second entry current.
-struct Rig {
-    PlaylistStore store;
-    test::RecordingListView list;
-    test::RecordingPlayer player;
-    FakeSizeMenu sizeMenu;
-    Playlist playlist{store, list};
-    PlaybackControl playback{player, sizeMenu};
-    QString caption;
-    Navigation navigation{store, list, playback, player, [this](const QString& c) { caption = c; }};
+struct Rig : test::PlaylistRig<test::RecordingListView, test::RecordingPlayer, FakeSizeMenu> {
     Log log;
     FakeImport import{log};
     FakeShell shell{log};
@@ -91,7 +82,7 @@ struct Rig {
         for (const char* path : {"/m/a.mpg", "/m/b.mpg", "/m/c.mpg"})
             playlist.ListAdd(QString::fromLatin1(path));
         list.selected = 1;
-        store.lngNowIndex = 2;
+        store->lngNowIndex = 2;
     }
 
     // What a command did, as one line: calls into the fakes, then changes of the store and quits.
@@ -99,10 +90,10 @@ struct Rig {
     {
         QStringList parts = log.calls;
         parts << player.calls;
-        if (store.lngFileCount != 3)
-            parts << QStringLiteral("count=%1").arg(store.lngFileCount);
-        if (store.lngNowIndex != 2)
-            parts << QStringLiteral("now=%1").arg(store.lngNowIndex);
+        if (store->lngFileCount != 3)
+            parts << QStringLiteral("count=%1").arg(store->lngFileCount);
+        if (store->lngNowIndex != 2)
+            parts << QStringLiteral("now=%1").arg(store->lngNowIndex);
         if (sizeMenu.checked != 2)
             parts << QStringLiteral("checked=%1").arg(sizeMenu.checked);
         if (quits)
@@ -248,14 +239,14 @@ TEST(FailedFileSkip, UserActingOnTheFileDuringTheWaitKeepsIt)
         rig.player.calls.clear();
         rig.dispatcher.SkipTimer_Timeout();
         EXPECT_TRUE(rig.player.calls.isEmpty()) << rig.player.calls.join(u' ').toStdString();
-        EXPECT_EQ(rig.store.lngNowIndex, 3);
+        EXPECT_EQ(rig.store->lngNowIndex, 3);
     }
     // Left alone, the skip follows the wait.
     Rig rig;
     rig.dispatcher.MediaPlayer1_EndOfStream(0);
     rig.dispatcher.MediaPlayer1_Failed();
     rig.dispatcher.SkipTimer_Timeout();
-    EXPECT_EQ(rig.store.lngNowIndex, 1);
+    EXPECT_EQ(rig.store->lngNowIndex, 1);
 }
 
 TEST(EscapeRule, LeavesFullScreenFirstThenQuits)

@@ -1,10 +1,4 @@
-#include "fixtures/NoMenu.h"
-#include "fixtures/RecordingListView.h"
-#include "fixtures/RecordingPlayer.h"
-#include "playback/PlaybackControl.h"
-#include "playlist/Navigation.h"
-#include "playlist/Playlist.h"
-#include "playlist/PlaylistStore.h"
+#include "fixtures/PlaylistRig.h"
 
 #include <functional>
 #include <gtest/gtest.h>
@@ -13,26 +7,7 @@
 namespace kinoru {
 namespace {
 
-using test::RecordingListView;
-using test::NoMenu;
-using test::RecordingPlayer;
-
-struct Fixture {
-    std::unique_ptr<PlaylistStore> store = std::make_unique<PlaylistStore>();
-    RecordingListView list;
-    Playlist playlist{*store, list};
-    RecordingPlayer player;
-    NoMenu menu;
-    PlaybackControl playback{player, menu};
-    QString caption = "start";
-    Navigation nav{*store, list, playback, player, [this](const QString& c) { caption = c; }};
-
-    void fill(const QStringList& paths)
-    {
-        for (const QString& p : paths)
-            playlist.ListAdd(p);
-    }
-};
+using Fixture = test::PlaylistRig<>;
 
 enum class Step { Next, Prev, EndOfMedia };
 
@@ -54,9 +29,9 @@ TEST_P(NavigationStepTest, MovesAndPlays)
     f.fill(c.entries);
     f.store->lngNowIndex = c.nowIndex;
     switch (c.step) {
-    case Step::Next: f.nav.PlayNext(); break;
-    case Step::Prev: f.nav.PlayPrev(); break;
-    case Step::EndOfMedia: f.nav.advanceAtEnd(12345); break;
+    case Step::Next: f.navigation.PlayNext(); break;
+    case Step::Prev: f.navigation.PlayPrev(); break;
+    case Step::EndOfMedia: f.navigation.advanceAtEnd(12345); break;
     }
     EXPECT_EQ(f.store->lngNowIndex, c.expectedIndex);
     EXPECT_EQ(f.player.calls, c.expectedCalls);
@@ -95,7 +70,7 @@ TEST(NavigationTest, FullPlaylistWrapsFromTheLastSlot)
         f.store->strFiles[i] = QStringLiteral("/f/%1").arg(i);
     f.store->lngFileCount = kPlaylistCapacity;
     f.store->lngNowIndex = kPlaylistCapacity;
-    f.nav.PlayNext();
+    f.navigation.PlayNext();
     EXPECT_EQ(f.store->lngNowIndex, 1);
     EXPECT_EQ(f.player.calls, QStringList({"open:/f/1", "play"}));
 }
@@ -107,7 +82,7 @@ TEST(NavigationTest, RemovalBeforeCurrentSkipsOneEntry)
     f.store->lngNowIndex = 2;
     f.list.selected = 0;
     f.playlist.ListRemove();
-    f.nav.PlayNext();
+    f.navigation.PlayNext();
     EXPECT_EQ(f.store->lngNowIndex, 3);
     EXPECT_EQ(f.player.calls, QStringList({"open:/m/D", "play"}));
 }
@@ -118,7 +93,7 @@ TEST(NavigationTest, DoubleClickReadsTextFirstAndSendsNoPlay)
     f.fill(kABC);
     f.player.ownText = "Clip ";
     f.list.selected = 2;
-    f.nav.playSelected();
+    f.navigation.playSelected();
     EXPECT_EQ(f.caption, QStringLiteral("Clip Kinoru(仮称) Ver1.00 β1"));
     EXPECT_EQ(f.player.calls, QStringList({"open:/m/C"}));
     EXPECT_EQ(f.store->lngNowIndex, 3);
@@ -128,7 +103,7 @@ TEST(NavigationTest, DoubleClickWithoutSelectionOpensTheEmptySlotZero)
 {
     Fixture f;
     f.store->lngNowIndex = 2;
-    f.nav.playSelected();
+    f.navigation.playSelected();
     EXPECT_EQ(f.caption, QStringLiteral("Kinoru(仮称) Ver1.00 β1"));
     EXPECT_EQ(kDoubleClickCaption.size(), 21);
     EXPECT_EQ(f.player.calls, QStringList({"open:"}));
@@ -141,13 +116,13 @@ TEST(NavigationTest, FailuresLeaveTheNewPositionStanding)
     f.fill(kABC);
     f.player.failOn = "setFileName";
     f.store->lngNowIndex = 1;
-    EXPECT_THROW(f.nav.PlayNext(), KinoruError);
+    EXPECT_THROW(f.navigation.PlayNext(), KinoruError);
     EXPECT_EQ(f.store->lngNowIndex, 2);
     EXPECT_EQ(f.player.calls, QStringList({"open:/m/B"}));  // play never sent
 
     // The double-click sets the caption first and the position last.
     f.list.selected = 2;
-    EXPECT_THROW(f.nav.playSelected(), KinoruError);
+    EXPECT_THROW(f.navigation.playSelected(), KinoruError);
     EXPECT_EQ(f.caption, QStringLiteral("Kinoru(仮称) Ver1.00 β1"));
     EXPECT_EQ(f.store->lngNowIndex, 2);
 }
@@ -157,23 +132,23 @@ TEST(NavigationTest, FailuresLeaveTheNewPositionStanding)
 TEST(NavigationTest, CueIsWhatPlayNextWouldGive)
 {
     Fixture f;
-    f.playlist.setEditedHandler([&f] { f.nav.cueNext(); });
+    f.playlist.setEditedHandler([&f] { f.navigation.cueNext(); });
     struct Step {
         const char* what;
         std::function<void()> act;
     };
     const Step steps[] = {
         {"additions", [&] { f.fill({"/m/A", "/m/B", "/m/C", "/m/D"}); }},
-        {"next", [&] { f.nav.PlayNext(); }},
-        {"next again", [&] { f.nav.PlayNext(); }},
+        {"next", [&] { f.navigation.PlayNext(); }},
+        {"next again", [&] { f.navigation.PlayNext(); }},
         {"removal before the current", [&] { f.list.selected = 0; f.playlist.ListRemove(); }},
-        {"previous", [&] { f.nav.PlayPrev(); }},
-        {"double-click on the last", [&] { f.list.selected = 2; f.nav.playSelected(); }},
+        {"previous", [&] { f.navigation.PlayPrev(); }},
+        {"double-click on the last", [&] { f.list.selected = 2; f.navigation.playSelected(); }},
         {"removal of the last", [&] { f.list.selected = 2; f.playlist.ListRemove(); }},
         {"an addition behind the last", [&] { f.playlist.ListAdd("/m/E"); }},
         {"a next that fails", [&] {
              f.player.failOn = "setFileName";
-             EXPECT_THROW(f.nav.PlayNext(), KinoruError);
+             EXPECT_THROW(f.navigation.PlayNext(), KinoruError);
              f.player.failOn.clear();
          }},
         {"clearing", [&] { f.playlist.ListClear(); }},
@@ -187,7 +162,7 @@ TEST(NavigationTest, CueIsWhatPlayNextWouldGive)
         const QString cued = f.player.cued.last();
         const qint32 position = f.store->lngNowIndex;
         f.player.calls.clear();
-        f.nav.PlayNext();
+        f.navigation.PlayNext();
         const QString opened = f.player.calls.isEmpty() ? QString() : f.player.calls.first().mid(5);
         EXPECT_EQ(cued.toStdString(), opened.toStdString());
         f.store->lngNowIndex = position;
@@ -216,6 +191,31 @@ struct FailureCase {
     friend void PrintTo(const FailureCase& c, std::ostream* os) { *os << c.name; }
 };
 
+// One step of a script; false for a step the script language does not know.
+bool runStep(Fixture& f, const QString& step)
+{
+    bool isLine = false;
+    const qint16 line = qint16(step.mid(5).toInt(&isLine));
+    if (step == u"end")
+        f.navigation.advanceAtEnd(0);
+    else if (step == u"fail")
+        f.navigation.currentFailed();
+    else if (step == u"wait")
+        f.navigation.skipFailed();
+    else if (step == u"next")
+        f.navigation.PlayNext();
+    else if (step == u"prev")
+        f.navigation.PlayPrev();
+    else if (step == u"stop")
+        f.navigation.cancelSkip();
+    else if (step.startsWith(u"pick:") && isLine) {
+        f.list.selected = line;
+        f.navigation.playSelected();
+    } else
+        return false;
+    return true;
+}
+
 class FailureRuleTest : public ::testing::TestWithParam<FailureCase> {};
 
 TEST_P(FailureRuleTest, SkipsOnlyWhatTheAdvanceReachedAndStopsAfterOnePass)
@@ -226,28 +226,15 @@ TEST_P(FailureRuleTest, SkipsOnlyWhatTheAdvanceReachedAndStopsAfterOnePass)
     f.player.refused = c.refused;
     f.store->lngNowIndex = 1;
     int waits = 0;
-    f.nav.setSkipWaitHandler([&] { ++waits; });
+    f.navigation.setSkipWaitHandler([&] { ++waits; });
     for (const QString& step : c.script) {
+        bool known = true;
         try {
-            if (step == u"end")
-                f.nav.advanceAtEnd(0);
-            else if (step == u"fail")
-                f.nav.currentFailed();
-            else if (step == u"wait")
-                f.nav.skipFailed();
-            else if (step == u"next")
-                f.nav.PlayNext();
-            else if (step == u"prev")
-                f.nav.PlayPrev();
-            else if (step == u"stop")
-                f.nav.cancelSkip();
-            else if (step.startsWith(u"pick:")) {
-                f.list.selected = qint16(step.mid(5).toInt());
-                f.nav.playSelected();
-            }
+            known = runStep(f, step);
         } catch (const KinoruError&) {
             // A move the user made reports its failure through the window's reporter.
         }
+        ASSERT_TRUE(known) << "unknown step \"" << step.toStdString() << "\" in " << c.name;
     }
     QStringList opens;
     for (const QString& call : f.player.calls) {

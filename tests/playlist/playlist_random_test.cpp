@@ -1,13 +1,8 @@
 // Long random sequences of edits and moves, checked after every step against the
 // store's rules, against a plain reference model of the playlist, and line by line
 // against the literal rebuild of the list (every line written afresh).
-#include "fixtures/NoMenu.h"
-#include "fixtures/RecordingPlayer.h"
-#include "playback/PlaybackControl.h"
-#include "playlist/Navigation.h"
-#include "playlist/Playlist.h"
+#include "fixtures/PlaylistRig.h"
 #include "playlist/PlaylistModel.h"
-#include "playlist/PlaylistStore.h"
 
 #include <QCoreApplication>
 #include <gtest/gtest.h>
@@ -84,13 +79,13 @@ class PlaylistRandomTest : public ::testing::TestWithParam<unsigned> {};
 TEST_P(PlaylistRandomTest, KeepsTheRulesAndMatchesTheReference)
 {
     std::mt19937 rng(GetParam());
-    auto store = std::make_unique<PlaylistStore>();
-    PlaylistModel model;
-    Playlist playlist(*store, model);
-    test::RecordingPlayer player;
-    test::NoMenu menu;
-    PlaybackControl playback(player, menu);
-    Navigation nav(*store, model, playback, player, [](const QString&) {});
+    // The real list model in the view's place.
+    test::PlaylistRig<PlaylistModel> rig;
+    const std::unique_ptr<PlaylistStore>& store = rig.store;
+    PlaylistModel& model = rig.list;
+    Playlist& playlist = rig.playlist;
+    test::RecordingPlayer& player = rig.player;
+    Navigation& nav = rig.navigation;
     Reference ref;
     QStringList shown;  // the lines the view was last told
 

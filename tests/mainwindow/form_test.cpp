@@ -1,6 +1,7 @@
 // The real main window under an X server: what it is made of, how its menus,
 // buttons and keys reach their operations, how it lays itself out and quits.
 #include "common/KinoruError.h"
+#include "fixtures/ModalDriver.h"
 #include "fixtures/QtGTestPrinters.h"
 #include "fixtures/TestMedia.h"
 #include "fixtures/XWindowIcon.h"
@@ -272,18 +273,50 @@ TEST_F(Window, FailureUnderTheLowerToolbarIsSwallowedAndUnderTheMenuReported)
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
 
     QString seen;
-    QTimer closer;
-    QObject::connect(&closer, &QTimer::timeout, [&] {
-        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+    test::whenModalShown([&](QWidget* modal) {
+        if (auto* box = qobject_cast<QMessageBox*>(modal))
             seen = box->text() + u'|' + box->informativeText();
-            box->done(QMessageBox::Ok);
-        }
+        test::dismiss(modal);
     });
-    closer.start(50);
     form().menuAction(u"volume")->trigger();  // returns when the box is closed
     EXPECT_EQ(seen, u"「ボリュームコントロール」を実行できませんでした。|ミキサーが見つかりません。"_qs);
     EXPECT_TRUE(form().isVisible());
     EXPECT_EQ(log.count(u"OpenVolumeControl"_qs), 2);
+}
+
+// Form1 on its own, with nothing connected, tells of every command through its
+// signals: the window needs no dispatcher to be there.
+TEST(Form1Alone, EmitsEachCommandAsASignal)
+{
+    Form1 form;
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form, kTimeoutMs));
+    form.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form, kTimeoutMs));
+    QStringList seen;
+    QObject::connect(&form, &Form1::menuClicked, [&](const MenuItem& entry) {
+        seen << u"menu:"_qs + entry.name.toString() + u'/' + QString::number(entry.index);
+    });
+    QObject::connect(&form, &Form1::toolbar1ButtonClicked, [&](const QString& c) { seen << u"toolbar1:"_qs + c; });
+    QObject::connect(&form, &Form1::toolbar2ButtonClicked, [&](const QString& c) { seen << u"toolbar2:"_qs + c; });
+    QObject::connect(&form, &Form1::toolbar2ButtonMenuClicked, [&](const QString& t) { seen << u"size:"_qs + t; });
+    QObject::connect(&form, &Form1::keyDown, [&](qint16 key, qint16 shift) {
+        seen << u"key:%1/%2"_qs.arg(key).arg(shift);
+    });
+    QObject::connect(&form, &Form1::list1DoubleClicked, [&] { seen << u"open"_qs; });
+
+    form.menuAction(u"size_type", 3)->trigger();
+    form.Toolbar1()->actions().at(1)->trigger();
+    form.Toolbar2()->actions().at(2)->trigger();
+    form.sizeDropDown()->actions().at(3)->trigger();
+    form.List1()->setFocus();
+    QTest::keyClick(form.windowHandle(), Qt::Key_Delete);
+    QTest::keyClick(form.windowHandle(), Qt::Key_Return);
+    QTest::keyClick(form.windowHandle(), Qt::Key_Escape, Qt::ShiftModifier);
+
+    EXPECT_EQ(seen, (QStringList{u"menu:size_type/3"_qs, u"toolbar1:ファイルを追加する"_qs, u"toolbar2:再生"_qs,
+                                 u"size:フルスクリーン"_qs, u"key:0/0"_qs, u"menu:rem_one/0"_qs, u"key:0/0"_qs,
+                                 u"open"_qs, u"key:0/1"_qs /* Shift itself */, u"key:27/1"_qs}));
 }
 
 // The program as main() makes it answers the import and shell commands with
@@ -294,19 +327,18 @@ TEST(Wiring, RealImportAndShellServicesAnswerTheirCommands)
     program.form().show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&program.form(), kTimeoutMs));
     QStringList seen;
-    QTimer closer;
-    QObject::connect(&closer, &QTimer::timeout, [&] {
-        QWidget* modal = QApplication::activeModalWidget();
-        if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+    // Each trigger returns when its dialog is closed.
+    test::whenModalShown([&](QWidget* modal) {
+        if (auto* box = qobject_cast<QMessageBox*>(modal))
             seen << box->windowTitle() + u'|' + box->text();
-            box->done(QMessageBox::Ok);
-        } else if (auto* dialog = qobject_cast<QFileDialog*>(modal)) {
-            seen << dialog->windowTitle();
-            dialog->reject();
-        }
+        test::dismiss(modal);
     });
-    closer.start(50);
-    program.form().menuAction(u"about")->trigger();  // each returns when its dialog is closed
+    program.form().menuAction(u"about")->trigger();
+    test::whenModalShown([&](QWidget* modal) {
+        if (qobject_cast<QFileDialog*>(modal))
+            seen << modal->windowTitle();
+        test::dismiss(modal);
+    });
     program.form().menuAction(u"add")->trigger();
     EXPECT_EQ(seen, QStringList({DesktopShellServices::aboutTitle() + u'|' + DesktopShellServices::aboutText(),
                                  QStringLiteral("ファイルを開く")}));
@@ -907,14 +939,10 @@ TEST(Program, WiresTheRealShellServices)
     program.form().show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&program.form(), kTimeoutMs));
     QString title;
-    QTimer closer;
-    QObject::connect(&closer, &QTimer::timeout, [&] {
-        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
-            title = box->windowTitle();
-            box->done(QMessageBox::Ok);
-        }
+    test::whenModalShown([&](QWidget* modal) {
+        title = modal->windowTitle();
+        test::dismiss(modal);
     });
-    closer.start(50);
     program.form().menuAction(u"about")->trigger();
     EXPECT_EQ(title, u"KinoruなAbout"_qs);
 }

@@ -26,14 +26,20 @@ Composition::Composition(MediaImport& import, ShellServices& shell)
       m_preloadingImport(import, m_preload),
       m_dispatcher(m_playlist, m_playback, m_navigation, m_preloadingImport, shell, m_reporter,
                    [this] { m_form.close(); }),
-      m_screenSaver([] { return QDBusConnection::sessionBus(); })
+      m_screenSaver([] { return QDBusConnection::sessionBus(); }),
+      m_mprisBackend(m_store, m_model, m_dispatcher, m_form.MediaPlayer1(), m_form),
+      m_mpris(m_mprisBackend)
 {
     // The list shows the store's lines and shares their selection.
     m_form.setPlaylistModel(&m_model);
     // Menus, toolbars, keys and the list's double-click go through the dispatcher.
     m_form.setDispatcher(&m_dispatcher);
     // Every edit of the list may change what the next automatic advance gives.
-    m_playlist.setEditedHandler([this] { m_navigation.cueNext(); });
+    // The media controls follow the list's entries by their ids.
+    m_playlist.setEditedHandler([this] {
+        m_navigation.cueNext();
+        m_mprisBackend.listEdited();
+    });
     // The end of a file moves on to the next entry.
     m_form.MediaPlayer1().setEndOfMediaHandler(
         [this](qint32 result) { m_dispatcher.MediaPlayer1_EndOfStream(result); });
@@ -44,12 +50,25 @@ Composition::Composition(MediaImport& import, ShellServices& shell)
     QObject::connect(&m_skipTimer, &QTimer::timeout, [this] { m_dispatcher.SkipTimer_Timeout(); });
     QObject::connect(&m_form.MediaPlayer1(), &MediaPlayerWidget::failed, [this] { m_dispatcher.MediaPlayer1_Failed(); });
     // The list marks the current entry after every move.
-    m_navigation.setMovedHandler([this] { m_model.setCurrentEntry(m_store.lngNowIndex); });
+    m_navigation.setMovedHandler([this] {
+        m_model.setCurrentEntry(m_store.lngNowIndex);
+        m_mprisBackend.currentMoved();
+    });
     // The desktop's screen saver waits while a video picture plays.
     QObject::connect(&m_form.MediaPlayer1(), &MediaPlayerWidget::videoPlayingChanged, &m_screenSaver,
                      &ScreenSaverInhibitor::setVideoPlaying);
     // Closing the window ends the program at once, whatever other window of ours is open.
     QObject::connect(&m_form, &Form1::unloaded, qApp, &QCoreApplication::quit);
+}
+
+void Composition::startMediaControls()
+{
+    // Pause is not built yet: the media controls' Pause waits for
+    // m_mprisBackend.setPauseControl() with the player's pause.
+    QTimer::singleShot(0, &m_mpris, [this] {
+        m_mprisBackend.start();
+        m_mpris.registerOn(QDBusConnection::sessionBus());
+    });
 }
 
 Composition::~Composition()

@@ -7,9 +7,11 @@
 #include "CommandDispatcher.h"
 #include "Form1.h"
 #include "MessageBoxReporter.h"
+#include "MprisWindowBackend.h"
 #include "PreloadingImport.h"
 #include "import/MediaImporter.h"
 #include "import/MediaPatterns.h"
+#include "mpris/MprisService.h"
 #include "platform/CommonDialog.h"
 #include "platform/FileListBox.h"
 #include "platform/ScreenSaverInhibitor.h"
@@ -46,6 +48,13 @@ public:
     PlaybackControl& playback() { return m_playback; }
     Navigation& navigation() { return m_navigation; }
     CommandDispatcher& dispatcher() { return m_dispatcher; }
+    MprisWindowBackend& mediaControlsBackend() { return m_mprisBackend; }
+    MprisService& mediaControls() { return m_mpris; }
+
+    // The desktop's media controls (MPRIS2): at the next turn of the event loop,
+    // once the window is up, offered on the session bus (if there is one).
+    // Nothing waits on the bus.
+    void startMediaControls();
 
 private:
     // First in, so that the last thing to go waits for a load under way.
@@ -68,6 +77,9 @@ private:
     CommandDispatcher m_dispatcher;
     ScreenSaverInhibitor m_screenSaver;
     QTimer m_skipTimer;
+    // The desktop's media controls, on the same operations as the menus.
+    MprisWindowBackend m_mprisBackend;
+    MprisService m_mpris;
 };
 
 } // namespace kinoru

@@ -67,7 +67,7 @@ void Composition::startMediaControls()
     // m_mprisBackend.setPauseControl() with the player's pause.
     QTimer::singleShot(0, &m_mpris, [this] {
         m_mprisBackend.start();
-        m_mpris.registerOn(QDBusConnection::sessionBus());
+        m_mpris.registerOnSessionBus();
     });
 }
 

@@ -51,9 +51,9 @@ public:
     MprisWindowBackend& mediaControlsBackend() { return m_mprisBackend; }
     MprisService& mediaControls() { return m_mpris; }
 
-    // The desktop's media controls (MPRIS2): at the next turn of the event loop,
-    // once the window is up, offered on the session bus (if there is one).
-    // Nothing waits on the bus.
+    // The desktop's media controls (MPRIS2): from the next turn of the event loop,
+    // once the window is up, offered on the session bus (if there is one),
+    // connected to on a thread of its own. Nothing waits on the bus.
     void startMediaControls();
 
 private:

@@ -62,6 +62,8 @@ MprisService::MprisService(MprisBackend& backend, QObject* parent)
 
 MprisService::~MprisService()
 {
+    if (m_connecting)
+        m_connecting->wait();
     if (!m_exported)
         return;
     m_bus.unregisterObject(QString::fromLatin1(kMprisObjectPath));
@@ -80,6 +82,18 @@ void MprisService::registerOn(QDBusConnection bus)
     m_exported = true;
     m_sentPlayer = playerProperties();
     requestName(QString::fromLatin1(kMprisServiceName), true);
+}
+
+void MprisService::registerOnSessionBus()
+{
+    if (m_connecting)
+        return;
+    m_connecting.reset(QThread::create([this] {
+        // Blocks this thread only, until the bus has answered (or is found missing).
+        const QDBusConnection bus = QDBusConnection::sessionBus();
+        QMetaObject::invokeMethod(this, [this, bus] { registerOn(bus); }, Qt::QueuedConnection);
+    }));
+    m_connecting->start();
 }
 
 void MprisService::requestName(const QString& name, bool instanceFallback)

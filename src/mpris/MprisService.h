@@ -15,8 +15,10 @@
 #include <QDBusContext>
 #include <QObject>
 #include <QString>
+#include <QThread>
 #include <QTimer>
 #include <QVariantMap>
+#include <memory>
 #include <vector>
 
 namespace kinoru {
@@ -38,6 +40,10 @@ public:
     // Exports the object on the bus and asks for the name; a bus that is not
     // connected is left alone. Call once.
     void registerOn(QDBusConnection bus);
+    // The same on the session bus, connected to on a thread of its own so that
+    // nothing here waits for the bus; the object is exported once the connection
+    // is there. Call once.
+    void registerOnSessionBus();
     // The bus name held; empty until the bus grants one (or when it never does).
     QString serviceName() const { return m_serviceName; }
 
@@ -61,6 +67,7 @@ private:
     std::vector<TrackIdList::Edit> m_pendingEdits;
     QTimer m_sendTimer;
     QVariantMap m_sentPlayer;  // the Player properties as last sent
+    std::unique_ptr<QThread> m_connecting;
 };
 
 } // namespace kinoru

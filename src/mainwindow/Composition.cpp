@@ -65,7 +65,7 @@ void Composition::startMediaControls()
 {
     // Pause is not built yet: the media controls' Pause waits for
     // m_mprisBackend.setPauseControl() with the player's pause.
-    QTimer::singleShot(0, &m_mpris, [this] {
+    QTimer::singleShot(kMediaControlsDelayMs, &m_mpris, [this] {
         m_mprisBackend.start();
         m_mpris.registerOnSessionBus();
     });

@@ -34,6 +34,8 @@ public:
     // How long the message of a file that failed during the automatic advance
     // stays in sight before the next entry plays.
     static constexpr int kFailureShownMs = 2000;
+    // How long after start the media controls are offered on the bus.
+    static constexpr int kMediaControlsDelayMs = 500;
 
     Composition();
     // With other import and shell services in place of the real ones (the
@@ -51,9 +53,10 @@ public:
     MprisWindowBackend& mediaControlsBackend() { return m_mprisBackend; }
     MprisService& mediaControls() { return m_mpris; }
 
-    // The desktop's media controls (MPRIS2): from the next turn of the event loop,
-    // once the window is up, offered on the session bus (if there is one),
-    // connected to on a thread of its own. Nothing waits on the bus.
+    // The desktop's media controls (MPRIS2): once the window is up and drawn,
+    // offered on the session bus (if there is one), connected to on a thread of
+    // its own. Nothing waits on the bus, and the bus's threads do not compete
+    // with the window's first drawing.
     void startMediaControls();
 
 private:

@@ -40,7 +40,7 @@ MprisService::MprisService(MprisBackend& backend, QObject* parent)
         sendPlayerChanges();
     });
     const auto later = [this] {
-        if (m_exported)
+        if (m_exported && !m_sendTimer.isActive())
             m_sendTimer.start();
     };
     connect(&backend, &MprisBackend::playbackStateChanged, this, later);
@@ -124,8 +124,14 @@ void MprisService::queueEdit(const TrackIdList::Edit& edit)
 {
     if (!m_exported)
         return;
-    m_pendingEdits.push_back(edit);
-    m_sendTimer.start();
+    // Past the count that goes out one by one, only the replacement is kept.
+    const bool replacing = !m_pendingEdits.empty() && m_pendingEdits.back().kind == TrackIdList::Edit::Kind::Replaced;
+    if (!replacing)
+        m_pendingEdits.push_back(edit);
+    if (m_pendingEdits.size() > kMaxEditSignals)
+        m_pendingEdits.assign(1, {TrackIdList::Edit::Kind::Replaced});
+    if (!m_sendTimer.isActive())
+        m_sendTimer.start();
 }
 
 void MprisService::sendEdits()

@@ -7,6 +7,8 @@
 #include "fixtures/TestMedia.h"
 #include "mainwindow/Composition.h"
 #include "playback/MediaPlayerWidget.h"
+#include "playback/MpvApi.h"
+#include "playback/MpvNames.h"
 #include "playback/PlayerControlsBar.h"
 
 #include <QAbstractSlider>
@@ -183,6 +185,68 @@ TEST_F(ProgramMediaControls, GoToIsADoubleClickAndIdsFollowTheirEntries)
     EXPECT_EQ(client.signals_.first().member(), u"TrackListReplaced"_s);
     EXPECT_TRUE(tracks().isEmpty());
     EXPECT_EQ(client.get(kPlayerInterface, u"CanGoNext"_s), false);
+}
+
+TEST_F(ProgramMediaControls, StateChangesAndSeeksAreSignalled)
+{
+    ASSERT_TRUE(client.listen());
+    const auto sent = [&](const QString& member, const QString& key) {
+        for (const QDBusMessage& message : client.signals_)
+            if (message.member() == member
+                && (key.isEmpty() || test::plainValue(message.arguments().value(1)).toMap().contains(key)))
+                return true;
+        return false;
+    };
+    playerctl({u"next"_s});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return sent(u"PropertiesChanged"_s, u"PlaybackStatus"_s); }, kTimeoutMs));
+    EXPECT_TRUE(sent(u"PropertiesChanged"_s, u"Metadata"_s));
+    client.signals_.clear();
+    playerctl({u"position"_s, u"6"_s});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return sent(u"Seeked"_s, {}); }, kTimeoutMs));
+    // A seek on the position bar is seen by the state reading.
+    client.signals_.clear();
+    emit program->form().MediaPlayer1().controlsBar()->seekRequested(15.0);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return sent(u"Seeked"_s, {}); }, kTimeoutMs));
+    EXPECT_GE(client.signals_.last().arguments().value(0).toLongLong(), 14'000'000);
+    client.signals_.clear();
+    playerctl({u"stop"_s});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return sent(u"PropertiesChanged"_s, u"PlaybackStatus"_s); }, kTimeoutMs));
+    EXPECT_EQ(status(), u"Stopped"_s);
+}
+
+// The player's pause, once it has one, is handed to the media controls; here a
+// stand-in pauses libmpv itself.
+TEST_F(ProgramMediaControls, APauseHandedInIsUsedByPauseAndPlayPause)
+{
+    MediaPlayerWidget& player = program->form().MediaPlayer1();
+    bool paused = false;
+    int toggles = 0;
+    program->mediaControlsBackend().setPauseControl({[&] {
+                                                         ++toggles;
+                                                         paused = !paused;
+                                                         int flag = paused ? 1 : 0;
+                                                         mpvApi().set_property(player.mpvHandle(), mpv::kPause,
+                                                                               MPV_FORMAT_FLAG, &flag);
+                                                     },
+                                                     [&] { return paused; }});
+    EXPECT_EQ(client.get(kPlayerInterface, u"CanPause"_s), true);
+    playerctl({u"play-pause"_s});  // stopped with nothing current: the menu's 再生, which does nothing
+    EXPECT_EQ(toggles, 0);
+    playerctl({u"next"_s});
+    ASSERT_TRUE(statusBecomes(u"Playing"_s));
+    playerctl({u"pause"_s});
+    EXPECT_EQ(toggles, 1);
+    EXPECT_EQ(playerctl({u"status"_s}), u"Paused"_s);
+    playerctl({u"pause"_s});  // already paused
+    EXPECT_EQ(toggles, 1);
+    playerctl({u"play-pause"_s});
+    EXPECT_EQ(toggles, 2);
+    EXPECT_EQ(playerctl({u"status"_s}), u"Playing"_s);
+    playerctl({u"play-pause"_s});
+    EXPECT_EQ(playerctl({u"status"_s}), u"Paused"_s);
+    playerctl({u"stop"_s});
+    paused = false;  // 停止 leaves a pause, as the player's would
+    EXPECT_EQ(playerctl({u"status"_s}), u"Stopped"_s);
 }
 
 TEST_F(ProgramMediaControls, QuitClosesTheWindowAsTheMenuDoes)

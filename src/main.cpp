@@ -30,5 +30,6 @@ int main(int argc, char** argv)
 
     kinoru::Composition composition;
     composition.form().show();
+    composition.startMediaControls();
     return app.exec();
 }

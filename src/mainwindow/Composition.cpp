@@ -26,14 +26,23 @@ Composition::Composition(MediaImport& import, ShellServices& shell)
       m_preloadingImport(import, m_preload),
       m_dispatcher(m_playlist, m_playback, m_navigation, m_preloadingImport, shell, m_reporter,
                    [this] { m_form.close(); }),
-      m_screenSaver([] { return QDBusConnection::sessionBus(); })
+      m_screenSaver([] { return QDBusConnection::sessionBus(); }),
+      m_mprisBackend(m_store, m_model, m_dispatcher, m_form.MediaPlayer1(), m_form),
+      m_mpris(m_mprisBackend)
 {
     // --- The playlist: the list shows the store's lines and shares their selection;
     // every edit of the list may change what the next automatic advance gives.
     m_form.setPlaylistModel(&m_model);
-    m_playlist.setEditedHandler([this] { m_navigation.cueNext(); });
-    // The list marks the current entry after every move.
-    m_navigation.setMovedHandler([this] { m_model.setCurrentEntry(m_store.lngNowIndex); });
+    // The media controls follow the list's entries by their ids.
+    m_playlist.setEditedHandler([this] {
+        m_navigation.cueNext();
+        m_mprisBackend.listEdited();
+    });
+    // The list marks the current entry after every move; the media controls follow it.
+    m_navigation.setMovedHandler([this] {
+        m_model.setCurrentEntry(m_store.lngNowIndex);
+        m_mprisBackend.currentMoved();
+    });
 
     // --- The window's commands: menus (and their shortcuts), both toolbars, the
     // size drop-down, the key preview, the list's double-click (and Return) and
@@ -72,6 +81,16 @@ Composition::Composition(MediaImport& import, ShellServices& shell)
     // --- The program's life: closing the window ends it at once, whatever other
     // window of ours is open.
     QObject::connect(&m_form, &Form1::unloaded, qApp, &QCoreApplication::quit);
+}
+
+void Composition::startMediaControls()
+{
+    // Pause is not built yet: the media controls' Pause waits for
+    // m_mprisBackend.setPauseControl() with the player's pause.
+    QTimer::singleShot(kMediaControlsDelayMs, &m_mpris, [this] {
+        m_mprisBackend.start();
+        m_mpris.registerOnSessionBus();
+    });
 }
 
 Composition::~Composition()

@@ -9,9 +9,11 @@
 #include "CommandDispatcher.h"
 #include "Form1.h"
 #include "MessageBoxReporter.h"
+#include "MprisWindowBackend.h"
 #include "PreloadingImport.h"
 #include "import/MediaImporter.h"
 #include "import/MediaPatterns.h"
+#include "mpris/MprisService.h"
 #include "platform/CommonDialog.h"
 #include "platform/FileListBox.h"
 #include "platform/ScreenSaverInhibitor.h"
@@ -34,6 +36,8 @@ public:
     // How long the message of a file that failed during the automatic advance
     // stays in sight before the next entry plays.
     static constexpr int kFailureShownMs = 2000;
+    // How long after start the media controls are offered on the bus.
+    static constexpr int kMediaControlsDelayMs = 500;
 
     Composition();
     // With other import and shell services in place of the real ones (the
@@ -48,6 +52,14 @@ public:
     PlaybackControl& playback() { return m_playback; }
     Navigation& navigation() { return m_navigation; }
     CommandDispatcher& dispatcher() { return m_dispatcher; }
+    MprisWindowBackend& mediaControlsBackend() { return m_mprisBackend; }
+    MprisService& mediaControls() { return m_mpris; }
+
+    // The desktop's media controls (MPRIS2): once the window is up and drawn,
+    // offered on the session bus (if there is one), connected to on a thread of
+    // its own. Nothing waits on the bus, and the bus's threads do not compete
+    // with the window's first drawing.
+    void startMediaControls();
 
 private:
     // First in, so that the last thing to go waits for a load under way.
@@ -70,6 +82,9 @@ private:
     CommandDispatcher m_dispatcher;
     ScreenSaverInhibitor m_screenSaver;
     QTimer m_skipTimer;
+    // The desktop's media controls, on the same operations as the menus.
+    MprisWindowBackend m_mprisBackend;
+    MprisService m_mpris;
     // The context of every connection made here. Last in, so first out: no signal
     // reaches a part of the program that has already gone.
     QObject m_wiring;

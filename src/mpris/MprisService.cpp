@@ -1,0 +1,203 @@
+#include "MprisService.h"
+
+#include "MprisBackend.h"
+#include "MprisMetadata.h"
+#include "MprisPlayerAdaptor.h"
+#include "MprisRootAdaptor.h"
+#include "MprisTrackListAdaptor.h"
+
+#include <QCoreApplication>
+#include <QDBusMessage>
+#include <QDBusMetaType>
+#include <QDBusPendingCallWatcher>
+#include <QDBusPendingReply>
+#include <QHash>
+
+namespace kinoru {
+
+namespace {
+
+constexpr char kPropertiesInterface[] = "org.freedesktop.DBus.Properties";
+constexpr char kPlayerInterface[] = "org.mpris.MediaPlayer2.Player";
+// RequestName: fail at once rather than wait in the queue; the answer for "granted".
+constexpr uint kDoNotQueue = 4;
+constexpr uint kPrimaryOwner = 1;
+
+} // namespace
+
+MprisService::MprisService(MprisBackend& backend, QObject* parent)
+    : QObject(parent), m_backend(backend), m_player(new MprisPlayerAdaptor(this, backend)),
+      m_trackList(new MprisTrackListAdaptor(this, backend))
+{
+    new MprisRootAdaptor(this, backend);
+    qDBusRegisterMetaType<MprisMetadataList>();
+    qDBusRegisterMetaType<MprisTrackPaths>();
+
+    m_sendTimer.setSingleShot(true);
+    m_sendTimer.setInterval(0);
+    connect(&m_sendTimer, &QTimer::timeout, this, [this] {
+        sendEdits();
+        sendPlayerChanges();
+    });
+    const auto later = [this] {
+        if (m_exported && !m_sendTimer.isActive())
+            m_sendTimer.start();
+    };
+    connect(&backend, &MprisBackend::playbackStateChanged, this, later);
+    connect(&backend, &MprisBackend::currentTrackChanged, this, later);
+    connect(&backend, &MprisBackend::lengthChanged, this, later);
+    connect(&backend, &MprisBackend::volumeChanged, this, later);
+    connect(&backend, &MprisBackend::seeked, this, [this](qint64 us) {
+        if (m_exported)
+            emit m_player->Seeked(us);
+    });
+    connect(&backend, &MprisBackend::trackAdded, this, [this](quint64 id, quint64 afterId) {
+        queueEdit({TrackIdList::Edit::Kind::Added, id, afterId});
+    });
+    connect(&backend, &MprisBackend::trackRemoved, this,
+            [this](quint64 id) { queueEdit({TrackIdList::Edit::Kind::Removed, id}); });
+    connect(&backend, &MprisBackend::tracksReplaced, this,
+            [this] { queueEdit({TrackIdList::Edit::Kind::Replaced}); });
+}
+
+MprisService::~MprisService()
+{
+    if (m_connecting)
+        m_connecting->wait();
+    if (!m_exported)
+        return;
+    m_bus.unregisterObject(QString::fromLatin1(kMprisObjectPath));
+    if (!m_serviceName.isEmpty())
+        m_bus.unregisterService(m_serviceName);
+}
+
+void MprisService::registerOn(QDBusConnection bus)
+{
+    if (m_exported || !bus.isConnected())
+        return;
+    // The adaptors answer from the start; the name follows when the bus grants it.
+    if (!bus.registerObject(QString::fromLatin1(kMprisObjectPath), this, QDBusConnection::ExportAdaptors))
+        return;
+    m_bus = bus;
+    m_exported = true;
+    m_sentPlayer = playerProperties();
+    requestName(QString::fromLatin1(kMprisServiceName), true);
+}
+
+void MprisService::registerOnSessionBus()
+{
+    if (m_connecting)
+        return;
+    m_connecting.reset(QThread::create([this] {
+        // Blocks this thread only, until the bus has answered (or is found missing).
+        const QDBusConnection bus = QDBusConnection::sessionBus();
+        QMetaObject::invokeMethod(this, [this, bus] { registerOn(bus); }, Qt::QueuedConnection);
+    }));
+    m_connecting->start();
+}
+
+void MprisService::requestName(const QString& name, bool instanceFallback)
+{
+    QDBusMessage call = QDBusMessage::createMethodCall(
+        QStringLiteral("org.freedesktop.DBus"), QStringLiteral("/org/freedesktop/DBus"),
+        QStringLiteral("org.freedesktop.DBus"), QStringLiteral("RequestName"));
+    call << name << kDoNotQueue;
+    auto* watcher = new QDBusPendingCallWatcher(m_bus.asyncCall(call), this);
+    connect(watcher, &QDBusPendingCallWatcher::finished, this, [this, watcher, name, instanceFallback] {
+        watcher->deleteLater();
+        const QDBusPendingReply<uint> reply = *watcher;
+        if (!reply.isError() && reply.value() == kPrimaryOwner) {
+            m_serviceName = name;
+            emit registrationFinished(true);
+            return;
+        }
+        if (instanceFallback) {
+            requestName(name + QStringLiteral(".instance") + QString::number(QCoreApplication::applicationPid()),
+                        false);
+            return;
+        }
+        emit registrationFinished(false);
+    });
+}
+
+void MprisService::queueEdit(const TrackIdList::Edit& edit)
+{
+    if (!m_exported)
+        return;
+    // Past the count that goes out one by one, only the replacement is kept.
+    const bool replacing = !m_pendingEdits.empty() && m_pendingEdits.back().kind == TrackIdList::Edit::Kind::Replaced;
+    if (!replacing)
+        m_pendingEdits.push_back(edit);
+    if (m_pendingEdits.size() > kMaxEditSignals)
+        m_pendingEdits.assign(1, {TrackIdList::Edit::Kind::Replaced});
+    if (!m_sendTimer.isActive())
+        m_sendTimer.start();
+}
+
+void MprisService::sendEdits()
+{
+    if (m_pendingEdits.empty())
+        return;
+    std::vector<TrackIdList::Edit> edits;
+    edits.swap(m_pendingEdits);
+    const std::vector<MprisTrack> all = m_backend.tracks();
+    QHash<quint64, const MprisTrack*> byId;
+    for (const MprisTrack& track : all)
+        byId.insert(track.id, &track);
+
+    // An added entry already gone again, or a clearing, cannot be told edit by edit.
+    bool replaced = edits.size() > kMaxEditSignals;
+    for (const TrackIdList::Edit& edit : edits)
+        replaced = replaced || edit.kind == TrackIdList::Edit::Kind::Replaced
+                   || (edit.kind == TrackIdList::Edit::Kind::Added && !byId.contains(edit.id));
+    if (replaced) {
+        MprisTrackPaths paths;
+        for (const MprisTrack& track : all)
+            paths.append(mprisTrackPath(track.id));
+        emit m_trackList->TrackListReplaced(paths, mprisTrackPath(m_backend.currentTrack().id));
+        return;
+    }
+    const quint64 current = m_backend.currentTrack().id;
+    for (const TrackIdList::Edit& edit : edits) {
+        if (edit.kind == TrackIdList::Edit::Kind::Removed) {
+            emit m_trackList->TrackRemoved(mprisTrackPath(edit.id));
+            continue;
+        }
+        const MprisTrack& track = *byId.value(edit.id);
+        emit m_trackList->TrackAdded(mprisMetadata(track, track.id == current ? m_backend.lengthUs() : 0),
+                                     mprisTrackPath(edit.afterId));
+    }
+}
+
+QVariantMap MprisService::playerProperties() const
+{
+    return {
+        {QStringLiteral("PlaybackStatus"), m_player->playbackStatus()},
+        {QStringLiteral("Metadata"), m_player->metadata()},
+        {QStringLiteral("Volume"), m_player->volume()},
+        {QStringLiteral("CanGoNext"), m_player->canGoNext()},
+        {QStringLiteral("CanGoPrevious"), m_player->canGoNext()},
+        {QStringLiteral("CanPlay"), m_player->canPlay()},
+        {QStringLiteral("CanPause"), m_player->canPause()},
+        {QStringLiteral("CanSeek"), m_player->canSeek()},
+    };
+}
+
+void MprisService::sendPlayerChanges()
+{
+    const QVariantMap now = playerProperties();
+    QVariantMap changed;
+    for (auto it = now.begin(); it != now.end(); ++it)
+        if (m_sentPlayer.value(it.key()) != it.value())
+            changed.insert(it.key(), it.value());
+    m_sentPlayer = now;
+    if (changed.isEmpty())
+        return;
+    QDBusMessage signal = QDBusMessage::createSignal(QString::fromLatin1(kMprisObjectPath),
+                                                     QString::fromLatin1(kPropertiesInterface),
+                                                     QStringLiteral("PropertiesChanged"));
+    signal << QString::fromLatin1(kPlayerInterface) << changed << QStringList();
+    m_bus.send(signal);
+}
+
+} // namespace kinoru

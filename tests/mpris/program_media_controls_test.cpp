@@ -1,0 +1,261 @@
+// The media controls on the real program window: playerctl and a QtDBus client
+// on a private session bus, made the program's session bus, drive the list and
+// the player as the menus do.
+#include "MprisClient.h"
+#include "fixtures/PrivateSessionBus.h"
+#include "fixtures/QtGTestPrinters.h"
+#include "fixtures/TestMedia.h"
+#include "mainwindow/Composition.h"
+#include "playback/MediaPlayerWidget.h"
+#include "playback/MpvApi.h"
+#include "playback/MpvNames.h"
+#include "playback/PlayerControlsBar.h"
+
+#include <QAbstractSlider>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace kinoru {
+namespace {
+
+using namespace Qt::StringLiterals;
+using test::kPlayerInterface;
+using test::kRootInterface;
+using test::kTrackListInterface;
+constexpr int kTimeoutMs = 30000;
+
+class ProgramMediaControls : public ::testing::Test {
+protected:
+    // Set before anything asks Qt for the session bus.
+    static void SetUpTestSuite()
+    {
+        s_bus = new test::PrivateSessionBus;
+        qputenv("DBUS_SESSION_BUS_ADDRESS", s_bus->address().toLocal8Bit());
+    }
+    static void TearDownTestSuite()
+    {
+        delete s_bus;
+        s_bus = nullptr;
+    }
+    void SetUp() override
+    {
+        if (QStandardPaths::findExecutable(u"playerctl"_s).isEmpty())
+            GTEST_SKIP() << "playerctl is not installed";
+        if (s_bus->address().isEmpty())
+            GTEST_SKIP() << "dbus-daemon could not be started";
+        ASSERT_TRUE(media.isValid());
+        for (const QString& name : {u"a.wav"_s, u"b.wav"_s, u"c.wav"_s}) {
+            ASSERT_TRUE(test::writeWav(media.filePath(name), 20.0));
+            program->playlist().ListAdd(media.filePath(name));
+        }
+        program->form().show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&program->form(), kTimeoutMs));
+        program->startMediaControls();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !program->mediaControls().serviceName().isEmpty(); }, kTimeoutMs));
+        ASSERT_EQ(program->mediaControls().serviceName(), u"org.mpris.MediaPlayer2.kinoru"_s);
+    }
+    QString playerctl(const QStringList& arguments)
+    {
+        QProcess process;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(u"DBUS_SESSION_BUS_ADDRESS"_s, s_bus->address());
+        process.setProcessEnvironment(environment);
+        process.start(u"playerctl"_s, QStringList{u"--player=kinoru"_s} + arguments);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return process.state() == QProcess::NotRunning; }, kTimeoutMs));
+        EXPECT_EQ(process.exitCode(), 0) << arguments.join(u' ').toStdString() << ": "
+                                         << process.readAllStandardError().toStdString();
+        return QString::fromUtf8(process.readAllStandardOutput()).trimmed();
+    }
+    QString status() { return client.get(kPlayerInterface, u"PlaybackStatus"_s).toString(); }
+    bool statusBecomes(const QString& wanted)
+    {
+        return QTest::qWaitFor([&] { return status() == wanted; }, kTimeoutMs);
+    }
+    QList<QDBusObjectPath> tracks()
+    {
+        return client.get(kTrackListInterface, u"Tracks"_s).value<QList<QDBusObjectPath>>();
+    }
+
+    static test::PrivateSessionBus* s_bus;
+    QTemporaryDir media;
+    std::unique_ptr<Composition> program = std::make_unique<Composition>();
+    test::MprisClient client{s_bus->connect(u"client"_s), u"org.mpris.MediaPlayer2.kinoru"_s};
+};
+
+test::PrivateSessionBus* ProgramMediaControls::s_bus = nullptr;
+
+TEST_F(ProgramMediaControls, PlayerctlStepsThroughTheListAsTheMenusDo)
+{
+    EXPECT_EQ(playerctl({u"status"_s}), u"Stopped"_s);
+    EXPECT_EQ(client.get(kPlayerInterface, u"CanPause"_s), false);  // no pause yet
+
+    // Play with nothing current: the menu's 再生 does nothing then.
+    playerctl({u"play"_s});
+    EXPECT_EQ(program->store().lngNowIndex, 0);
+
+    // Next: the first entry plays, the caption as 次のファイル leaves it.
+    program->form().setCaption(u"キャプション"_s);
+    playerctl({u"next"_s});
+    EXPECT_EQ(program->store().lngNowIndex, 1);
+    ASSERT_TRUE(statusBecomes(u"Playing"_s));
+    EXPECT_EQ(program->form().windowTitle(), u"キャプション"_s);
+    EXPECT_EQ(playerctl({u"metadata"_s, u"--format"_s, u"{{xesam:title}}|{{xesam:url}}"_s}),
+              u"a.wav|"_s + QUrl::fromLocalFile(media.filePath(u"a.wav"_s)).toString());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return playerctl({u"metadata"_s, u"mpris:length"_s}) == u"20000000"_s; },
+                                kTimeoutMs));
+
+    playerctl({u"next"_s});
+    playerctl({u"next"_s});
+    EXPECT_EQ(program->store().lngNowIndex, 3);
+    EXPECT_EQ(playerctl({u"metadata"_s, u"xesam:title"_s}), u"c.wav"_s);
+    playerctl({u"next"_s});  // after the last, the first
+    EXPECT_EQ(program->store().lngNowIndex, 1);
+    playerctl({u"previous"_s});  // before the first, the last
+    EXPECT_EQ(program->store().lngNowIndex, 3);
+    EXPECT_EQ(program->model().data(program->model().index(2), PlaylistModel::kCurrentRole), true);
+
+    // Position: set, read back, and stop rewinds.
+    ASSERT_TRUE(statusBecomes(u"Playing"_s));
+    playerctl({u"position"_s, u"8"_s});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return program->form().MediaPlayer1().position() >= 8.0; }, kTimeoutMs));
+    EXPECT_GE(playerctl({u"position"_s}).toDouble(), 8.0);
+    playerctl({u"stop"_s});
+    ASSERT_TRUE(statusBecomes(u"Stopped"_s));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return program->form().MediaPlayer1().position() < 1.0; }, kTimeoutMs));
+    playerctl({u"play"_s});
+    ASSERT_TRUE(statusBecomes(u"Playing"_s));
+    EXPECT_EQ(program->store().lngNowIndex, 3);
+
+    // Volume, tied to the controls' volume.
+    auto* slider = program->form().MediaPlayer1().controlsBar()->findChild<QAbstractSlider*>(u"volume"_s);
+    ASSERT_TRUE(slider);
+    playerctl({u"volume"_s, u"0.3"_s});
+    EXPECT_EQ(slider->value(), 30);
+    slider->setValue(70);
+    EXPECT_EQ(playerctl({u"volume"_s}), u"0.700000"_s);
+}
+
+TEST_F(ProgramMediaControls, GoToIsADoubleClickAndIdsFollowTheirEntries)
+{
+    const QList<QDBusObjectPath> before = tracks();
+    ASSERT_EQ(before.size(), 3);
+
+    // GoTo the second line: played as a double-click plays it, caption included.
+    program->form().setCaption(u"キャプション"_s);
+    client.call(kTrackListInterface, u"GoTo"_s, {QVariant::fromValue(before[1])});
+    EXPECT_EQ(program->store().lngNowIndex, 2);
+    EXPECT_EQ(program->form().windowTitle(), kDoubleClickCaption);
+    ASSERT_TRUE(statusBecomes(u"Playing"_s));
+    EXPECT_EQ(client.get(kPlayerInterface, u"Metadata"_s).toMap().value(u"mpris:trackid"_s).value<QDBusObjectPath>(),
+              before[1]);
+
+    // The first line removed: the others keep their ids; one TrackRemoved is sent.
+    ASSERT_TRUE(client.listen());
+    program->model().flush();
+    program->model().selectionModel()->setCurrentIndex(program->model().index(0), QItemSelectionModel::ClearAndSelect);
+    program->playlist().ListRemove();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !client.signals_.isEmpty(); }, kTimeoutMs));
+    EXPECT_EQ(client.signals_.first().member(), u"TrackRemoved"_s);
+    EXPECT_EQ(client.signals_.first().arguments().value(0).value<QDBusObjectPath>(), before[0]);
+    EXPECT_EQ(tracks(), (QList<QDBusObjectPath>{before[1], before[2]}));
+
+    // An added file gets a new id at the end.
+    client.signals_.clear();
+    ASSERT_TRUE(test::writeWav(media.filePath(u"d.wav"_s), 2.0));
+    program->playlist().ListAdd(media.filePath(u"d.wav"_s));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !client.signals_.isEmpty(); }, kTimeoutMs));
+    EXPECT_EQ(client.signals_.first().member(), u"TrackAdded"_s);
+    EXPECT_EQ(client.signals_.first().arguments().value(1).value<QDBusObjectPath>(), before[2]);
+    const QList<QDBusObjectPath> after = tracks();
+    ASSERT_EQ(after.size(), 3);
+    EXPECT_FALSE(before.contains(after[2]));
+
+    // GoTo an id that has left the list does nothing.
+    client.call(kTrackListInterface, u"GoTo"_s, {QVariant::fromValue(before[0])});
+    EXPECT_EQ(program->store().lngNowIndex, 2);
+
+    // Cleared: one replacement with no tracks.
+    client.signals_.clear();
+    program->playlist().ListClear();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !client.signals_.isEmpty(); }, kTimeoutMs));
+    EXPECT_EQ(client.signals_.first().member(), u"TrackListReplaced"_s);
+    EXPECT_TRUE(tracks().isEmpty());
+    EXPECT_EQ(client.get(kPlayerInterface, u"CanGoNext"_s), false);
+}
+
+TEST_F(ProgramMediaControls, StateChangesAndSeeksAreSignalled)
+{
+    ASSERT_TRUE(client.listen());
+    const auto sent = [&](const QString& member, const QString& key) {
+        for (const QDBusMessage& message : client.signals_)
+            if (message.member() == member
+                && (key.isEmpty() || test::plainValue(message.arguments().value(1)).toMap().contains(key)))
+                return true;
+        return false;
+    };
+    playerctl({u"next"_s});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return sent(u"PropertiesChanged"_s, u"PlaybackStatus"_s); }, kTimeoutMs));
+    EXPECT_TRUE(sent(u"PropertiesChanged"_s, u"Metadata"_s));
+    client.signals_.clear();
+    playerctl({u"position"_s, u"6"_s});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return sent(u"Seeked"_s, {}); }, kTimeoutMs));
+    // A seek on the position bar is seen by the state reading.
+    client.signals_.clear();
+    emit program->form().MediaPlayer1().controlsBar()->seekRequested(15.0);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return sent(u"Seeked"_s, {}); }, kTimeoutMs));
+    EXPECT_GE(client.signals_.last().arguments().value(0).toLongLong(), 14'000'000);
+    client.signals_.clear();
+    playerctl({u"stop"_s});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return sent(u"PropertiesChanged"_s, u"PlaybackStatus"_s); }, kTimeoutMs));
+    EXPECT_EQ(status(), u"Stopped"_s);
+}
+
+// The player's pause, once it has one, is handed to the media controls; here a
+// stand-in pauses libmpv itself.
+TEST_F(ProgramMediaControls, APauseHandedInIsUsedByPauseAndPlayPause)
+{
+    MediaPlayerWidget& player = program->form().MediaPlayer1();
+    bool paused = false;
+    int toggles = 0;
+    program->mediaControlsBackend().setPauseControl({[&] {
+                                                         ++toggles;
+                                                         paused = !paused;
+                                                         int flag = paused ? 1 : 0;
+                                                         mpvApi().set_property(player.mpvHandle(), mpv::kPause,
+                                                                               MPV_FORMAT_FLAG, &flag);
+                                                     },
+                                                     [&] { return paused; }});
+    EXPECT_EQ(client.get(kPlayerInterface, u"CanPause"_s), true);
+    playerctl({u"play-pause"_s});  // stopped with nothing current: the menu's 再生, which does nothing
+    EXPECT_EQ(toggles, 0);
+    playerctl({u"next"_s});
+    ASSERT_TRUE(statusBecomes(u"Playing"_s));
+    playerctl({u"pause"_s});
+    EXPECT_EQ(toggles, 1);
+    EXPECT_EQ(playerctl({u"status"_s}), u"Paused"_s);
+    playerctl({u"pause"_s});  // already paused
+    EXPECT_EQ(toggles, 1);
+    playerctl({u"play-pause"_s});
+    EXPECT_EQ(toggles, 2);
+    EXPECT_EQ(playerctl({u"status"_s}), u"Playing"_s);
+    playerctl({u"play-pause"_s});
+    EXPECT_EQ(playerctl({u"status"_s}), u"Paused"_s);
+    playerctl({u"stop"_s});
+    paused = false;  // 停止 leaves a pause, as the player's would
+    EXPECT_EQ(playerctl({u"status"_s}), u"Stopped"_s);
+}
+
+TEST_F(ProgramMediaControls, QuitClosesTheWindowAsTheMenuDoes)
+{
+    client.call(kRootInterface, u"Raise"_s);
+    EXPECT_TRUE(program->form().isVisible());
+    client.call(kRootInterface, u"Quit"_s);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !program->form().isVisible(); }, kTimeoutMs));
+}
+
+} // namespace
+} // namespace kinoru

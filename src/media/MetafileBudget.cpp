@@ -9,7 +9,7 @@ void MetafileBudget::spendBytes(qint64 bytes)
     checkCancelled();
     m_bytes += bytes;
     if (m_bytes > metafile::kMaxTreeBytes)
-        throw MetafileBudgetExceeded(QStringLiteral("参照先のファイルが多すぎます (合わせて %1 まで)。").arg(sizeInWords(metafile::kMaxTreeBytes)));
+        throw MetafileBudgetExceeded(QStringLiteral("読み込むファイルが大きすぎます (参照先と合わせて %1 まで)。").arg(sizeInWords(metafile::kMaxTreeBytes)));
 }
 
 void MetafileBudget::spendMarkup(qint64 elementsAndAttributes)

@@ -2,6 +2,7 @@
 
 #include <QHash>
 #include <array>
+#include <utility>
 
 namespace kinoru {
 
@@ -50,7 +51,6 @@ public:
     std::vector<MidiEvent> run()
     {
         m_keys.resize(m_end - m_begin);
-        m_selections.resize(m_end - m_begin);
         for (size_t i = m_begin; i < m_end; ++i) {
             const quint64 key = keyOf(m_song.events[i], i);
             m_keys[i - m_begin] = key;
@@ -58,6 +58,7 @@ public:
                 setLast(key, i);
         }
         std::vector<MidiEvent> out;
+        size_t nextSelection = 0;
         for (size_t i = m_begin; i < m_end; ++i) {
             const quint64 key = m_keys[i - m_begin];
             if (key == kDropped || lastOf(key) != qint64(i))
@@ -66,7 +67,11 @@ public:
             if ((key >> 40) == (kSysexKey >> 40) && qint64(i) < m_lastReset)
                 continue;
             const MidiEvent& e = m_song.events[i];
-            const Selection& s = m_selections[i - m_begin];
+            while (nextSelection < m_selections.size() && m_selections[nextSelection].first < i)
+                ++nextSelection;
+            const Selection s = nextSelection < m_selections.size() && m_selections[nextSelection].first == i
+                                    ? m_selections[nextSelection].second
+                                    : Selection();
             const int channel = e.status & 0x0F;
             if ((e.status & 0xF0) == 0xC0) {
                 out.push_back(controller(e.frame, channel, kBankMsb, s.bankMsb));
@@ -95,7 +100,7 @@ private:
         case 0xB0:
             return controllerKey(e, index, now, base);
         case 0xC0:
-            m_selections[index - m_begin] = now;
+            m_selections.emplace_back(index, now);
             return base + kProgramSlot;
         case 0xD0:
             return base + kPressureSlot;
@@ -138,7 +143,7 @@ private:
         case kDataIncrement:
         case kDataDecrement:
             // Each parameter's data is its own state, entered after its selection.
-            m_selections[index - m_begin] = now;
+            m_selections.emplace_back(index, now);
             return kDataEntryKey | (quint64(e.status & 0x0F) << 32) | (quint64(number) << 24) | (quint64(now.nrpn) << 16) |
                    (quint64(now.parameterMsb()) << 8) | now.parameterLsb();
         default:
@@ -169,7 +174,8 @@ private:
     QHash<QByteArray, quint32> m_sysexIds;
     qint64 m_lastReset = -1;
     std::vector<quint64> m_keys;
-    std::vector<Selection> m_selections;  // for programs and data entries: the selection they were given under
+    // For programs and data entries, by index: the selection they were given under.
+    std::vector<std::pair<size_t, Selection>> m_selections;
 };
 
 } // namespace

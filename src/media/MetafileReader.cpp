@@ -122,7 +122,7 @@ QList<MetafileEntry> MetafileReader::followEntryRef(const QString& href, const Q
         } catch (const KinoruError& e) {
             m_chain.resize(depth + 1);
             const QString problem = QStringLiteral("「%1」: %2").arg(fileName(target.target), e.message());
-            m_refused.insert(target.target, problem);
+            m_refused.insert(target.target);
             throw KinoruError(problem);
         }
         m_done.insert(target.target, entries);

@@ -8,6 +8,7 @@
 
 #include <QHash>
 #include <QList>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <atomic>
@@ -52,9 +53,9 @@ private:
 
     QStringList m_chain;                          // the files being read, outermost first
     QHash<QString, QList<MetafileEntry>> m_done;  // ENTRYREF targets already read
-    QHash<QString, QString> m_refused;            // ENTRYREF targets that failed, with why
+    QSet<QString> m_refused;                      // ENTRYREF targets that failed
+    std::optional<MetafileBudget> m_budget;       // of the read under way, or the last one
     QString m_firstProblem;
-    std::optional<MetafileBudget> m_budget;
 };
 
 // MetafileReader().read(path, cancelled).

@@ -9,6 +9,7 @@
 #include "platform/NativePath.h"
 #include "platform/OpenFileDialog.h"
 #include "platform/PathSeparator.h"
+#include "platform/ShellFolders.h"
 #include "playlist/Playlist.h"
 #include "playlist/PlaylistStore.h"
 
@@ -70,6 +71,10 @@ void MediaImporter::AddMediaFolder()
     picker.pDialogTitle(kFolderPickerTitle);
     if (!picker.mShowDialog())
         return;
+    if (picker.pPathName().isEmpty() && m_shell.lastPathTooLong())
+        throw KinoruError(QStringLiteral("「%1」はパスが長すぎる (%2 バイトまで) ため、ファイルを追加できません。")
+                              .arg(displayPath(picker.pDisplayName()))
+                              .arg(kMaxPathBytes - 1));
     if (picker.pPathName().isEmpty())
         throw KinoruError(QStringLiteral("「%1」はファイルシステム上のフォルダではないため、ファイルを追加できません。")
                               .arg(displayPath(picker.pDisplayName())));

@@ -57,8 +57,8 @@ bool clsBrowsFolder::mShowDialog()
     const QString title = m_dialogTitle;
 
     // The display-name buffer, and the path buffer kept for the path query.
-    const QString pathBuffer(kMaxPath, QChar(u'\0'));
-    QString displayName = pathBuffer;
+    const QString pathBuffer(kMaxPathBytes, QChar(u'\0'));
+    QString displayName(kMaxPath, QChar(u'\0'));
 
     // The root: the ID list given, or one made from the path given.
     qint32 madeRoot = 0;

@@ -1,6 +1,8 @@
 #include "AsxParser.h"
 
+#include "MetafileBudget.h"
 #include "MetafileLimits.h"
+#include "XmlMarkupCount.h"
 #include "common/KinoruError.h"
 
 #include <QStringDecoder>
@@ -78,18 +80,43 @@ Text escapeBareAmpersands(const Text& text)
     return out;
 }
 
+// The UTF-16 form of the document, or System for an 8-bit one. Without a
+// byte-order mark, XML tells UTF-16 by its first characters, "<?" of the XML
+// declaration; a NUL among the first bytes is otherwise a 16- or 32-bit text
+// whose form cannot be told, and is refused rather than read as 8-bit bytes.
+QStringDecoder::Encoding utf16EncodingOf(const QByteArray& document)
+{
+    if (document.startsWith("\xFF\xFE") && !document.startsWith(QByteArrayView("\xFF\xFE\0\0", 4)))
+        return QStringDecoder::Utf16LE;
+    if (document.startsWith("\xFE\xFF"))
+        return QStringDecoder::Utf16BE;
+    if (document.startsWith(QByteArrayView("<\0?\0", 4)))
+        return QStringDecoder::Utf16LE;
+    if (document.startsWith(QByteArrayView("\0<\0?", 4)))
+        return QStringDecoder::Utf16BE;
+    if (document.left(4).contains('\0') || document.startsWith(QByteArrayView("\xFF\xFE\0\0", 4)))
+        throw KinoruError(QStringLiteral("文字コードを判別できません (UTF-16 のファイルには、"
+                                         "バイト順マークか XML 宣言 <?xml ...?> が必要です)。"));
+    return QStringDecoder::System;
+}
+
 class AsxDocumentReader {
 public:
-    explicit AsxDocumentReader(const QByteArray& document)
+    AsxDocumentReader(const QByteArray& document, MetafileBudget& budget) : m_budget(budget)
     {
         // UTF-16 files are decoded first, so that the "&" repair sees characters;
         // every 8-bit encoding an ASX file is written in keeps "&" as the byte 0x26.
-        if (document.startsWith("\xFF\xFE") || document.startsWith("\xFE\xFF")) {
-            QStringDecoder decode(document.startsWith("\xFF\xFE") ? QStringDecoder::Utf16LE : QStringDecoder::Utf16BE);
-            m_xml.addData(escapeBareAmpersands(QString(decode(document.mid(2)))));
-        } else {
+        const QStringDecoder::Encoding encoding = utf16EncodingOf(document);
+        if (encoding == QStringDecoder::System) {
+            countXmlMarkup(document, m_budget);
             m_xml.addData(escapeBareAmpersands(document));
+            return;
         }
+        const bool withMark = document.startsWith("\xFF\xFE") || document.startsWith("\xFE\xFF");
+        QStringDecoder decode(encoding);
+        const QString text = decode(withMark ? document.mid(2) : document);
+        countXmlMarkup(text, m_budget);
+        m_xml.addData(escapeBareAmpersands(text));
     }
 
     QList<AsxItem> read()
@@ -106,6 +133,7 @@ private:
     bool nextElement()
     {
         for (;;) {
+            m_budget.checkCancelled();
             switch (m_xml.readNext()) {
             case QXmlStreamReader::StartElement:
                 if (++m_depth > metafile::kMaxElementDepth)
@@ -148,10 +176,13 @@ private:
             QList<AsxItem> body;
             readChildren([&] { readEntryOrSkip(body); });
             const int times = std::max(count, 1);
+            if (body.isEmpty())
+                return;  // any number of times nothing
             // The body's items were counted once as they were read.
             m_total += qint64(times - 1) * body.size();
             if (m_total > metafile::kMaxEntries)
                 tooMany();
+            m_budget.spendItems(qint64(times - 1) * body.size());
             for (int i = 0; i < times; ++i)
                 into.append(body);
         } else if (isName(m_xml.name(), "repeat")) {
@@ -189,6 +220,7 @@ private:
     {
         if (++m_total > metafile::kMaxEntries)
             tooMany();
+        m_budget.spendItems(1);
         into.append(std::move(item));
     }
 
@@ -199,6 +231,7 @@ private:
 
     [[noreturn]] static void fail(const QString& reason) { throw KinoruError(reason); }
 
+    MetafileBudget& m_budget;
     QXmlStreamReader m_xml;
     QList<AsxItem> m_items;
     qint64 m_total = 0;  // items so far, every repetition counted
@@ -208,9 +241,12 @@ private:
 
 } // namespace
 
-QList<AsxItem> parseAsx(const QByteArray& document)
+QList<AsxItem> parseAsx(const QByteArray& document, MetafileBudget* budget)
 {
-    return AsxDocumentReader(document).read();
+    if (budget)
+        return AsxDocumentReader(document, *budget).read();
+    MetafileBudget own;
+    return AsxDocumentReader(document, own).read();
 }
 
 } // namespace kinoru

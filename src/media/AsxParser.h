@@ -10,12 +10,15 @@
 // The document is outside input: no DTD is read (so no entity is declared, and
 // none can expand or name another file), and an "&" that begins no character or
 // predefined entity reference is taken as the character itself, as real files
-// carry it unescaped in URLs.
+// carry it unescaped in URLs. A UTF-16 document is read by its byte-order mark,
+// or without one by its XML declaration's first bytes.
 #include <QByteArray>
 #include <QList>
 #include <QStringList>
 
 namespace kinoru {
+
+class MetafileBudget;
 
 struct AsxItem {
     bool isEntryRef = false;
@@ -25,7 +28,10 @@ struct AsxItem {
 };
 
 // Throws KinoruError saying what is wrong (not XML, a DTD, no ASX root, nesting
-// deeper than metafile::kMaxElementDepth, more than metafile::kMaxEntries items).
-QList<AsxItem> parseAsx(const QByteArray& document);
+// deeper than metafile::kMaxElementDepth, more than metafile::kMaxEntries items,
+// a UTF-16 text whose byte order cannot be told, the budget spent). The work is
+// spent from `budget`, shared by a whole tree of metafiles, or from a budget of
+// its own when it is null; MetafileReadCancelled when the budget's read is cancelled.
+QList<AsxItem> parseAsx(const QByteArray& document, MetafileBudget* budget = nullptr);
 
 } // namespace kinoru

@@ -38,12 +38,14 @@ bool isMetafile(const QString& path)
     return suffix == QLatin1String("asf") && QFileInfo(path).isFile() && isAsfReference(readFileStart(path, 64));
 }
 
-QList<MetafileEntry> MetafileReader::read(const QString& path)
+QList<MetafileEntry> MetafileReader::read(const QString& path, const std::atomic<bool>* cancelled)
 {
     m_chain.clear();
     m_done.clear();
+    m_refused.clear();
     m_firstProblem.clear();
-    const QString absolute = QDir::cleanPath(QFileInfo(path).absoluteFilePath());
+    m_budget.emplace(cancelled);
+    const QString absolute = absoluteLocalPath(path, QDir::currentPath());
     QList<MetafileEntry> entries;
     try {
         entries = readFile(absolute, 0);
@@ -59,7 +61,9 @@ QList<MetafileEntry> MetafileReader::read(const QString& path)
 
 QList<MetafileEntry> MetafileReader::readFile(const QString& path, int depth)
 {
+    m_budget->checkCancelled();
     const QByteArray bytes = readBoundedFile(path, metafile::kMaxFileBytes);
+    m_budget->spendBytes(bytes.size());
     const QString folder = path.left(path.lastIndexOf(u'/') + 1);
     m_chain.append(path);
     QList<MetafileEntry> entries;
@@ -80,7 +84,8 @@ QList<MetafileEntry> MetafileReader::readFile(const QString& path, int depth)
 QList<MetafileEntry> MetafileReader::readAsx(const QByteArray& bytes, const QString& folder, int depth)
 {
     QList<MetafileEntry> entries;
-    for (const AsxItem& item : parseAsx(bytes)) {
+    for (const AsxItem& item : parseAsx(bytes, &*m_budget)) {
+        m_budget->spendItems(1);
         if (item.isEntryRef) {
             append(entries, followEntryRef(item.hrefs.front(), folder, depth));
         } else {
@@ -102,19 +107,28 @@ QList<MetafileEntry> MetafileReader::followEntryRef(const QString& href, const Q
             throw KinoruError(QStringLiteral("「%1」は自分自身を参照しています。").arg(fileName(target.target)));
         if (depth + 1 > metafile::kMaxReferenceDepth)
             throw KinoruError(QStringLiteral("ENTRYREF の参照が深すぎます (%1 段まで)。").arg(metafile::kMaxReferenceDepth));
-        // A REPEAT may name the same file many times: it is read once.
+        // A REPEAT may name the same file many times: it is read once, and a
+        // file that failed is not tried again.
         const auto done = m_done.constFind(target.target);
         if (done != m_done.constEnd())
             return *done;
+        if (m_refused.contains(target.target))
+            return {};  // its problem was noted the first time
         QList<MetafileEntry> entries;
         try {
             entries = readFile(target.target, depth + 1);
+        } catch (const MetafileBudgetExceeded&) {
+            throw;  // ends the whole read
         } catch (const KinoruError& e) {
             m_chain.resize(depth + 1);
-            throw KinoruError(QStringLiteral("「%1」: %2").arg(fileName(target.target), e.message()));
+            const QString problem = QStringLiteral("「%1」: %2").arg(fileName(target.target), e.message());
+            m_refused.insert(target.target);
+            throw KinoruError(problem);
         }
         m_done.insert(target.target, entries);
         return entries;
+    } catch (const MetafileBudgetExceeded&) {
+        throw;
     } catch (const KinoruError& e) {
         noteProblem(e.message());
         return {};
@@ -125,6 +139,7 @@ QStringList MetafileReader::resolveAll(const QStringList& written, const QString
 {
     QStringList resolved;
     for (const QString& reference : written) {
+        m_budget->spendItems(1);
         try {
             resolved.append(resolveMetafileReference(reference, folder).target);
         } catch (const KinoruError& e) {
@@ -147,9 +162,9 @@ void MetafileReader::noteProblem(const QString& problem)
         m_firstProblem = problem;
 }
 
-QList<MetafileEntry> readMetafile(const QString& path)
+QList<MetafileEntry> readMetafile(const QString& path, const std::atomic<bool>* cancelled)
 {
-    return MetafileReader().read(path);
+    return MetafileReader().read(path, cancelled);
 }
 
 } // namespace kinoru

@@ -46,18 +46,59 @@ QString fileUrlPath(const QString& url)
     return decoded(rest.mid(slash));
 }
 
+// A file name cannot hold NUL: one would cut the name where the file system
+// reads it, and open another file than the one written.
+[[noreturn]] void nulInReference(const QString& written)
+{
+    // Concatenated, not arg(): the text holds "%00" and may hold "%1".
+    throw KinoruError(QStringLiteral("参照に NUL 文字 (%00) が含まれているため開きません: ") +
+                      QString(written).replace(QChar(u'\0'), QLatin1String("\\0")));
+}
+
+void refuseNul(const QString& text, const QString& written)
+{
+    if (text.contains(QChar(u'\0')))
+        nulInReference(written);
+}
+
+bool hasEscapedNul(const QString& url)
+{
+    for (qsizetype at = url.indexOf(u'%'); at >= 0 && at + 2 < url.size(); at = url.indexOf(u'%', at + 1)) {
+        if (url[at + 1] == u'0' && url[at + 2] == u'0')
+            return true;
+    }
+    return false;
+}
+
 } // namespace
+
+QString absoluteLocalPath(const QString& path, const QString& baseFolder)
+{
+    // Built by hand: QDir takes a path beginning with ":" for one of Qt's resources.
+    if (path.startsWith(u'/'))
+        return QDir::cleanPath(path);
+    QString base = baseFolder;
+    if (!base.endsWith(u'/'))
+        base += u'/';
+    return QDir::cleanPath(base + path);
+}
 
 MetafileReference resolveMetafileReference(const QString& written, const QString& baseFolder)
 {
     const QString text = written.trimmed();
     if (text.isEmpty())
         throw KinoruError(QStringLiteral("参照先が空です。"));
+    refuseNul(text, written);
     const QString scheme = schemeOf(text);
     if (scheme.isEmpty())
-        return {QDir::cleanPath(QDir(baseFolder).absoluteFilePath(text)), true};
-    if (scheme == QLatin1String("file"))
-        return {QDir::cleanPath(QDir(baseFolder).absoluteFilePath(fileUrlPath(text))), true};
+        return {absoluteLocalPath(text, baseFolder), true};
+    if (hasEscapedNul(text))
+        nulInReference(text);
+    if (scheme == QLatin1String("file")) {
+        const QString path = fileUrlPath(text);
+        refuseNul(path, text);
+        return {absoluteLocalPath(path, baseFolder), true};
+    }
     for (const char* allowed : kNetworkSchemes) {
         if (scheme == QLatin1String(allowed))
             return {text, false};

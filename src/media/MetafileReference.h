@@ -14,7 +14,13 @@ struct MetafileReference {
 };
 
 // Throws KinoruError saying why when the reference is empty, names a refused
-// scheme, or is a file:// URL of another host.
+// scheme, is a file:// URL of another host, or holds a NUL (raw, or %00 in a URL).
+// A plain path is a file name as written: a leading ":" is part of the name,
+// and "%" escapes are decoded in URLs only.
 MetafileReference resolveMetafileReference(const QString& written, const QString& baseFolder);
+
+// `path` made absolute against `baseFolder` (an absolute folder) and cleaned,
+// every character taken as part of a file name.
+QString absoluteLocalPath(const QString& path, const QString& baseFolder);
 
 } // namespace kinoru

@@ -1,11 +1,10 @@
 #include "MidiPcmStream.h"
 
-#include "FluidSynthApi.h"
+#include "FluidSynthesizer.h"
+#include "MidiEventCoalescer.h"
 #include "MidiFileReader.h"
 #include "SoundFontChoice.h"
-#include "common/KinoruError.h"
 
-#include <QFile>
 #include <algorithm>
 #include <cstring>
 
@@ -40,14 +39,6 @@ std::array<char, MidiPcmStream::kHeaderBytes> wavHeader(qint64 frames)
     return h;
 }
 
-// Controllers, programs, pitch bends and system exclusive messages shape how
-// later notes sound; notes themselves are not replayed when the stream seeks.
-bool setsChannelState(const MidiEvent& e)
-{
-    const quint8 kind = e.status & 0xF0;
-    return kind == 0xB0 || kind == 0xC0 || kind == 0xD0 || kind == 0xE0 || e.status == 0xF0;
-}
-
 } // namespace
 
 void MidiPcmStream::checkPlayable(const QString& path)
@@ -56,38 +47,19 @@ void MidiPcmStream::checkPlayable(const QString& path)
     chooseSystemSoundFont();
 }
 
-MidiPcmStream::MidiPcmStream(const QString& path) : m_song(readMidiFile(path))
+MidiPcmStream::MidiPcmStream(const QString& path)
+    : MidiPcmStream(readMidiFile(path), std::make_unique<FluidSynthesizer>())
 {
-    const QString soundFont = chooseSystemSoundFont();
-    const FluidSynthApi& api = fluidSynthApi();
-    m_frames = m_song.lastEventFrame + kTailFrames;
-    m_header = wavHeader(m_frames);
-    m_settings = api.new_settings();
-    if (m_settings) {
-        api.settings_setnum(m_settings, "synth.sample-rate", MidiSong::kSampleRate);
-        // One thread at a time calls this synthesizer: its own locking is not needed.
-        api.settings_setint(m_settings, "synth.threadsafe-api", 0);
-        api.settings_setint(m_settings, "synth.dynamic-sample-loading", 1);
-        m_synth = api.new_synth(m_settings);
-    }
-    if (!m_synth) {
-        if (m_settings)
-            api.delete_settings(m_settings);
-        throw KinoruError(QStringLiteral("MIDI の音源 (libfluidsynth) を用意できませんでした。"));
-    }
-    if (api.synth_sfload(m_synth, QFile::encodeName(soundFont).constData(), 1) == FLUID_FAILED) {
-        api.delete_synth(m_synth);
-        api.delete_settings(m_settings);
-        throw KinoruError(QStringLiteral("音色データ %1 を読み込めませんでした。").arg(soundFont));
-    }
 }
 
-MidiPcmStream::~MidiPcmStream()
+MidiPcmStream::MidiPcmStream(MidiSong song, std::unique_ptr<MidiSynthesizer> synthesizer)
+    : m_song(std::move(song)), m_synth(std::move(synthesizer))
 {
-    const FluidSynthApi& api = fluidSynthApi();
-    api.delete_synth(m_synth);
-    api.delete_settings(m_settings);
+    m_frames = m_song.lastEventFrame + kTailFrames;
+    m_header = wavHeader(m_frames);
 }
+
+MidiPcmStream::~MidiPcmStream() = default;
 
 bool MidiPcmStream::seek(qint64 offset)
 {
@@ -133,28 +105,40 @@ void MidiPcmStream::moveSynthesizerTo(qint64 frame)
 {
     if (frame == m_nextFrame)
         return;
-    // Anywhere else, start again from a reset synthesizer with the channel
-    // settings in force at that time, instead of rendering the skipped sound.
-    const FluidSynthApi& api = fluidSynthApi();
-    api.synth_system_reset(m_synth);
-    m_nextEvent = 0;
-    for (; m_nextEvent < m_song.events.size() && m_song.events[m_nextEvent].frame < frame; ++m_nextEvent) {
-        if (setsChannelState(m_song.events[m_nextEvent]))
-            send(m_song.events[m_nextEvent]);
-    }
+    // Anywhere else, start again from a reset synthesizer with the settings in
+    // force at that time, instead of rendering the skipped sound.
+    const auto first = std::lower_bound(m_song.events.begin(), m_song.events.end(), frame,
+                                        [](const MidiEvent& e, qint64 f) { return e.frame < f; });
+    m_synth->reset();
+    m_nextEvent = size_t(first - m_song.events.begin());
+    for (const MidiEvent& e : coalesceMidiEvents(m_song, 0, m_nextEvent, MidiNotes::LeftOut))
+        send(e);
     m_nextFrame = frame;
+}
+
+void MidiPcmStream::sendEventsOfThisFrame()
+{
+    size_t end = m_nextEvent;
+    while (end < m_song.events.size() && m_song.events[end].frame <= m_nextFrame)
+        ++end;
+    if (end - m_nextEvent > kCoalesceAbove) {
+        for (const MidiEvent& e : coalesceMidiEvents(m_song, m_nextEvent, end, MidiNotes::Kept))
+            send(e);
+    } else {
+        for (size_t i = m_nextEvent; i < end; ++i)
+            send(m_song.events[i]);
+    }
+    m_nextEvent = end;
 }
 
 void MidiPcmStream::renderInto(qint16* samples, qint64 frames)
 {
-    const FluidSynthApi& api = fluidSynthApi();
     while (frames > 0) {
-        while (m_nextEvent < m_song.events.size() && m_song.events[m_nextEvent].frame <= m_nextFrame)
-            send(m_song.events[m_nextEvent++]);
+        sendEventsOfThisFrame();
         qint64 span = frames;
         if (m_nextEvent < m_song.events.size())
             span = std::min(span, m_song.events[m_nextEvent].frame - m_nextFrame);
-        if (api.synth_write_s16(m_synth, int(span), samples, 0, 2, samples, 1, 2) != FLUID_OK) {
+        if (!m_synth->render(samples, int(span))) {
             m_failed = true;
             return;
         }
@@ -166,38 +150,35 @@ void MidiPcmStream::renderInto(qint16* samples, qint64 frames)
 
 void MidiPcmStream::send(const MidiEvent& e)
 {
-    const FluidSynthApi& api = fluidSynthApi();
     const int channel = e.status & 0x0F;
     switch (e.status & 0xF0) {
     case 0x80:
-        api.synth_noteoff(m_synth, channel, e.data1);
+        m_synth->noteOff(channel, e.data1);
         break;
     case 0x90:
         if (e.data2 == 0)
-            api.synth_noteoff(m_synth, channel, e.data1);
+            m_synth->noteOff(channel, e.data1);
         else
-            api.synth_noteon(m_synth, channel, e.data1, e.data2);
+            m_synth->noteOn(channel, e.data1, e.data2);
         break;
     case 0xA0:
-        api.synth_key_pressure(m_synth, channel, e.data1, e.data2);
+        m_synth->keyPressure(channel, e.data1, e.data2);
         break;
     case 0xB0:
-        api.synth_cc(m_synth, channel, e.data1, e.data2);
+        m_synth->controlChange(channel, e.data1, e.data2);
         break;
     case 0xC0:
-        api.synth_program_change(m_synth, channel, e.data1);
+        m_synth->programChange(channel, e.data1);
         break;
     case 0xD0:
-        api.synth_channel_pressure(m_synth, channel, e.data1);
+        m_synth->channelPressure(channel, e.data1);
         break;
     case 0xE0:
-        api.synth_pitch_bend(m_synth, channel, e.data1 | (e.data2 << 7));
+        m_synth->pitchBend(channel, e.data1 | (e.data2 << 7));
         break;
-    case 0xF0: {
-        const QByteArray& body = m_song.sysexMessages[e.sysexIndex];
-        api.synth_sysex(m_synth, body.constData(), int(body.size()), nullptr, nullptr, nullptr, 0);
+    case 0xF0:
+        m_synth->systemExclusive(m_song.sysexMessages[e.sysexIndex]);
         break;
-    }
     default:
         break;
     }

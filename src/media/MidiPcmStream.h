@@ -1,14 +1,19 @@
 #pragma once
 // A MIDI file as a seekable byte stream of 16-bit stereo PCM in a WAV header,
-// synthesized by libfluidsynth as it is read: nothing is rendered ahead and
-// nothing is written to disk, so a long song starts as fast as a short one and
-// takes the same memory. One stream owns its song and its synthesizer; it is
-// used from one thread at a time (libmpv's stream callbacks) and shares nothing.
+// synthesized as it is read: nothing is rendered ahead and nothing is written
+// to disk, so a long song starts as fast as a short one and takes the same
+// memory. One stream owns its song and its synthesizer; it is used from one
+// thread at a time (libmpv's stream callbacks) and shares nothing.
+//
+// A seek, and a frame with very many events, send only the events that shape
+// the sound from there on (MidiEventCoalescer): a file of a million messages
+// at one time seeks as fast as a short song.
 #include "MidiSong.h"
+#include "MidiSynthesizer.h"
 
 #include <QString>
 #include <array>
-#include <fluidsynth.h>
+#include <memory>
 
 namespace kinoru {
 
@@ -18,10 +23,15 @@ public:
     static constexpr int kFrameBytes = 4;  // two 16-bit samples
     // Time after the last event for released notes and reverb to fade.
     static constexpr qint64 kTailFrames = MidiSong::kSampleRate;
+    // A frame with more events than this sends them coalesced; real music has
+    // far fewer at one time, and is played exactly as written.
+    static constexpr size_t kCoalesceAbove = 256;
 
     // Reads the song, loads libfluidsynth and the soundfont. Throws KinoruError
     // in words for the user.
     explicit MidiPcmStream(const QString& path);
+    // The song played by the given synthesizer.
+    MidiPcmStream(MidiSong song, std::unique_ptr<MidiSynthesizer> synthesizer);
     ~MidiPcmStream();
     MidiPcmStream(const MidiPcmStream&) = delete;
     MidiPcmStream& operator=(const MidiPcmStream&) = delete;
@@ -42,13 +52,13 @@ public:
 
 private:
     void renderInto(qint16* samples, qint64 frames);
+    void sendEventsOfThisFrame();
     void moveSynthesizerTo(qint64 frame);
     void send(const MidiEvent& event);
 
     MidiSong m_song;
+    std::unique_ptr<MidiSynthesizer> m_synth;
     qint64 m_frames = 0;
-    fluid_settings_t* m_settings = nullptr;
-    fluid_synth_t* m_synth = nullptr;
     std::array<char, kHeaderBytes> m_header{};
 
     qint64 m_position = 0;   // of the next byte read

@@ -74,8 +74,11 @@ public:
                     if (body > 0 && quint8(m_b[m_at + body - 1]) == 0xF7)
                         --body;
                     timed.event.status = 0xF0;
-                    timed.event.sysexIndex = quint32(m_sysex.size());
-                    m_sysex.emplace_back(m_b.constData() + m_at, body);
+                    // A message repeated shares the body of the one before.
+                    const QByteArrayView bytes(m_b.constData() + m_at, body);
+                    if (m_sysex.empty() || m_sysex.back() != bytes)
+                        m_sysex.emplace_back(bytes.toByteArray());
+                    timed.event.sysexIndex = quint32(m_sysex.size() - 1);
                     out.push_back(timed);
                 }
                 m_at += length;
@@ -221,7 +224,10 @@ MidiSong parseStandardMidiFile(const QByteArray& bytes)
                  .arg(declaredTracks)
                  .arg(tracks));
 
-    std::stable_sort(timed.begin(), timed.end(), [](const TimedEvent& a, const TimedEvent& b) { return a.tick < b.tick; });
+    // One track, or tracks one after another in time, are in order already.
+    const auto byTick = [](const TimedEvent& a, const TimedEvent& b) { return a.tick < b.tick; };
+    if (!std::is_sorted(timed.begin(), timed.end(), byTick))
+        std::stable_sort(timed.begin(), timed.end(), byTick);
     const double maxSeconds = double(kMaxSongFrames) / MidiSong::kSampleRate;
     song.events.reserve(timed.size());
     for (const TimedEvent& t : timed) {

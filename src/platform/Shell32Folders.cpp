@@ -71,12 +71,15 @@ qint32 Shell32Folders::SHBrowseForFolder(BROWSEINFOA& lpbi)
 
 bool Shell32Folders::SHGetPathFromIDList(qint32 pidl, char* pszPath)
 {
+    m_lastPathTooLong = false;
     const Item* item = m_items.find(pidl);
     if (!pszPath || !item || item->path.isEmpty())
         return false;
     const QByteArray& path = item->path;
-    if (path.size() + 1 > kMaxPath)
+    if (path.size() + 1 > kMaxPathBytes) {
+        m_lastPathTooLong = true;
         return false;  // never a cut path
+    }
     std::memcpy(pszPath, path.constData(), size_t(path.size()) + 1);
     return true;
 }

@@ -13,6 +13,7 @@ public:
     qint32 SHSimpleIDListFromPath(const char* pszPath) override;
     qint32 SHBrowseForFolder(BROWSEINFOA& lpbi) override;
     bool SHGetPathFromIDList(qint32 pidl, char* pszPath) override;
+    bool lastPathTooLong() const override { return m_lastPathTooLong; }
     void freeIDList(qint32 pidl) override;
 
     // ID lists handed out and not yet freed.
@@ -25,6 +26,7 @@ private:
     };
 
     HandleTable<Item> m_items;
+    bool m_lastPathTooLong = false;
 };
 
 } // namespace kinoru

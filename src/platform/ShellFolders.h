@@ -7,10 +7,14 @@
 
 #include <QByteArray>
 #include <QtGlobal>
+#include <climits>
 
 namespace kinoru {
 
-inline constexpr int kMaxPath = 260;                   // bytes of a path or display-name buffer, NUL included
+inline constexpr int kMaxPath = 260;                   // bytes of a display-name buffer, NUL included
+// Bytes of the path query's buffer, NUL included: this platform's limit on a
+// path (PATH_MAX), as the stand-in's buffer is the program's own.
+inline constexpr int kMaxPathBytes = PATH_MAX;
 inline constexpr qint32 BIF_RETURNONLYFSDIRS = 0x0001;  // only items with a file-system path may be chosen
 
 // The browse record: eight 32-bit fields.
@@ -34,9 +38,12 @@ public:
     virtual qint32 SHSimpleIDListFromPath(const char* pszPath) = 0;
     // Shows the browser and waits; the chosen item's ID list, or 0 on cancel.
     virtual qint32 SHBrowseForFolder(BROWSEINFOA& lpbi) = 0;
-    // Writes the item's path and a NUL into the kMaxPath-byte buffer when it has
-    // one and it fits; otherwise writes nothing and gives false.
+    // Writes the item's path and a NUL into the kMaxPathBytes-byte buffer when it
+    // has one and it fits; otherwise writes nothing and gives false.
     virtual bool SHGetPathFromIDList(qint32 pidl, char* pszPath) = 0;
+    // True when the last path query wrote nothing because the path did not fit
+    // (as the shell's last error would say), so the caller can say so.
+    virtual bool lastPathTooLong() const { return false; }
     virtual void freeIDList(qint32 pidl) = 0;
 
     // Text blocks named by a record's text fields. A block is owned by whoever

@@ -235,6 +235,19 @@ TEST_F(MediaImporterTest, AnItemWithoutAPathOrAFolderThatCannotBeListedIsReporte
         message = e.message();
     }
     EXPECT_TRUE(message.contains(u"「デスクトップ」")) << message.toStdString();
+    EXPECT_TRUE(message.contains(u"ファイルシステム上のフォルダではない")) << message.toStdString();
+    EXPECT_TRUE(file1.setPaths.isEmpty());
+
+    // A folder whose path is longer than the platform's limit is named as such.
+    m_shell.writtenName = "長い名前のフォルダ";
+    m_shell.pathTooLong = true;
+    try {
+        importer.AddMediaFolder();
+    } catch (const KinoruError& e) {
+        message = e.message();
+    }
+    m_shell.pathTooLong = false;
+    EXPECT_TRUE(message.contains(u"「長い名前のフォルダ」はパスが長すぎる (4095 バイトまで)")) << message.toStdString();
     EXPECT_TRUE(file1.setPaths.isEmpty());
 
     pickFolder(folder() + "/gone");

@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <thread>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -23,12 +24,12 @@ class MetafileReaderTest : public ::testing::Test {
 protected:
     QString file(const QString& name, const QByteArray& bytes)
     {
-        const QString path = m_dir.filePath(name);
+        const QString path = m_dir.path() + u'/' + name;  // not filePath(): ":x" would be a Qt resource
         QDir().mkpath(QFileInfo(path).absolutePath());
         EXPECT_TRUE(writeBytes(path, bytes)) << name.toStdString();
         return path;
     }
-    QString at(const QString& name) const { return QDir::cleanPath(m_dir.filePath(name)); }
+    QString at(const QString& name) const { return QDir::cleanPath(m_dir.path() + u'/' + name); }
 
     QList<QStringList> read(const QString& path)
     {
@@ -215,6 +216,25 @@ TEST_F(MetafileReaderTest, HostileInputsEndInAMessage)
     for (int i = 0; i < 100000; ++i)
         manyLines += QByteArray::number(i) + "\n";
     QByteArray manyRepeats = R"(<asx><repeat count="2000000000"><entry><ref href="a.mp3"/></entry></repeat></asx>)";
+    QByteArray manyAttributes = "<asx><entry><ref href=\"a.mp3\"";
+    for (int i = 0; i < 95000; ++i)
+        manyAttributes += " a" + QByteArray::number(i) + "=\"\"";
+    manyAttributes += "/></entry></asx>";
+    QByteArray manyElements = "<asx>";
+    for (int i = 0; i < 210000; ++i)
+        manyElements += "<x/>";
+    manyElements += "<entry><ref href=\"a.mp3\"/></entry></asx>";
+    // Each of these is under the 1 MB of one file; five together are over the tree's 4 MB.
+    const QByteArray bulky = "<asx><entry><ref href=\"a.mp3\"/></entry>" + QByteArray(1000 * 1000, ' ') + "</asx>";
+    QByteArray bulkyTree = "<asx>";
+    for (int i = 0; i < 5; ++i)
+        bulkyTree += "<entryref href=\"bulky" + QByteArray::number(i) + ".asx\"/>";
+    bulkyTree += "</asx>";
+    for (int i = 0; i < 5; ++i)
+        file(QStringLiteral("bulky%1.asx").arg(i), bulky);
+    // UTF-16 without a byte-order mark or an XML declaration: its byte order cannot be told.
+    const QString undeclared = QStringLiteral("<asx><entry><ref href=\"a.mp3\"/></entry></asx>");
+    const QByteArray utf16NoMark(reinterpret_cast<const char*>(undeclared.utf16()), undeclared.size() * 2);
 
     const struct {
         const char* name;
@@ -237,6 +257,14 @@ TEST_F(MetafileReaderTest, HostileInputsEndInAMessage)
         {"noref.asx", "[Reference]\nBaseURL=x\n", "Ref"},
         {"remote.asx", R"(<asx><entryref href="http://example.com/list.asx"/></asx>)", "ネットワーク"},
         {"dangling.asx", R"(<asx><entryref href="no-such.asx"/></asx>)", "no-such.asx"},
+        {"emptyrepeat.asx", R"(<asx><repeat count="2000000000"></repeat></asx>)", "項目がありません"},
+        {"attributes.asx", manyAttributes, "属性が多すぎる"},
+        {"elements.asx", manyElements, "要素と属性が多すぎます"},
+        {"bulkytree.asx", bulkyTree, "合わせて 4 MB"},
+        {"nulref.asx", R"(<asx><entry><ref href="file:///etc/passwd%00.mp3"/></entry></asx>)", "NUL"},
+        {"nulchain.asx", R"(<asx><entryref href="file:///tmp/chain7.asx%00.junk"/></asx>)", "NUL"},
+        {"nulhttp.asx", R"(<asx><entry><ref href="http://h/a%00.mp3"/></entry></asx>)", "NUL"},
+        {"utf16.asx", utf16NoMark, "UTF-16"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -245,6 +273,86 @@ TEST_F(MetafileReaderTest, HostileInputsEndInAMessage)
         EXPECT_TRUE(message.contains(QString::fromUtf8(c.saying))) << message.toStdString();
         EXPECT_FALSE(message.contains(QStringLiteral("TOP-SECRET"))) << message.toStdString();
     }
+}
+
+// A reference that failed counts once, however often it is named: a REPEAT of
+// a megabyte of broken XML reads it once, not once per repetition.
+TEST_F(MetafileReaderTest, FailedReferenceIsReadOnceForTheWholeTree)
+{
+    const QByteArray broken = "<asx><entry><ref href=\"a.mp3\"/></entry>" + QByteArray(1000 * 1000, ' ') + "<broken";
+    file(QStringLiteral("big_bad.asx"), broken);
+    const QByteArray top = R"(<asx><repeat count="9990"><entryref href="big_bad.asx"/></repeat>)"
+                           R"(<entry><ref href="b.mp3"/></entry><entryref href="big_bad.asx"/></asx>)";
+    file(QStringLiteral("top.asx"), top);
+    MetafileReader reader;
+    EXPECT_EQ(reader.read(at("top.asx")).size(), 1);
+    ASSERT_TRUE(reader.lastBudget());
+    EXPECT_EQ(reader.lastBudget()->bytesSpent(), broken.size() + top.size());
+    EXPECT_LT(reader.lastBudget()->itemsSpent(), 2 * 10100);  // counted by the parser and the reader
+
+    file(QStringLiteral("only_bad.asx"), R"(<asx><repeat count="10000"><entryref href="big_bad.asx"/></repeat></asx>)");
+    const QString message = failure(at("only_bad.asx"));
+    EXPECT_TRUE(message.contains(QStringLiteral("big_bad.asx"))) << message.toStdString();
+    EXPECT_TRUE(message.contains(QStringLiteral("XML"))) << message.toStdString();
+}
+
+// References that look like something else resolve to exactly the file written.
+TEST_F(MetafileReaderTest, ReferencesResolveToExactlyTheNameWritten)
+{
+    file(QStringLiteral(":/inner.asx"), R"(<asx><entry><ref href="in.mp3"/></entry></asx>)");
+    const QString utf16Text = QStringLiteral(R"(<?xml version="1.0" encoding="UTF-16"?><asx><entry><ref href="a&b.mp3"/></entry></asx>)");
+    QByteArray utf16le, utf16be;
+    for (const QChar c : utf16Text) {
+        const char low = char(c.unicode() & 0xFF), high = char(c.unicode() >> 8);
+        utf16le += low, utf16le += high;
+        utf16be += high, utf16be += low;
+    }
+    const struct {
+        const char* name;
+        QByteArray bytes;
+        QList<QStringList> entries;
+    } cases[] = {
+        {"colon.ram", ":x.mp3\n", {{at(":x.mp3")}}},
+        {"colon.asx", R"(<asx><entryref href=":/inner.asx"/><entry><ref href=":y.mp3"/></entry></asx>)",
+         {{at(":/in.mp3")}, {at(":y.mp3")}}},
+        {"colonurl.asx", R"(<asx><entry><ref href="file:%3Az.mp3"/></entry></asx>)", {{at(":z.mp3")}}},
+        // In a plain path "%00" is three characters of the name, not an escape.
+        {"percent.ram", "a%00.mp3\n", {{at("a%00.mp3")}}},
+        {"utf16le.asx", utf16le, {{at("a&b.mp3")}}},
+        {"utf16be.asx", utf16be, {{at("a&b.mp3")}}},
+        {"nulfallback.asx", R"(<asx><entry><ref href="file:///x%00.mp3"/><ref href="ok.mp3"/></entry></asx>)", {{at("ok.mp3")}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(read(file(QString::fromLatin1(c.name), c.bytes)), c.entries);
+    }
+}
+
+TEST_F(MetafileReaderTest, CancelledReadStopsWithItsOwnException)
+{
+    file(QStringLiteral("list.asx"), R"(<asx><entry><ref href="a.mp3"/></entry></asx>)");
+    std::atomic<bool> cancelled{true};
+    EXPECT_THROW(readMetafile(at("list.asx"), &cancelled), MetafileReadCancelled);
+
+    // Cancelled from another thread while a big tree is read on this one: the
+    // first file is read, the flag is set, then the read stops at its next check.
+    QByteArray many = "<asx>";
+    for (int i = 0; i < 5000; ++i)
+        many += "<entry><ref href=\"" + QByteArray::number(i) + ".mp3\"/></entry>";
+    many += "</asx>";
+    file(QStringLiteral("second.asx"), many);
+    file(QStringLiteral("first.asx"), R"(<asx><entry><ref href="f.mp3"/></entry><entryref href="second.asx"/></asx>)");
+    cancelled = false;
+    std::thread worker([&] {
+        try {
+            readMetafile(at("first.asx"), &cancelled);
+        } catch (const MetafileReadCancelled&) {
+        }
+    });
+    cancelled = true;
+    worker.join();
+    cancelled = false;
+    EXPECT_EQ(readMetafile(at("first.asx"), &cancelled).size(), 5001) << "the same read, not cancelled";
 }
 
 TEST_F(MetafileReaderTest, FileThatIsNoRegularFileIsRefusedWithoutWaiting)

@@ -116,6 +116,56 @@ TEST_F(MidiPcmStreamTest, SeekAnywhereRendersFromThereWithTheChannelSettings)
     EXPECT_FALSE(stream.seek(-1));
 }
 
+// A seek replays only the state in force, coalesced: the sound after the seek
+// point is the sound of the song played through to there. The state here takes
+// every kind of event the replay keeps: resets, bank and program, RPN data
+// under its selection, pitch bend, controllers, changed once more later on.
+TEST_F(MidiPcmStreamTest, SoundAfterASeekIsTheSoundOfPlayingThrough)
+{
+    const auto cc = [](int controller, int value) { return vlq(0) + QByteArray("\xB0", 1) + char(controller) + char(value); };
+    QByteArray events;
+    for (int i = 0; i < 300; ++i)  // a crowded first frame, coalesced
+        events += vlq(0) + QByteArray("\xF0\x05\x7E\x7F\x09\x01\xF7", 7);
+    events += cc(0, 0) + vlq(0) + QByteArray("\xC0\x49", 2);                     // flute
+    events += cc(101, 0) + cc(100, 0) + cc(6, 12) + cc(101, 127) + cc(100, 127);  // bend range 12
+    events += vlq(0) + QByteArray("\xE0\x00\x60", 3) + cc(7, 100) + cc(10, 16);
+    events += vlq(0) + QByteArray("\x90\x3C\x64", 3) + vlq(480) + QByteArray("\x80\x3C\x00", 3);
+    // At one second: another program and volume, and the bend range changed to 7.
+    events += vlq(480) + QByteArray("\xC0\x28", 2) + cc(7, 80) + cc(101, 0) + cc(100, 0) + cc(6, 2) + cc(6, 7);
+    events += cc(101, 127) + cc(100, 127);
+    // Silence until the note at 3.5 s, which lasts a second.
+    events += vlq(2400) + QByteArray("\x90\x40\x64", 3) + vlq(960) + QByteArray("\x80\x40\x00", 3);
+    const QString song = m_dir.filePath(QStringLiteral("state.mid"));
+    ASSERT_TRUE(writeBytes(song, smfHeader(0, 1, 480) + smfTrack(events)));
+
+    MidiPcmStream through(song);
+    const QByteArray played = readInPieces(through, through.size(), {65536}).mid(MidiPcmStream::kHeaderBytes);
+    MidiPcmStream seeking(song);
+    ASSERT_TRUE(seeking.seek(MidiPcmStream::kHeaderBytes + 3 * kRate * MidiPcmStream::kFrameBytes));
+    const QByteArray afterSeek = QByteArray(3 * kRate * MidiPcmStream::kFrameBytes, '\0') +
+                                 readInPieces(seeking, 2 * kRate * MidiPcmStream::kFrameBytes, {65536});
+
+    // libfluidsynth takes events at the start of its 64-frame blocks, which a
+    // seek begins afresh: the same sound may come up to 64 frames earlier or later.
+    const double sound = loudness(played, 3.5, 4.5);
+    EXPECT_GT(sound, 100.0);
+    const auto* a = reinterpret_cast<const qint16*>(played.constData());
+    const auto* b = reinterpret_cast<const qint16*>(afterSeek.constData());
+    const qsizetype from = qsizetype(3.5 * kRate), to = qsizetype(4.5 * kRate);
+    double closest = 1e300;
+    for (qsizetype shift = -64; shift <= 64; ++shift) {
+        double sum = 0;
+        for (qsizetype f = from; f < to; ++f) {
+            for (int c = 0; c < 2; ++c) {
+                const double d = double(a[f * 2 + c]) - b[(f + shift) * 2 + c];
+                sum += d * d;
+            }
+        }
+        closest = std::min(closest, std::sqrt(sum / double(2 * (to - from))));
+    }
+    EXPECT_LT(closest, sound / 100) << "loudness " << sound << ", difference " << closest;
+}
+
 TEST_F(MidiPcmStreamTest, BrokenSongThrowsBeforeAnythingIsSynthesized)
 {
     const QString broken = m_dir.filePath(QStringLiteral("broken.rmi"));

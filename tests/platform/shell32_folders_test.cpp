@@ -1,5 +1,5 @@
 // The shell's folder browsing: ID lists for paths, the path query into a
-// 260-byte buffer, and the real folder browser driven through the folder picker.
+// PATH_MAX-byte buffer, and the real folder browser driven through the folder picker.
 #include "fixtures/FolderBrowserDriver.h"
 #include "fixtures/ModalDriver.h"
 #include "fixtures/QtGTestPrinters.h"
@@ -23,7 +23,7 @@ using namespace Qt::StringLiterals;
 
 QByteArray queryPath(Shell32Folders& shell, qint32 pidl, bool* wrote = nullptr)
 {
-    char buffer[kMaxPath];
+    static char buffer[kMaxPathBytes];
     std::memset(buffer, 'x', sizeof buffer);
     const bool ok = shell.SHGetPathFromIDList(pidl, buffer);
     if (wrote)
@@ -66,36 +66,36 @@ TEST(Shell32Folders, IDListsForFolderPathsOnly)
     EXPECT_EQ(shell.liveIDLists(), 0);
 }
 
-TEST(Shell32Folders, PathQueryWritesAWholePathOrNothing)
+TEST(Shell32Folders, PathQueryWritesAWholePathUpToThePlatformsLimit)
 {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
-    // Folders whose paths take 259 bytes (fits with its NUL) and 260 bytes (does not).
+    // A folder of 80 Japanese characters (240 bytes) inside the temporary one:
+    // over the 260 bytes of the Windows constant, far under PATH_MAX.
+    QByteArray japanese = toNativePath(dir.path()) + '/' + toNativePath(QString(80, QChar(u'動')));
+    ASSERT_EQ(::mkdir(japanese.constData(), 0755), 0);
+    ASSERT_GT(japanese.size(), 260);
+    // Folders down to a path of PATH_MAX - 1 bytes, which fits with its NUL.
     QByteArray fits = toNativePath(dir.path());
-    while (fits.size() < 259) {
-        fits += '/' + QByteArray(std::min<qsizetype>(100, 259 - fits.size() - 1), 'd');
-        ASSERT_EQ(::mkdir(fits.constData(), 0755), 0) << fits.toStdString();
+    while (fits.size() < kMaxPathBytes - 1) {
+        fits += '/' + QByteArray(std::min<qsizetype>(200, kMaxPathBytes - 1 - fits.size() - 1), 'd');
+        ASSERT_EQ(::mkdir(fits.constData(), 0755), 0) << fits.size();
     }
-    ASSERT_EQ(fits.size(), 259);
-    const QByteArray tooLong = fits.chopped(1) + "ee";
-    ASSERT_EQ(::mkdir(tooLong.constData(), 0755), 0);
+    ASSERT_EQ(fits.size(), kMaxPathBytes - 1);
 
     Shell32Folders shell;
-    bool wrote = false;
-    const qint32 fitting = shell.SHSimpleIDListFromPath(fits.constData());
-    const QByteArray written = queryPath(shell, fitting, &wrote);
-    EXPECT_TRUE(wrote);
-    EXPECT_EQ(written, fits + '\0');
-
-    const qint32 longer = shell.SHSimpleIDListFromPath(tooLong.constData());
-    ASSERT_NE(longer, 0);
-    EXPECT_EQ(queryPath(shell, longer, &wrote), QByteArray(kMaxPath, 'x'));  // not a byte written
-    EXPECT_FALSE(wrote);
-
-    shell.freeIDList(fitting);
-    shell.freeIDList(longer);
-    EXPECT_EQ(queryPath(shell, fitting, &wrote), QByteArray(kMaxPath, 'x'));  // a freed ID list has no path
-    EXPECT_FALSE(wrote);
+    for (const QByteArray& path : {japanese, fits}) {
+        bool wrote = false;
+        const qint32 pidl = shell.SHSimpleIDListFromPath(path.constData());
+        ASSERT_NE(pidl, 0) << path.size();
+        EXPECT_EQ(queryPath(shell, pidl, &wrote).left(path.size() + 1), path + '\0');
+        EXPECT_TRUE(wrote);
+        EXPECT_FALSE(shell.lastPathTooLong());
+        shell.freeIDList(pidl);
+        EXPECT_EQ(queryPath(shell, pidl, &wrote), QByteArray(kMaxPathBytes, 'x'));  // a freed ID list has no path
+        EXPECT_FALSE(wrote);
+        EXPECT_FALSE(shell.lastPathTooLong());
+    }
 }
 
 class FolderBrowserShown : public ::testing::Test {

@@ -9,6 +9,7 @@
 #include "MpvRenderView.h"
 #include "MpvSession.h"
 #include "PlayerControlsBar.h"
+#include "common/ErrorReporter.h"
 #include "common/KinoruError.h"
 #include "media/MetafileReader.h"
 #include "media/MidiFileReader.h"
@@ -128,7 +129,13 @@ const MediaPlayerWidget::ObservedProperty MediaPlayerWidget::kObserved[] = {
     {mpv::kEofReached, &MediaPlayerWidget::onEofReached},
 };
 
-MediaPlayerWidget::MediaPlayerWidget(QWidget* parent) : QWidget(parent)
+void MediaPlayerWidget::MessageReporter::report(const QString& /*what*/, const QString& message)
+{
+    m_player.showMessage(message);
+}
+
+MediaPlayerWidget::MediaPlayerWidget(QWidget* parent, MpvApiSource api)
+    : QWidget(parent), m_api(std::move(api)), m_reporter(*this)
 {
     // The idle picture and the place for messages; libmpv and OpenGL wait for the first file.
     paintBlack(this);
@@ -183,7 +190,7 @@ void MediaPlayerWidget::ensureEngine()
 {
     if (m_session)
         return;
-    m_session = std::make_unique<MpvSession>([this](const mpv_event& e) { onMpvEvent(e); });
+    m_session = std::make_unique<MpvSession>(m_api(), [this](const mpv_event& e) { onMpvEvent(e); }, m_reporter);
     try {
         registerMidiProtocol(m_session->handle());
     } catch (const KinoruError&) {
@@ -225,6 +232,17 @@ void MediaPlayerWidget::ensureEngine()
 }
 
 void MediaPlayerWidget::setFileName(const QString& path)
+{
+    giveFile(path);
+    // A file that failed as it was given (a cued file libmpv could not play, a
+    // metafile with nothing playable) is not opened again by the play sent right
+    // after giving it; a play from a later turn of the event loop still retries.
+    m_failedAsGiven = m_tracker.file().phase == PlayingFile::Phase::Failed;
+    if (m_failedAsGiven)
+        QMetaObject::invokeMethod(this, [this] { m_failedAsGiven = false; }, Qt::QueuedConnection);
+}
+
+void MediaPlayerWidget::giveFile(const QString& path)
 {
     if (path.isEmpty()) {
         close();
@@ -345,6 +363,19 @@ void MediaPlayerWidget::cueNext(const QString& path)
     // A path that is no readable file is not cued: the advance gives it all the
     // same, and reports it then.
     // Nor is a metafile, whose entries play one after another as it is opened.
+    // The verdict on the path asked last is kept: an import tells the same cue
+    // at every file it adds, and the file system is asked once.
+    if (path != m_cueAsked) {
+        m_cueAsked = path;
+        m_cueUsable = usableCue(path);
+    }
+    const EntryTracker::CueChange change = m_tracker.setCue(m_cueUsable);
+    if (m_session)
+        sendCueChange(change);
+}
+
+QString MediaPlayerWidget::usableCue(const QString& path)
+{
     QString usable = path;
     if (!usable.isEmpty()) {
         try {
@@ -355,9 +386,7 @@ void MediaPlayerWidget::cueNext(const QString& path)
             usable.clear();
         }
     }
-    const EntryTracker::CueChange change = m_tracker.setCue(usable);
-    if (m_session)
-        sendCueChange(change);
+    return usable;
 }
 
 void MediaPlayerWidget::sendCueChange(const EntryTracker::CueChange& change)
@@ -373,8 +402,12 @@ void MediaPlayerWidget::sendCueChange(const EntryTracker::CueChange& change)
         if (change.queue)
             apply(m_tracker.loadReplied(change.reply, MPV_ERROR_COMMAND, -1));
     }
-    syncGapless();
-    armHeardTimer();
+    // The cue path's boundary: it runs from the end of every move, where a
+    // failure must not reach the caller.
+    runReported(m_reporter, QStringLiteral("次のファイルの準備"), [this] {
+        syncGapless();
+        armHeardTimer();
+    });
 }
 
 void MediaPlayerWidget::syncGapless()
@@ -393,6 +426,8 @@ void MediaPlayerWidget::play()
     PlayingFile& file = m_tracker.file();
     if (!m_session || file.path.isEmpty())
         return;
+    if (m_failedAsGiven)
+        return;  // next and the advance play what they give: its failure shows already
     if (file.phase == PlayingFile::Phase::Ended || file.phase == PlayingFile::Phase::Failed) {
         // The file stands at its end, or failed: open it again, from the start.
         clearMessage();
@@ -483,8 +518,10 @@ void MediaPlayerWidget::applyScaling()
     else if (m_displaySize == kSize200)
         factor = 2.0;
     const double ratio = m_view ? m_view->devicePixelRatioF() : devicePixelRatioF();
-    m_session->setFlag(mpv::kVideoUnscaled, !fullScreen);
-    m_session->setDouble(mpv::kVideoZoom, fullScreen ? 0.0 : std::log2(factor * ratio));
+    // Queued, not waited for: while a file plays libmpv's core may be waiting
+    // for this thread to take a frame.
+    m_session->setFlagAsync(mpv::kVideoUnscaled, !fullScreen);
+    m_session->setDoubleAsync(mpv::kVideoZoom, fullScreen ? 0.0 : std::log2(factor * ratio));
 }
 
 void MediaPlayerWidget::enterFullScreen()

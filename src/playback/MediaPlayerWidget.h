@@ -3,6 +3,7 @@
 // through libmpv's render API. libmpv and the OpenGL surface are created when
 // the component is first given a file, so start-up stays as light as a bare window.
 #include "EntryTracker.h"
+#include "common/ErrorReporter.h"
 #include "MetafileSequence.h"
 #include "PlayerComponent.h"
 
@@ -11,6 +12,7 @@
 #include <QPointer>
 #include <QTimer>
 #include <QWidget>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -22,6 +24,8 @@ struct mpv_handle;
 
 namespace kinoru {
 
+struct MpvApi;
+const MpvApi& mpvApi();
 class MpvSession;
 class MpvRenderView;
 class PlayerControlsBar;
@@ -29,7 +33,10 @@ class PlayerControlsBar;
 class MediaPlayerWidget : public QWidget, public PlayerComponent {
     Q_OBJECT
 public:
-    explicit MediaPlayerWidget(QWidget* parent = nullptr);
+    // Where libmpv's functions come from when the first file is given: libmpv
+    // itself, loaded then, or a test's stand-ins.
+    using MpvApiSource = std::function<const MpvApi&()>;
+    explicit MediaPlayerWidget(QWidget* parent = nullptr, MpvApiSource api = &mpvApi);
     ~MediaPlayerWidget() override;
 
     void setFileName(const QString& path) override;
@@ -88,11 +95,23 @@ private:
     };
     static const ObservedProperty kObserved[];
 
+    // Failures on libmpv's event path and the cue path show as the component's message.
+    class MessageReporter : public ErrorReporter {
+    public:
+        explicit MessageReporter(MediaPlayerWidget& player) : m_player(player) {}
+        void report(const QString& what, const QString& message) override;
+
+    private:
+        MediaPlayerWidget& m_player;
+    };
+
     void ensureEngine();
+    void giveFile(const QString& path);
     void load();
     void openMetafile(const QString& path, bool playWhenLoaded);
     bool loadMetafileEntry(bool playWhenLoaded);
     void failMetafile(const QString& text);
+    static QString usableCue(const QString& path);
     void sendCueChange(const EntryTracker::CueChange& change);
     void syncGapless();
     void onMpvEvent(const mpv_event& event);
@@ -123,6 +142,8 @@ private:
     void clearMessage();
     void showPicture();
 
+    MpvApiSource m_api;
+    MessageReporter m_reporter;
     std::unique_ptr<MpvSession> m_session;
     // The picture's area: the render view and the message above it. It moves
     // onto the whole top-level window for full screen.
@@ -150,10 +171,13 @@ private:
 
     // The current file and the cued one, and what libmpv's events mean for them.
     EntryTracker m_tracker;
+    QString m_cueAsked;           // the path the cue was last asked for
+    QString m_cueUsable;          // that path when it can be cued, else empty
     QElapsedTimer m_clock;        // the tracker's clock
     QTimer m_heardTimer;          // when the current file's sound will have been heard
     bool m_gapless = false;       // gapless sound as last set in libmpv
     bool m_engineIdle = true;     // libmpv has no file open
+    bool m_failedAsGiven = false; // the current file failed while it was given, in this turn
     bool m_hasVideo = false;      // a video track feeds the picture
     bool m_videoShown = false;
     bool m_videoPlaying = false;

@@ -1,41 +1,30 @@
 #pragma once
-// MediaPlayer1: the player component as a widget of the main window, playing
-// through libmpv's render API. libmpv and the OpenGL surface are created when
-// the component is first given a file, so start-up stays as light as a bare window.
-#include "EntryTracker.h"
-#include "common/ErrorReporter.h"
-#include "MetafileSequence.h"
+// MediaPlayer1: the player component as a widget of the main window. It keeps
+// the PlayerComponent façade and what shows: the picture (drawn through
+// libmpv's render API), the message in its place, the controls bar below it,
+// and full screen. What plays and when is the engine's (PlaybackEngine); libmpv
+// and the OpenGL surface are made when the component is first given a file, so
+// start-up stays as light as a bare window.
+#include "PlaybackEngine.h"
 #include "PlayerComponent.h"
 
-#include <QByteArray>
-#include <QElapsedTimer>
 #include <QPointer>
 #include <QTimer>
 #include <QWidget>
-#include <functional>
-#include <memory>
-#include <optional>
 
 class QLabel;
-struct mpv_event;
-struct mpv_event_hook;
-struct mpv_event_property;
 struct mpv_handle;
 
 namespace kinoru {
 
-struct MpvApi;
-const MpvApi& mpvApi();
-class MpvSession;
 class MpvRenderView;
 class PlayerControlsBar;
 
 class MediaPlayerWidget : public QWidget, public PlayerComponent {
     Q_OBJECT
 public:
-    // Where libmpv's functions come from when the first file is given: libmpv
-    // itself, loaded then, or a test's stand-ins.
-    using MpvApiSource = std::function<const MpvApi&()>;
+    using MpvApiSource = PlaybackEngine::MpvApiSource;
+    // api: where libmpv's functions come from (libmpv itself, or a test's stand-ins).
     explicit MediaPlayerWidget(QWidget* parent = nullptr, MpvApiSource api = &mpvApi);
     ~MediaPlayerWidget() override;
 
@@ -54,7 +43,7 @@ public:
     // goes on without a gap in the sound; a path that is no readable file is not cued.
     void cueNext(const QString& path) override;
 
-    bool isVideoShown() const { return m_videoShown; }
+    bool isVideoShown() const { return m_engine.isVideoShown(); }
     // The message shown in the component's area after a failure; empty when none.
     QString messageText() const;
     // Seconds from the start of the current file, or -1 while none is open.
@@ -87,46 +76,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    // libmpv's properties the component follows, each with its handler; the
-    // reply id of a property is its place in the table.
-    struct ObservedProperty {
-        const char* name;
-        void (MediaPlayerWidget::*onChange)(const mpv_event_property&);
-    };
-    static const ObservedProperty kObserved[];
-
-    // Failures on libmpv's event path and the cue path show as the component's message.
-    class MessageReporter : public ErrorReporter {
-    public:
-        explicit MessageReporter(MediaPlayerWidget& player) : m_player(player) {}
-        void report(const QString& what, const QString& message) override;
-
-    private:
-        MediaPlayerWidget& m_player;
-    };
-
-    void ensureEngine();
-    void giveFile(const QString& path);
-    void load();
-    void openMetafile(const QString& path, bool playWhenLoaded);
-    bool loadMetafileEntry(bool playWhenLoaded);
-    void failMetafile(const QString& text);
-    static QString usableCue(const QString& path);
-    void sendCueChange(const EntryTracker::CueChange& change);
-    void syncGapless();
-    void onMpvEvent(const mpv_event& event);
-    void onVideoOutParams(const mpv_event_property& property);
-    void onTimePos(const mpv_event_property& property);
-    void onPreloaded(const mpv_event_hook& hook);
-    void onEofReached(const mpv_event_property& property);
-    void apply(const EntryTracker::Decision& decision);
-    void onFileFailed();
-    void onPlayedToEnd();
-    void settle();
-    void armHeardTimer();
-    void raiseEndOfMedia();
-    void updateVideoShown();
-    void updateControls();
+    void onSessionStarted();
+    void onVideoShownChanged(bool shown);
     void applyScaling();
     void enterFullScreen();
     void leaveFullScreen();
@@ -134,17 +85,11 @@ private:
     void followPointer(QWidget* widget);
     void showControlsForAWhile();
     void hideRestingControls();
-    void sendVolume();
-    void onSeekRequested(double seconds);
-    void readPosition();
-    void onControlsRead(const mpv_event& event);
     void showMessage(const QString& text);
     void clearMessage();
     void showPicture();
 
-    MpvApiSource m_api;
-    MessageReporter m_reporter;
-    std::unique_ptr<MpvSession> m_session;
+    PlaybackEngine m_engine;
     // The picture's area: the render view and the message above it. It moves
     // onto the whole top-level window for full screen.
     QPointer<QWidget> m_surface;
@@ -154,40 +99,11 @@ private:
     // the picture and shows only while the pointer moves.
     QPointer<PlayerControlsBar> m_controls;
     QTimer m_controlsHideTimer;
-    // While a file plays, its position, length and seekability are read this
-    // often, never at every frame; replies of an older generation are dropped.
-    QTimer m_positionTimer;
-    quint64 m_readGeneration = 1;
-    bool m_controlsOpen = false;  // the bar shows an open file
-    bool m_seeking = false;       // a seek is on its way: positions read meanwhile are old
-    // For the session only: nothing is stored.
-    int m_volume = 100;
-    bool m_muted = false;
-
-    // A metafile given as the current file: its path and the order its entries
-    // play in (none when it could not be read). The tracker's file is its entry.
-    QString m_metafilePath;
-    std::optional<MetafileSequence> m_metafile;
-
-    // The current file and the cued one, and what libmpv's events mean for them.
-    EntryTracker m_tracker;
-    QString m_cueAsked;           // the path the cue was last asked for
-    QString m_cueUsable;          // that path when it can be cued, else empty
-    QElapsedTimer m_clock;        // the tracker's clock
-    QTimer m_heardTimer;          // when the current file's sound will have been heard
-    bool m_gapless = false;       // gapless sound as last set in libmpv
-    bool m_engineIdle = true;     // libmpv has no file open
-    bool m_failedAsGiven = false; // the current file failed while it was given, in this turn
-    bool m_hasVideo = false;      // a video track feeds the picture
-    bool m_videoShown = false;
-    bool m_videoPlaying = false;
 
     qint32 m_displaySize = kSize100;
     QPointer<QWidget> m_fullScreenHost;
     Qt::WindowStates m_hostStates;
     QRect m_hostGeometry;
-
-    EndOfMediaHandler m_endOfMedia;
 };
 
 } // namespace kinoru

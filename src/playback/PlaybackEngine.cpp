@@ -221,7 +221,7 @@ void PlaybackEngine::giveFile(const QString& path)
         // so the playlist holds at most it and the next cue, however long one plays.
         m_session->commandAsync({mpv::kPlaylistClear});
         apply(decision);
-        if (m_tracker.file().endedInEngine)
+        if (m_tracker.file().isReadToEnd())
             QMetaObject::invokeMethod(this, &PlaybackEngine::settle, Qt::QueuedConnection);
         return;
     }
@@ -247,13 +247,12 @@ void PlaybackEngine::follow(const MetafileSequence::Step& step, bool playWhenLoa
 {
     switch (step.kind) {
     case MetafileSequence::Step::Kind::Load:
-        m_tracker.beginLoad(step.target, playWhenLoaded);
         // The metafile's next entry follows this one: nothing is cued behind it.
-        m_tracker.file().partOfSequence = true;
+        m_tracker.beginLoad(step.target, playWhenLoaded, true);
         load();
         break;
     case MetafileSequence::Step::Kind::Ended:
-        m_tracker.file().phase = PlayingFile::Phase::Ended;
+        m_tracker.endUnloaded();
         raiseEndOfMedia();
         break;
     case MetafileSequence::Step::Kind::Failed:
@@ -266,9 +265,7 @@ void PlaybackEngine::failMetafile(const QString& text)
 {
     // One unplayable file by the metafile's own name: nothing of it stays in
     // libmpv. The sequence stays, so play opens the metafile again.
-    m_tracker.close();
-    m_tracker.file().path = m_metafile->path();
-    m_tracker.file().phase = PlayingFile::Phase::Failed;
+    m_tracker.failUnloaded(m_metafile->path());
     stopInEngine();
     showMessage(text);
     update();
@@ -277,8 +274,8 @@ void PlaybackEngine::failMetafile(const QString& text)
 
 void PlaybackEngine::load()
 {
-    PlayingFile& file = m_tracker.file();
-    file.waitingForView = !m_canDraw;
+    m_tracker.setWaitingForView(!m_canDraw);
+    const PlayingFile& file = m_tracker.file();
     if (file.waitingForView) {
         update();
         return;
@@ -305,11 +302,8 @@ void PlaybackEngine::drawingReady()
 
 void PlaybackEngine::frameDrawn()
 {
-    PlayingFile& file = m_tracker.file();
-    if (file.awaitingFrame && m_tracker.fileIsOpen()) {
-        file.awaitingFrame = false;
+    if (m_tracker.takeFirstFrame())
         emit firstFrameDrawn();
-    }
 }
 
 void PlaybackEngine::cueNext(const QString& path)
@@ -370,7 +364,7 @@ void PlaybackEngine::stopInEngine()
 
 void PlaybackEngine::play()
 {
-    PlayingFile& file = m_tracker.file();
+    const PlayingFile& file = m_tracker.file();
     if (!m_session || file.path.isEmpty())
         return;
     if (m_failedAsGiven)
@@ -386,7 +380,7 @@ void PlaybackEngine::play()
         load();
         return;
     }
-    file.playWhenLoaded = true;
+    m_tracker.setPlayWhenLoaded(true);
     if (!file.waitingForView)
         m_session->setFlagAsync(mpv::kPause, false);
     update();
@@ -394,10 +388,10 @@ void PlaybackEngine::play()
 
 void PlaybackEngine::stop()
 {
-    PlayingFile& file = m_tracker.file();
+    const PlayingFile& file = m_tracker.file();
     if (!m_session || file.path.isEmpty())
         return;
-    file.playWhenLoaded = false;
+    m_tracker.setPlayWhenLoaded(false);
     if (file.phase != PlayingFile::Phase::Playing || file.waitingForView) {
         update();
         return;  // nothing is open; the next play starts from the start anyway
@@ -407,7 +401,7 @@ void PlaybackEngine::stop()
         openMetafile(m_metafile->path(), false);
         return;
     }
-    if (file.endedInEngine) {
+    if (file.isReadToEnd()) {
         // Read to its end while the last of its sound plays, with the cued entry
         // begun behind it: open it again, held at its start.
         m_tracker.beginLoad(file.path, false);
@@ -416,7 +410,7 @@ void PlaybackEngine::stop()
     }
     m_session->setFlagAsync(mpv::kPause, true);
     // A file still opening stands at its start already.
-    if (file.loaded)
+    if (file.isOpen())
         m_session->commandAsync({mpv::kSeek, mpv::kSeekZero, mpv::kAbsolute});
     update();
 }
@@ -681,7 +675,7 @@ void PlaybackEngine::updateControls()
     // sound included.
     const PlayingFile& file = m_tracker.file();
     const bool open = m_session && file.phase == PlayingFile::Phase::Playing && !file.waitingForView
-                      && (file.loaded || file.endedInEngine);
+                      && (file.isOpen() || file.isReadToEnd());
     ControlsState state = ControlsState::Closed;
     if (open)
         state = ControlsState::Open;

@@ -1,26 +1,19 @@
 #include "MediaPlayerWidget.h"
 
+#include "FullScreenHost.h"
 #include "MpvRenderView.h"
 #include "PlayerControlsBar.h"
 #include "PlayerControlsPresenter.h"
 #include "common/KinoruError.h"
 
-#include <QCursor>
 #include <QEvent>
-#include <QGuiApplication>
 #include <QLabel>
-#include <QMouseEvent>
 #include <QResizeEvent>
-#include <QScreen>
-#include <algorithm>
 #include <cmath>
 
 namespace kinoru {
 
 namespace {
-
-// In full screen the controls go this long after the pointer last moved.
-constexpr int kControlsRestMs = 2000;
 
 void paintBlack(QWidget* w)
 {
@@ -48,10 +41,7 @@ MediaPlayerWidget::MediaPlayerWidget(QWidget* parent, MpvApiSource api) : QWidge
 
     m_controls = new PlayerControlsBar(this);
     new PlayerControlsPresenter(m_engine, *m_controls);
-    m_controlsHideTimer.setSingleShot(true);
-    m_controlsHideTimer.setInterval(kControlsRestMs);
-    connect(&m_controlsHideTimer, &QTimer::timeout, this, &MediaPlayerWidget::hideRestingControls);
-    followPointer(m_surface);
+    m_fullScreen = new FullScreenHost(*this, *m_surface, *m_controls);
 
     connect(&m_engine, &PlaybackEngine::sessionStarted, this, &MediaPlayerWidget::onSessionStarted);
     connect(&m_engine, &PlaybackEngine::messageShown, this, &MediaPlayerWidget::showMessage);
@@ -81,7 +71,7 @@ void MediaPlayerWidget::onSessionStarted()
 {
     m_view = new MpvRenderView(m_engine.handle(), m_surface);
     m_view->setGeometry(m_surface->rect());
-    followPointer(m_view);
+    m_fullScreen->followPointer(m_view);
     connect(m_view, &MpvRenderView::ready, this, [this] {
         showPicture();
         m_engine.drawingReady();
@@ -129,9 +119,9 @@ void MediaPlayerWidget::setDisplaySize(qint32 size)
         throw KinoruError(QStringLiteral("表示サイズ %1 はありません (0 から 3 までです)。").arg(size));
     m_displaySize = size;
     if (size == kSizeFullScreen)
-        enterFullScreen();
+        m_fullScreen->enter();
     else
-        leaveFullScreen();
+        m_fullScreen->leave();
     applyScaling();
 }
 
@@ -149,126 +139,12 @@ void MediaPlayerWidget::applyScaling()
     m_engine.setScaling(!fullScreen, fullScreen ? 0.0 : std::log2(factor * ratio));
 }
 
-void MediaPlayerWidget::enterFullScreen()
-{
-    if (m_fullScreenHost)
-        return;
-    QWidget* host = window();
-    m_fullScreenHost = host;
-    m_hostStates = host->windowState();
-    m_hostGeometry = host->geometry();
-    // Staying inside the same top-level window keeps the GL context, and with it libmpv's picture.
-    if (m_surface && host != this)
-        m_surface->setParent(host);
-    if (m_controls && host != this)
-        m_controls->setParent(host);
-    placeControls();
-    if (m_surface) {
-        m_surface->show();
-        m_surface->raise();
-    }
-    // The controls stay out of the picture until the pointer moves.
-    if (m_controls)
-        m_controls->hide();
-    host->installEventFilter(this);
-    QScreen* screen = host->screen();
-    host->setWindowState((m_hostStates & ~Qt::WindowMinimized) | Qt::WindowFullScreen);
-    // Without a window manager nobody acts on the full-screen state; the
-    // geometry makes it so all the same, and matches what a manager would set.
-    if (screen)
-        host->setGeometry(screen->geometry());
-    host->show();
-}
-
-void MediaPlayerWidget::leaveFullScreen()
-{
-    if (!m_fullScreenHost)
-        return;
-    QWidget* host = m_fullScreenHost;
-    m_fullScreenHost = nullptr;
-    host->removeEventFilter(this);
-    host->setWindowState(m_hostStates);
-    if (!(m_hostStates & (Qt::WindowMaximized | Qt::WindowFullScreen)))
-        host->setGeometry(m_hostGeometry);
-    m_controlsHideTimer.stop();
-    if (m_surface && host != this)
-        m_surface->setParent(this);
-    if (m_controls && host != this)
-        m_controls->setParent(this);
-    placeControls();
-    if (m_surface)
-        m_surface->show();
-    if (m_controls)
-        m_controls->show();
-}
-
-void MediaPlayerWidget::placeControls()
-{
-    // Windowed, the controls take the bottom of the component and the picture
-    // the rest; in full screen the picture fills the window and the controls lie
-    // over its bottom.
-    const int barHeight = m_controls ? m_controls->preferredHeight() : 0;
-    const QRect area = m_fullScreenHost ? m_fullScreenHost->rect() : rect();
-    const int pictureHeight = m_fullScreenHost ? area.height() : std::max(0, area.height() - barHeight);
-    if (m_surface)
-        m_surface->setGeometry(0, 0, area.width(), pictureHeight);
-    if (m_controls) {
-        const int top = std::max(0, area.height() - barHeight);
-        m_controls->setGeometry(0, top, area.width(), area.height() - top);
-    }
-}
-
-void MediaPlayerWidget::followPointer(QWidget* widget)
-{
-    // Movement over the picture's area, without a button held, is reported to
-    // eventFilter: in full screen it brings the controls back.
-    QList<QWidget*> widgets = widget->findChildren<QWidget*>();
-    widgets.append(widget);
-    for (QWidget* w : widgets) {
-        w->setMouseTracking(true);
-        w->installEventFilter(this);
-    }
-}
-
-void MediaPlayerWidget::showControlsForAWhile()
-{
-    if (!m_fullScreenHost || !m_controls)
-        return;
-    if (!m_controls->isVisible()) {
-        m_controls->show();
-        m_controls->raise();
-    }
-    m_controlsHideTimer.start();
-}
-
-void MediaPlayerWidget::hideRestingControls()
-{
-    if (!m_fullScreenHost || !m_controls)
-        return;
-    // Kept while the pointer is on the controls or a button is held (a drag of a slider).
-    const bool inUse = m_controls->rect().contains(m_controls->mapFromGlobal(QCursor::pos()))
-        || QGuiApplication::mouseButtons() != Qt::NoButton;
-    if (inUse)
-        m_controlsHideTimer.start();
-    else
-        m_controls->hide();
-}
-
 bool MediaPlayerWidget::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() == QEvent::MouseMove && watched != m_fullScreenHost) {
-        showControlsForAWhile();
-        // Reported only because followPointer asked for it: nobody else expects it.
-        if (static_cast<QMouseEvent*>(event)->buttons() == Qt::NoButton)
-            return true;
-    } else if (event->type() == QEvent::Resize) {
-        if (watched == m_fullScreenHost)
-            placeControls();
-        else if (watched == m_surface) {
-            if (m_view)
-                m_view->setGeometry(m_surface->rect());
-            m_message->setGeometry(m_surface->rect());
-        }
+    if (event->type() == QEvent::Resize && watched == m_surface) {
+        if (m_view)
+            m_view->setGeometry(m_surface->rect());
+        m_message->setGeometry(m_surface->rect());
     }
     return QWidget::eventFilter(watched, event);
 }
@@ -276,8 +152,8 @@ bool MediaPlayerWidget::eventFilter(QObject* watched, QEvent* event)
 void MediaPlayerWidget::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
-    if (!m_fullScreenHost)
-        placeControls();
+    if (m_fullScreen && !m_fullScreen->isActive())
+        m_fullScreen->place();
 }
 
 QString MediaPlayerWidget::text() const
@@ -341,10 +217,7 @@ void MediaPlayerWidget::onVideoShownChanged(bool shown)
     showPicture();
     emit videoShownChanged(shown);
     // The host may restack its own widgets on this; full screen stays on top.
-    if (m_fullScreenHost && m_surface)
-        m_surface->raise();
-    if (m_fullScreenHost && m_controls)
-        m_controls->raise();
+    m_fullScreen->keepOnTop();
 }
 
 MpvRenderView* MediaPlayerWidget::renderView() const

@@ -9,7 +9,6 @@
 #include "PlayerComponent.h"
 
 #include <QPointer>
-#include <QTimer>
 #include <QWidget>
 
 class QLabel;
@@ -17,6 +16,7 @@ struct mpv_handle;
 
 namespace kinoru {
 
+class FullScreenHost;
 class MpvRenderView;
 class PlayerControlsBar;
 
@@ -79,12 +79,6 @@ private:
     void onSessionStarted();
     void onVideoShownChanged(bool shown);
     void applyScaling();
-    void enterFullScreen();
-    void leaveFullScreen();
-    void placeControls();
-    void followPointer(QWidget* widget);
-    void showControlsForAWhile();
-    void hideRestingControls();
     void showMessage(const QString& text);
     void clearMessage();
     void showPicture();
@@ -98,12 +92,9 @@ private:
     // Below the picture; in full screen it moves onto the top-level window with
     // the picture and shows only while the pointer moves.
     QPointer<PlayerControlsBar> m_controls;
-    QTimer m_controlsHideTimer;
+    FullScreenHost* m_fullScreen = nullptr;  // a child of this widget
 
     qint32 m_displaySize = kSize100;
-    QPointer<QWidget> m_fullScreenHost;
-    Qt::WindowStates m_hostStates;
-    QRect m_hostGeometry;
 };
 
 } // namespace kinoru

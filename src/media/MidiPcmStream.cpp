@@ -56,7 +56,11 @@ void MidiPcmStream::checkPlayable(const QString& path)
     chooseSystemSoundFont();
 }
 
-MidiPcmStream::MidiPcmStream(const QString& path) : m_song(readMidiFile(path))
+MidiPcmStream::MidiPcmStream(const QString& path) : MidiPcmStream(readMidiFile(path))
+{
+}
+
+MidiPcmStream::MidiPcmStream(MidiSong song) : m_song(std::move(song))
 {
     const QString soundFont = chooseSystemSoundFont();
     const FluidSynthApi& api = fluidSynthApi();

@@ -22,6 +22,8 @@ public:
     // Reads the song, loads libfluidsynth and the soundfont. Throws KinoruError
     // in words for the user.
     explicit MidiPcmStream(const QString& path);
+    // The same for a song already read.
+    explicit MidiPcmStream(MidiSong song);
     ~MidiPcmStream();
     MidiPcmStream(const MidiPcmStream&) = delete;
     MidiPcmStream& operator=(const MidiPcmStream&) = delete;

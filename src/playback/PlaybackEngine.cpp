@@ -1,7 +1,6 @@
 #include "PlaybackEngine.h"
 
 #include "ExternalFiles.h"
-#include "MediaFileCheck.h"
 #include "MidiStreamProtocol.h"
 #include "MpvApi.h"
 #include "MpvErrorText.h"
@@ -9,9 +8,6 @@
 #include "MpvSession.h"
 #include "common/KinoruError.h"
 #include "media/MetafileReader.h"
-#include "media/MidiFileReader.h"
-#include "media/MidiPcmStream.h"
-#include "platform/NativePath.h"
 
 #include <QFileInfo>
 #include <algorithm>
@@ -43,54 +39,6 @@ QString failureText(const PlayingFile& file)
 bool isNetworkAddress(const QString& target)
 {
     return !target.startsWith(u'/') && target.contains(QLatin1String("://"));
-}
-
-// What libmpv's loadfile is given for a file: a MIDI song through the player's
-// own stream protocol, a network address as it is, any other file by its path.
-QByteArray engineTarget(const QString& target)
-{
-    if (isNetworkAddress(target))
-        return target.toUtf8();
-    if (isMidiFile(target))
-        return midiStreamUri(target);
-    return toNativePath(target);
-}
-
-// Throws KinoruError, in words for the user, for a local file libmpv must not
-// be given: no readable regular file, or a MIDI song that cannot be synthesized.
-void checkPlayableFile(const QString& path)
-{
-    checkMediaFile(path);
-    if (isMidiFile(path))
-        MidiPcmStream::checkPlayable(path);
-}
-
-// A metafile's target that may be given to libmpv: a network address, or a
-// playable local file that is no metafile (libmpv would expand that on its own).
-bool isLoadableTarget(const QString& target)
-{
-    if (isNetworkAddress(target))
-        return true;
-    try {
-        checkPlayableFile(target);
-    } catch (const KinoruError&) {
-        return false;
-    }
-    return !isMetafile(target);
-}
-
-// The path when it can be cued: a readable file that is no metafile (whose
-// entries play one after another as it is opened); empty otherwise.
-QString usableCue(const QString& path)
-{
-    if (path.isEmpty())
-        return {};
-    try {
-        checkPlayableFile(path);
-    } catch (const KinoruError&) {
-        return {};
-    }
-    return isMetafile(path) ? QString() : path;
 }
 
 EntryTracker::EndReason endReason(int mpvReason)
@@ -156,7 +104,7 @@ void PlaybackEngine::startSession()
     if (m_session)
         return;
     auto session = std::make_unique<MpvSession>(m_api(), [this](const mpv_event& e) { onMpvEvent(e); }, m_reporter);
-    registerMidiProtocol(session->handle());
+    registerMidiProtocol(session->handle(), m_songs);
     for (size_t i = 0; i < std::size(kObserved); ++i)
         session->observe(kObserved[i].name, i + 1);
     // Each file's length and tracks are read while libmpv waits at its opening:
@@ -198,8 +146,9 @@ void PlaybackEngine::giveFile(const QString& path)
         close();
         return;
     }
+    PlayableFile file;
     try {
-        checkPlayableFile(path);
+        file = classifyFile(path);
     } catch (const KinoruError& e) {
         // The file before stops and the refusal shows where the picture would.
         close();
@@ -208,12 +157,13 @@ void PlaybackEngine::giveFile(const QString& path)
     }
     startSession();
     clearMessage();
-    if (isMetafile(path)) {
+    if (file.kind == PlayableFile::Kind::Metafile) {
         openMetafile(path, true);
         return;
     }
     m_metafile.reset();
     if (m_tracker.canAdopt(path)) {
+        m_file = m_cueFile;
         // The automatic advance reaching the file cued behind the last one:
         // libmpv plays it already, so it goes on without being loaded again.
         const EntryTracker::Decision decision = m_tracker.adopt();
@@ -226,17 +176,45 @@ void PlaybackEngine::giveFile(const QString& path)
         return;
     }
     // Events of the file being replaced no longer count from here on.
+    m_file = std::move(file);
     m_tracker.beginLoad(path, true);
     load();
+}
+
+bool PlaybackEngine::checkTarget(const QString& target)
+{
+    // A network address goes to libmpv as it is; a local file must be playable,
+    // and no metafile (libmpv would expand that on its own).
+    if (isNetworkAddress(target)) {
+        m_checked = PlayableFile{target, target.toUtf8(), PlayableFile::Kind::Media, nullptr};
+        return true;
+    }
+    try {
+        m_checked = classifyFile(target);
+    } catch (const KinoruError&) {
+        return false;
+    }
+    return m_checked.kind != PlayableFile::Kind::Metafile;
+}
+
+QByteArray PlaybackEngine::engineTarget(const PlayableFile& file)
+{
+    if (file.kind != PlayableFile::Kind::Midi)
+        return file.nativePath;
+    // Through the player's own stream protocol, which takes the song read here.
+    QByteArray uri = midiStreamUri(file.nativePath);
+    m_songs.leave(uri, file.song);
+    return uri;
 }
 
 void PlaybackEngine::openMetafile(const QString& path, bool playWhenLoaded)
 {
     m_metafile.reset();
+    const auto check = [this](const QString& target) { return checkTarget(target); };
     try {
-        m_metafile.emplace(path, readMetafile(path), &isLoadableTarget);
+        m_metafile.emplace(path, readMetafile(path), check);
     } catch (const KinoruError& e) {
-        m_metafile.emplace(path, QList<MetafileEntry>{}, &isLoadableTarget);
+        m_metafile.emplace(path, QList<MetafileEntry>{}, check);
         failMetafile(e.message());
         return;
     }
@@ -247,6 +225,8 @@ void PlaybackEngine::follow(const MetafileSequence::Step& step, bool playWhenLoa
 {
     switch (step.kind) {
     case MetafileSequence::Step::Kind::Load:
+        // The target was looked at just now, by the sequence's check.
+        m_file = m_checked;
         // The metafile's next entry follows this one: nothing is cued behind it.
         m_tracker.beginLoad(step.target, playWhenLoaded, true);
         load();
@@ -280,7 +260,7 @@ void PlaybackEngine::load()
         update();
         return;
     }
-    m_session->commandAsync({mpv::kLoadfile, engineTarget(file.path), mpv::kReplace}, file.loadReply);
+    m_session->commandAsync({mpv::kLoadfile, engineTarget(m_file), mpv::kReplace}, file.loadReply);
     // Sent after the load, so that it is the file being opened that it sets
     // (libmpv carries the pause over from one file to the next).
     m_session->setFlagAsync(mpv::kPause, !file.playWhenLoaded);
@@ -314,11 +294,19 @@ void PlaybackEngine::cueNext(const QString& path)
     // A path that cannot be cued is not: the advance gives it all the same, and
     // reports it then. The verdict on the path asked last is kept: an import
     // tells the same cue at every file it adds, and the file system is asked once.
+    // Nor is a metafile, whose entries play one after another as it is opened.
     if (path != m_cueAsked) {
         m_cueAsked = path;
-        m_cueUsable = usableCue(path);
+        m_cueFile = {};
+        try {
+            if (!path.isEmpty())
+                m_cueFile = classifyFile(path);
+        } catch (const KinoruError&) {
+        }
+        if (m_cueFile.kind == PlayableFile::Kind::Metafile)
+            m_cueFile = {};
     }
-    const EntryTracker::CueChange change = m_tracker.setCue(m_cueUsable);
+    const EntryTracker::CueChange change = m_tracker.setCue(m_cueFile.path);
     if (m_session)
         sendCueChange(change);
 }
@@ -331,7 +319,7 @@ void PlaybackEngine::sendCueChange(const EntryTracker::CueChange& change)
         if (change.dropQueued)
             m_session->commandAsync({mpv::kPlaylistClear});
         if (change.queue)
-            m_session->commandAsync({mpv::kLoadfile, engineTarget(m_tracker.cuePath()), mpv::kAppend}, change.reply);
+            m_session->commandAsync({mpv::kLoadfile, engineTarget(m_cueFile), mpv::kAppend}, change.reply);
     } catch (const KinoruError&) {
         if (change.queue)
             apply(m_tracker.loadReplied(change.reply, MPV_ERROR_COMMAND, -1));

@@ -7,6 +7,8 @@
 // stays as light as a bare window.
 #include "EntryTracker.h"
 #include "MetafileSequence.h"
+#include "MidiSongHandoff.h"
+#include "PlayableFile.h"
 #include "PlayerComponent.h"
 #include "common/ErrorReporter.h"
 
@@ -116,6 +118,10 @@ private:
     void startSession();
     void giveFile(const QString& path);
     void load();
+    // The sequence's check of a metafile's target; the target looked at stays in m_checked.
+    bool checkTarget(const QString& target);
+    // What libmpv's loadfile is given for the file.
+    QByteArray engineTarget(const PlayableFile& file);
     void openMetafile(const QString& path, bool playWhenLoaded);
     void follow(const MetafileSequence::Step& step, bool playWhenLoaded);
     void failMetafile(const QString& text);
@@ -142,14 +148,18 @@ private:
 
     MpvApiSource m_api;
     MessageReporter m_reporter{*this};
+    // Read by libmpv's threads until the session is gone, so made before it.
+    MidiSongHandoff m_songs;
     std::unique_ptr<MpvSession> m_session;
 
     // The current file and the cued one, and what libmpv's events mean for them.
     EntryTracker m_tracker;
     // A metafile given as the current file; the tracker's file is its entry.
     std::optional<MetafileSequence> m_metafile;
+    PlayableFile m_file;          // what the tracker's current file is
+    PlayableFile m_checked;       // the metafile target looked at last
     QString m_cueAsked;           // the path the cue was last asked for
-    QString m_cueUsable;          // that path when it can be cued, else empty
+    PlayableFile m_cueFile;       // that path when it can be cued, else empty
     QElapsedTimer m_clock;        // the tracker's clock
     QTimer m_heardTimer;          // when the current file's sound will have been heard
     bool m_gapless = false;       // gapless sound as last set in libmpv

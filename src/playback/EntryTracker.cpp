@@ -73,6 +73,7 @@ quint64 EntryTracker::beginLoad(QString path, bool playWhenLoaded, bool partOfSe
     m_file.partOfSequence = partOfSequence;
     m_file.loadReply = ++m_lastReply;
     m_heardPast = false;
+    m_clockHeldSince = -1;
     return m_file.loadReply;
 }
 
@@ -98,6 +99,7 @@ void EntryTracker::close()
     m_file = PlayingFile{};
     forgetQueuedCue();
     m_heardPast = false;
+    m_clockHeldSince = -1;
 }
 
 EntryTracker::CueChange EntryTracker::setCue(const QString& path)
@@ -128,6 +130,7 @@ EntryTracker::Decision EntryTracker::adopt()
     m_file.awaitingFrame = m_file.isOpen();
     m_cue = PlayingFile{};
     m_heardPast = false;
+    m_clockHeldSince = -1;
     Decision decision;
     if (m_file.phase == Phase::Failed)
         decision.failed = true;
@@ -253,8 +256,29 @@ void EntryTracker::videoTrackFound(bool found)
         r->hasVideo = found;
 }
 
+void EntryTracker::holdClock(qint64 nowMs)
+{
+    if (m_clockHeldSince < 0)
+        m_clockHeldSince = nowMs;
+}
+
+void EntryTracker::releaseClock(qint64 nowMs)
+{
+    if (m_clockHeldSince < 0)
+        return;
+    // A position heard before the pause moves on by the time it stood still;
+    // one heard meanwhile (after a seek) is where playing goes on from now.
+    if (m_file.heardAtMs >= m_clockHeldSince)
+        m_file.heardAtMs = nowMs;
+    else if (m_file.heardAtMs >= 0)
+        m_file.heardAtMs += nowMs - m_clockHeldSince;
+    m_clockHeldSince = -1;
+}
+
 qint64 EntryTracker::heardEndDueMs() const
 {
+    if (m_clockHeldSince >= 0)
+        return -1;
     const bool waits = m_file.phase == Phase::Playing && m_file.isReadToEnd() && !m_heardPast
                        && (cueQueued() || m_current != m_file.entryId);
     if (!waits || m_file.heardAtMs < 0 || m_file.duration < m_file.heardAt)

@@ -98,6 +98,10 @@ public:
     // The entry begun last, as libmpv opened it: whether it has a picture to play.
     void videoTrackFound(bool found);
     Decision clockReached(qint64 nowMs);
+    // The current file is paused: its sound is not heard on meanwhile, so no end
+    // falls due until it resumes, and the time it stood still is not counted.
+    void holdClock(qint64 nowMs);
+    void releaseClock(qint64 nowMs);
     Decision heldAtEnd();
     Decision wentIdle();
 
@@ -112,6 +116,7 @@ private:
     PlayingFile m_cue;          // the cued file: path alone until queued in libmpv
     qint64 m_current = -1;      // libmpv's entry begun last
     bool m_heardPast = false;   // what is heard has gone past the current file
+    qint64 m_clockHeldSince = -1; // the current file is paused since then; -1 while not
     quint64 m_lastReply = 0;
 };
 

@@ -93,6 +93,11 @@ void MediaPlayerWidget::play()
     m_engine.play();
 }
 
+void MediaPlayerWidget::pause()
+{
+    m_engine.pause();
+}
+
 void MediaPlayerWidget::stop()
 {
     m_engine.stop();

@@ -31,6 +31,10 @@ public:
     void setFileName(const QString& path) override;
     void play() override;
     void stop() override;
+    // Holds the playing file where it stands (picture, sound and position);
+    // play() goes on from there, stop() still rewinds. No menu offers it yet.
+    void pause();
+    PlaybackEngine::PlaybackState playbackState() const { return m_engine.state(); }
     void close() override;
     qint32 displaySize() const override;
     // 0 to 3; any other value throws KinoruError and leaves the size as it was.

@@ -11,6 +11,7 @@
 
 #include <QFileInfo>
 #include <algorithm>
+#include <utility>
 
 namespace kinoru {
 
@@ -157,6 +158,7 @@ void PlaybackEngine::giveFile(const QString& path)
     }
     startSession();
     clearMessage();
+    const bool wasPaused = std::exchange(m_paused, false);
     if (file.kind == PlayableFile::Kind::Metafile) {
         openMetafile(path, true);
         return;
@@ -170,6 +172,9 @@ void PlaybackEngine::giveFile(const QString& path)
         // The entries before it in libmpv's playlist are over: only it stays,
         // so the playlist holds at most it and the next cue, however long one plays.
         m_session->commandAsync({mpv::kPlaylistClear});
+        // A file paused while the next one began behind it left libmpv paused.
+        if (wasPaused)
+            m_session->setFlagAsync(mpv::kPause, false);
         apply(decision);
         if (m_tracker.file().isReadToEnd())
             QMetaObject::invokeMethod(this, &PlaybackEngine::settle, Qt::QueuedConnection);
@@ -357,6 +362,11 @@ void PlaybackEngine::play()
         return;
     if (m_failedAsGiven)
         return;  // next and the advance play what they give: its failure shows already
+    if (m_paused) {
+        // On from where it was paused.
+        m_paused = false;
+        m_tracker.releaseClock(m_clock.elapsed());
+    }
     if (file.phase == PlayingFile::Phase::Ended || file.phase == PlayingFile::Phase::Failed) {
         // The file stands at its end, or failed: open it again, from the start.
         clearMessage();
@@ -371,7 +381,32 @@ void PlaybackEngine::play()
     m_tracker.setPlayWhenLoaded(true);
     if (!file.waitingForView)
         m_session->setFlagAsync(mpv::kPause, false);
+    armHeardTimer();
     update();
+}
+
+void PlaybackEngine::pause()
+{
+    const PlayingFile& file = m_tracker.file();
+    if (!m_session || file.phase != PlayingFile::Phase::Playing || !file.playWhenLoaded)
+        return;
+    m_paused = true;
+    m_tracker.setPlayWhenLoaded(false);
+    m_tracker.holdClock(m_clock.elapsed());
+    if (!file.waitingForView)
+        m_session->setFlagAsync(mpv::kPause, true);
+    armHeardTimer();
+    update();
+}
+
+PlaybackEngine::PlaybackState PlaybackEngine::state() const
+{
+    const PlayingFile& file = m_tracker.file();
+    if (file.phase != PlayingFile::Phase::Playing)
+        return PlaybackState::Stopped;
+    if (file.playWhenLoaded)
+        return PlaybackState::Playing;
+    return m_paused ? PlaybackState::Paused : PlaybackState::Stopped;
 }
 
 void PlaybackEngine::stop()
@@ -379,6 +414,9 @@ void PlaybackEngine::stop()
     const PlayingFile& file = m_tracker.file();
     if (!m_session || file.path.isEmpty())
         return;
+    // Stopped, a paused file goes back to its start all the same.
+    m_paused = false;
+    m_tracker.releaseClock(m_clock.elapsed());
     m_tracker.setPlayWhenLoaded(false);
     if (file.phase != PlayingFile::Phase::Playing || file.waitingForView) {
         update();
@@ -406,6 +444,7 @@ void PlaybackEngine::stop()
 void PlaybackEngine::close()
 {
     clearMessage();
+    m_paused = false;
     m_metafile.reset();
     m_tracker.close();
     if (!m_session)
@@ -654,6 +693,11 @@ void PlaybackEngine::update()
     if (shown != m_videoShown) {
         m_videoShown = shown;
         emit videoShownChanged(shown);
+    }
+    const PlaybackState now = state();
+    if (now != m_state) {
+        m_state = now;
+        emit stateChanged(now);
     }
 }
 

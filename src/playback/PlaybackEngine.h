@@ -37,6 +37,11 @@ public:
     // itself, loaded then, or a test's stand-ins.
     using MpvApiSource = std::function<const MpvApi&()>;
     // What the controls can show of the current file.
+    // Where the current file stands: paused holds picture, sound and position,
+    // and play goes on from there; stopped waits at the start (or has no file,
+    // has ended or failed).
+    enum class PlaybackState { Stopped, Playing, Paused };
+    Q_ENUM(PlaybackState)
     enum class ControlsState {
         Closed,     // no file open: no position, no length, no seeking
         Open,       // open and not over: position, length and seeking follow libmpv
@@ -51,6 +56,8 @@ public:
     // the file before and showing the refusal.
     void give(const QString& path);
     void play();
+    // Holds the playing file where it stands; does nothing unless one plays.
+    void pause();
     void stop();
     void close();
     void cueNext(const QString& path);
@@ -76,6 +83,7 @@ public:
     // Seconds from the start of the current file, or -1 while none is open.
     double position() const;
     bool isVideoShown() const { return m_videoShown; }
+    PlaybackState state() const;
 
 signals:
     // libmpv has just been made: the picture's surface can be set up on handle().
@@ -87,6 +95,7 @@ signals:
     void videoShownChanged(bool shown);
     // A video picture starts or stops playing (see MediaPlayerWidget).
     void videoPlayingChanged(bool playing);
+    void stateChanged(PlaybackState state);
     void endReached();
     void firstFrameDrawn();
     void failed();
@@ -170,6 +179,8 @@ private:
     bool m_videoShown = false;
     bool m_videoPlaying = false;
     bool m_messageShown = false;
+    bool m_paused = false;        // the current file was paused, not stopped
+    PlaybackState m_state = PlaybackState::Stopped;
 
     // What the controls show, and libmpv's last values for them.
     ControlsState m_controls = ControlsState::Closed;

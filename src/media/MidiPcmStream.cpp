@@ -47,8 +47,12 @@ void MidiPcmStream::checkPlayable(const QString& path)
     chooseSystemSoundFont();
 }
 
-MidiPcmStream::MidiPcmStream(const QString& path)
-    : MidiPcmStream(readMidiFile(path), std::make_unique<FluidSynthesizer>())
+MidiPcmStream::MidiPcmStream(const QString& path) : MidiPcmStream(readMidiFile(path))
+{
+}
+
+MidiPcmStream::MidiPcmStream(MidiSong song)
+    : MidiPcmStream(std::move(song), std::make_unique<FluidSynthesizer>())
 {
 }
 

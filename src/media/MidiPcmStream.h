@@ -30,6 +30,8 @@ public:
     // Reads the song, loads libfluidsynth and the soundfont. Throws KinoruError
     // in words for the user.
     explicit MidiPcmStream(const QString& path);
+    // The same for a song already read.
+    explicit MidiPcmStream(MidiSong song);
     // The song played by the given synthesizer.
     MidiPcmStream(MidiSong song, std::unique_ptr<MidiSynthesizer> synthesizer);
     ~MidiPcmStream();

@@ -3,6 +3,7 @@
 namespace kinoru {
 
 using Phase = PlayingFile::Phase;
+using Stage = PlayingFile::Stage;
 
 PlayingFile* EntryTracker::record(qint64 entryId)
 {
@@ -17,7 +18,7 @@ PlayingFile* EntryTracker::record(qint64 entryId)
 
 bool EntryTracker::strayEntryPlaying() const
 {
-    return m_file.phase != Phase::Playing && m_file.endedInEngine && m_current != m_file.entryId;
+    return m_file.phase != Phase::Playing && m_file.isReadToEnd() && m_current != m_file.entryId;
 }
 
 void EntryTracker::forgetQueuedCue()
@@ -27,7 +28,37 @@ void EntryTracker::forgetQueuedCue()
     m_cue.path = path;
 }
 
-quint64 EntryTracker::beginLoad(QString path, bool playWhenLoaded)
+void EntryTracker::failUnloaded(QString path)
+{
+    close();
+    m_file.path = std::move(path);
+    m_file.phase = Phase::Failed;
+}
+
+void EntryTracker::endUnloaded()
+{
+    m_file.phase = Phase::Ended;
+}
+
+void EntryTracker::setPlayWhenLoaded(bool play)
+{
+    m_file.playWhenLoaded = play;
+}
+
+void EntryTracker::setWaitingForView(bool waiting)
+{
+    m_file.waitingForView = waiting;
+}
+
+bool EntryTracker::takeFirstFrame()
+{
+    if (!m_file.awaitingFrame || !fileIsOpen())
+        return false;
+    m_file.awaitingFrame = false;
+    return true;
+}
+
+quint64 EntryTracker::beginLoad(QString path, bool playWhenLoaded, bool partOfSequence)
 {
     // The cue stays for the same file opened again; another file is given by
     // a move, and the one who moved tells the next cue.
@@ -39,8 +70,10 @@ quint64 EntryTracker::beginLoad(QString path, bool playWhenLoaded)
     m_file.path = std::move(path);
     m_file.phase = Phase::Playing;
     m_file.playWhenLoaded = playWhenLoaded;
+    m_file.partOfSequence = partOfSequence;
     m_file.loadReply = ++m_lastReply;
     m_heardPast = false;
+    m_clockHeldSince = -1;
     return m_file.loadReply;
 }
 
@@ -49,7 +82,7 @@ EntryTracker::CueChange EntryTracker::queueCue()
     // Not behind a file that is over (libmpv would start the cue by itself),
     // behind one whose own next entry follows it, nor behind an entry that began
     // after the current file's end.
-    const bool strayAhead = m_file.endedInEngine && m_current != m_file.entryId;
+    const bool strayAhead = m_file.isReadToEnd() && m_current != m_file.entryId;
     if (m_cue.path.isEmpty() || cueQueued() || m_file.phase != Phase::Playing || m_file.waitingForView
         || m_file.partOfSequence || strayAhead)
         return {};
@@ -66,6 +99,7 @@ void EntryTracker::close()
     m_file = PlayingFile{};
     forgetQueuedCue();
     m_heardPast = false;
+    m_clockHeldSince = -1;
 }
 
 EntryTracker::CueChange EntryTracker::setCue(const QString& path)
@@ -75,7 +109,7 @@ EntryTracker::CueChange EntryTracker::setCue(const QString& path)
     CueChange change;
     // One that has begun already plays on until the current file's end, taken
     // over by nobody; one still waiting is taken out of libmpv's playlist.
-    change.dropQueued = cueQueued() && !m_cue.started;
+    change.dropQueued = cueQueued() && !m_cue.hasBegun();
     m_cue = PlayingFile{};
     m_cue.path = path;
     const CueChange queued = queueCue();
@@ -86,20 +120,21 @@ EntryTracker::CueChange EntryTracker::setCue(const QString& path)
 
 bool EntryTracker::canAdopt(const QString& path) const
 {
-    return cueQueued() && m_cue.started && !path.isEmpty() && path == m_cue.path;
+    return cueQueued() && m_cue.hasBegun() && !path.isEmpty() && path == m_cue.path;
 }
 
 EntryTracker::Decision EntryTracker::adopt()
 {
     m_file = m_cue;
     m_file.playWhenLoaded = true;
-    m_file.awaitingFrame = m_file.loaded;
+    m_file.awaitingFrame = m_file.isOpen();
     m_cue = PlayingFile{};
     m_heardPast = false;
+    m_clockHeldSince = -1;
     Decision decision;
     if (m_file.phase == Phase::Failed)
         decision.failed = true;
-    else if (m_file.endedInEngine && !m_file.progressed)
+    else if (m_file.isReadToEnd() && !m_file.progressed)
         decision = fail(FileFailure::NothingPlayable, 0);
     return decision;
 }
@@ -109,7 +144,8 @@ EntryTracker::Decision EntryTracker::fail(FileFailure failure, int error)
     m_file.phase = Phase::Failed;
     m_file.failure = failure;
     m_file.error = error;
-    m_file.loaded = false;
+    if (m_file.isOpen())
+        m_file.stage = Stage::Closed;
     // libmpv would go on to the queued entry, and a failed file stays where it is.
     forgetQueuedCue();
     Decision decision;
@@ -146,12 +182,12 @@ EntryTracker::Decision EntryTracker::started(qint64 entryId)
     if (m_file.awaitingEntry) {
         m_file.entryId = entryId;
         m_file.awaitingEntry = false;
-    } else if (cueQueued() && m_cue.awaitingEntry && m_file.endedInEngine) {
+    } else if (cueQueued() && m_cue.awaitingEntry && m_file.isReadToEnd()) {
         m_cue.entryId = entryId;
         m_cue.awaitingEntry = false;
     }
-    if (PlayingFile* r = record(entryId))
-        r->started = true;
+    if (PlayingFile* r = record(entryId); r && r->stage == Stage::Given)
+        r->stage = Stage::Begun;
     return {};
 }
 
@@ -160,7 +196,7 @@ const PlayingFile* EntryTracker::loaded()
     PlayingFile* r = record(m_current);
     if (!r || r->phase != Phase::Playing)
         return nullptr;
-    r->loaded = true;
+    r->stage = Stage::Open;
     r->awaitingFrame = true;
     return r;
 }
@@ -174,7 +210,8 @@ EntryTracker::Decision EntryTracker::ended(qint64 entryId, EndReason reason, int
             return pastCurrentFile();
         return {};
     }
-    r->loaded = false;
+    if (r->isOpen())
+        r->stage = Stage::Closed;
     if (r->phase != Phase::Playing)
         return {};
     if (reason == EndReason::Error) {
@@ -186,7 +223,7 @@ EntryTracker::Decision EntryTracker::ended(qint64 entryId, EndReason reason, int
     } else if (reason != EndReason::Eof) {
         return {};  // stopped or replaced: no end of ours
     }
-    r->endedInEngine = true;
+    r->stage = Stage::ReadToEnd;
     return r == &m_cue ? pastCurrentFile() : checkHeard();
 }
 
@@ -219,9 +256,30 @@ void EntryTracker::videoTrackFound(bool found)
         r->hasVideo = found;
 }
 
+void EntryTracker::holdClock(qint64 nowMs)
+{
+    if (m_clockHeldSince < 0)
+        m_clockHeldSince = nowMs;
+}
+
+void EntryTracker::releaseClock(qint64 nowMs)
+{
+    if (m_clockHeldSince < 0)
+        return;
+    // A position heard before the pause moves on by the time it stood still;
+    // one heard meanwhile (after a seek) is where playing goes on from now.
+    if (m_file.heardAtMs >= m_clockHeldSince)
+        m_file.heardAtMs = nowMs;
+    else if (m_file.heardAtMs >= 0)
+        m_file.heardAtMs += nowMs - m_clockHeldSince;
+    m_clockHeldSince = -1;
+}
+
 qint64 EntryTracker::heardEndDueMs() const
 {
-    const bool waits = m_file.phase == Phase::Playing && m_file.endedInEngine && !m_heardPast
+    if (m_clockHeldSince >= 0)
+        return -1;
+    const bool waits = m_file.phase == Phase::Playing && m_file.isReadToEnd() && !m_heardPast
                        && (cueQueued() || m_current != m_file.entryId);
     if (!waits || m_file.heardAtMs < 0 || m_file.duration < m_file.heardAt)
         return -1;
@@ -242,10 +300,9 @@ EntryTracker::Decision EntryTracker::heldAtEnd()
     PlayingFile* r = record(m_current);
     if (!r)
         return pastCurrentFile();
-    if (!r->loaded || r->phase != Phase::Playing)
+    if (!r->isOpen() || r->phase != Phase::Playing)
         return {};
-    r->loaded = false;
-    r->endedInEngine = true;
+    r->stage = Stage::ReadToEnd;
     return r == &m_cue ? pastCurrentFile() : checkHeard();
 }
 
@@ -258,7 +315,7 @@ EntryTracker::Decision EntryTracker::pastCurrentFile()
 {
     // Only what begins after the current file's end is past it; events of files
     // replaced before carry on arriving for a while.
-    if (!m_file.endedInEngine)
+    if (!m_file.isReadToEnd())
         return {};
     m_heardPast = true;
     return checkHeard();
@@ -266,7 +323,7 @@ EntryTracker::Decision EntryTracker::pastCurrentFile()
 
 EntryTracker::Decision EntryTracker::checkHeard()
 {
-    if (m_file.phase != Phase::Playing || !m_file.endedInEngine)
+    if (m_file.phase != Phase::Playing || !m_file.isReadToEnd())
         return {};
     // Its end came before anything of it was decoded (a cut or broken file
     // libmpv still opens): a failure, so a list of such files stops there.
@@ -276,7 +333,6 @@ EntryTracker::Decision EntryTracker::checkHeard()
     if (followed && !m_heardPast)
         return {};
     m_file.phase = Phase::Ended;
-    m_file.loaded = false;
     Decision decision;
     decision.playedToEnd = true;
     return decision;

@@ -41,13 +41,13 @@ public:
     // A file that reports at least this length has something in it to play.
     static constexpr double kShortestPlayable = 0.1;
 
+    // The current file's record; only the tracker writes it.
     const PlayingFile& file() const { return m_file; }
-    PlayingFile& file() { return m_file; }
     const QString& cuePath() const { return m_cue.path; }
     // An entry is queued behind the current file's in libmpv (gapless sound on).
     bool cueQueued() const { return m_cue.phase != PlayingFile::Phase::None; }
     // The current file is libmpv's current entry and open there.
-    bool fileIsOpen() const { return m_file.loaded && m_file.entryId >= 0 && m_current == m_file.entryId; }
+    bool fileIsOpen() const { return m_file.isOpen() && m_file.entryId >= 0 && m_current == m_file.entryId; }
     // After the current file's end: libmpv plays an entry that nobody took over.
     bool strayEntryPlaying() const;
     // When the current file's sound will have been heard to its end, if it waits
@@ -57,7 +57,21 @@ public:
     // Starts a fresh record for a file to load with loadfile replace, which also
     // empties libmpv's playlist; returns the reply id for that loadfile. The cue
     // is kept only when the file is the same one again.
-    quint64 beginLoad(QString path, bool playWhenLoaded);
+    // One entry of several that a list entry plays in turn (partOfSequence) has
+    // its next one follow it, so nothing is cued behind it.
+    quint64 beginLoad(QString path, bool playWhenLoaded, bool partOfSequence = false);
+    // A file that failed before anything of it reached libmpv (a metafile with
+    // nothing playable): the current file, by that path.
+    void failUnloaded(QString path);
+    // The current file is over without a file of its own in libmpv (a metafile
+    // whose last entries could not be played, after one that was heard).
+    void endUnloaded();
+    // Whether the current file is to play once loaded, or wait at its start.
+    void setPlayWhenLoaded(bool play);
+    // libmpv cannot draw yet: the current file waits, and is loaded once it can.
+    void setWaitingForView(bool waiting);
+    // A frame was drawn: true for the current file's first, once.
+    bool takeFirstFrame();
     // The remembered cue queued behind a file just loaded, when it can be.
     CueChange queueCue();
     // Nothing loaded any more (libmpv stopped).
@@ -84,6 +98,10 @@ public:
     // The entry begun last, as libmpv opened it: whether it has a picture to play.
     void videoTrackFound(bool found);
     Decision clockReached(qint64 nowMs);
+    // The current file is paused: its sound is not heard on meanwhile, so no end
+    // falls due until it resumes, and the time it stood still is not counted.
+    void holdClock(qint64 nowMs);
+    void releaseClock(qint64 nowMs);
     Decision heldAtEnd();
     Decision wentIdle();
 
@@ -98,6 +116,7 @@ private:
     PlayingFile m_cue;          // the cued file: path alone until queued in libmpv
     qint64 m_current = -1;      // libmpv's entry begun last
     bool m_heardPast = false;   // what is heard has gone past the current file
+    qint64 m_clockHeldSince = -1; // the current file is paused since then; -1 while not
     quint64 m_lastReply = 0;
 };
 

@@ -13,7 +13,11 @@ namespace kinoru {
 
 void checkMediaFile(const QString& path)
 {
-    const QByteArray native = toNativePath(path);
+    checkMediaFile(path, toNativePath(path));
+}
+
+void checkMediaFile(const QString& path, const QByteArray& native)
+{
     struct stat st {};
     if (::stat(native.constData(), &st) != 0) {
         if (errno == ENOENT || errno == ENOTDIR)

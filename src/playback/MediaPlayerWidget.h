@@ -1,40 +1,40 @@
 #pragma once
-// MediaPlayer1: the player component as a widget of the main window, playing
-// through libmpv's render API. libmpv and the OpenGL surface are created when
-// the component is first given a file, so start-up stays as light as a bare window.
-#include "EntryTracker.h"
-#include "MetafileSequence.h"
+// MediaPlayer1: the player component as a widget of the main window. It keeps
+// the PlayerComponent façade and what shows: the picture (drawn through
+// libmpv's render API), the message in its place, the controls bar below it,
+// and full screen. What plays and when is the engine's (PlaybackEngine); libmpv
+// and the OpenGL surface are made when the component is first given a file, so
+// start-up stays as light as a bare window.
+#include "PlaybackEngine.h"
 #include "PlayerComponent.h"
 
-#include <QByteArray>
-#include <QElapsedTimer>
 #include <QPointer>
-#include <QTimer>
 #include <QWidget>
-#include <memory>
-#include <optional>
 
 class QLabel;
-struct mpv_event;
-struct mpv_event_hook;
-struct mpv_event_property;
 struct mpv_handle;
 
 namespace kinoru {
 
-class MpvSession;
+class FullScreenHost;
 class MpvRenderView;
 class PlayerControlsBar;
 
 class MediaPlayerWidget : public QWidget, public PlayerComponent {
     Q_OBJECT
 public:
-    explicit MediaPlayerWidget(QWidget* parent = nullptr);
+    using MpvApiSource = PlaybackEngine::MpvApiSource;
+    // api: where libmpv's functions come from (libmpv itself, or a test's stand-ins).
+    explicit MediaPlayerWidget(QWidget* parent = nullptr, MpvApiSource api = &mpvApi);
     ~MediaPlayerWidget() override;
 
     void setFileName(const QString& path) override;
     void play() override;
     void stop() override;
+    // Holds the playing file where it stands (picture, sound and position);
+    // play() goes on from there, stop() still rewinds. No menu offers it yet.
+    void pause();
+    PlaybackEngine::PlaybackState playbackState() const { return m_engine.state(); }
     void close() override;
     qint32 displaySize() const override;
     // 0 to 3; any other value throws KinoruError and leaves the size as it was.
@@ -47,7 +47,7 @@ public:
     // goes on without a gap in the sound; a path that is no readable file is not cued.
     void cueNext(const QString& path) override;
 
-    bool isVideoShown() const { return m_videoShown; }
+    bool isVideoShown() const { return m_engine.isVideoShown(); }
     // The message shown in the component's area after a failure; empty when none.
     QString messageText() const;
     // Seconds from the start of the current file, or -1 while none is open.
@@ -80,50 +80,14 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    // libmpv's properties the component follows, each with its handler; the
-    // reply id of a property is its place in the table.
-    struct ObservedProperty {
-        const char* name;
-        void (MediaPlayerWidget::*onChange)(const mpv_event_property&);
-    };
-    static const ObservedProperty kObserved[];
-
-    void ensureEngine();
-    void load();
-    void openMetafile(const QString& path, bool playWhenLoaded);
-    bool loadMetafileEntry(bool playWhenLoaded);
-    void failMetafile(const QString& text);
-    void sendCueChange(const EntryTracker::CueChange& change);
-    void syncGapless();
-    void onMpvEvent(const mpv_event& event);
-    void onVideoOutParams(const mpv_event_property& property);
-    void onTimePos(const mpv_event_property& property);
-    void onPreloaded(const mpv_event_hook& hook);
-    void onEofReached(const mpv_event_property& property);
-    void apply(const EntryTracker::Decision& decision);
-    void onFileFailed();
-    void onPlayedToEnd();
-    void settle();
-    void armHeardTimer();
-    void raiseEndOfMedia();
-    void updateVideoShown();
-    void updateControls();
+    void onSessionStarted();
+    void onVideoShownChanged(bool shown);
     void applyScaling();
-    void enterFullScreen();
-    void leaveFullScreen();
-    void placeControls();
-    void followPointer(QWidget* widget);
-    void showControlsForAWhile();
-    void hideRestingControls();
-    void sendVolume();
-    void onSeekRequested(double seconds);
-    void readPosition();
-    void onControlsRead(const mpv_event& event);
     void showMessage(const QString& text);
     void clearMessage();
     void showPicture();
 
-    std::unique_ptr<MpvSession> m_session;
+    PlaybackEngine m_engine;
     // The picture's area: the render view and the message above it. It moves
     // onto the whole top-level window for full screen.
     QPointer<QWidget> m_surface;
@@ -132,38 +96,9 @@ private:
     // Below the picture; in full screen it moves onto the top-level window with
     // the picture and shows only while the pointer moves.
     QPointer<PlayerControlsBar> m_controls;
-    QTimer m_controlsHideTimer;
-    // While a file plays, its position, length and seekability are read this
-    // often, never at every frame; replies of an older generation are dropped.
-    QTimer m_positionTimer;
-    quint64 m_readGeneration = 1;
-    bool m_controlsOpen = false;  // the bar shows an open file
-    bool m_seeking = false;       // a seek is on its way: positions read meanwhile are old
-    // For the session only: nothing is stored.
-    int m_volume = 100;
-    bool m_muted = false;
-
-    // A metafile given as the current file: its path and the order its entries
-    // play in (none when it could not be read). The tracker's file is its entry.
-    QString m_metafilePath;
-    std::optional<MetafileSequence> m_metafile;
-
-    // The current file and the cued one, and what libmpv's events mean for them.
-    EntryTracker m_tracker;
-    QElapsedTimer m_clock;        // the tracker's clock
-    QTimer m_heardTimer;          // when the current file's sound will have been heard
-    bool m_gapless = false;       // gapless sound as last set in libmpv
-    bool m_engineIdle = true;     // libmpv has no file open
-    bool m_hasVideo = false;      // a video track feeds the picture
-    bool m_videoShown = false;
-    bool m_videoPlaying = false;
+    FullScreenHost* m_fullScreen = nullptr;  // a child of this widget
 
     qint32 m_displaySize = kSize100;
-    QPointer<QWidget> m_fullScreenHost;
-    Qt::WindowStates m_hostStates;
-    QRect m_hostGeometry;
-
-    EndOfMediaHandler m_endOfMedia;
 };
 
 } // namespace kinoru

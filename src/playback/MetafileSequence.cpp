@@ -1,8 +1,11 @@
 #include "MetafileSequence.h"
 
+#include <QFileInfo>
+
 namespace kinoru {
 
-MetafileSequence::MetafileSequence(const QList<MetafileEntry>& entries)
+MetafileSequence::MetafileSequence(QString path, const QList<MetafileEntry>& entries, TargetCheck canLoad)
+    : m_path(std::move(path)), m_canLoad(std::move(canLoad))
 {
     for (const MetafileEntry& entry : entries) {
         if (!entry.alternatives.isEmpty())
@@ -10,14 +13,33 @@ MetafileSequence::MetafileSequence(const QList<MetafileEntry>& entries)
     }
 }
 
-QString MetafileSequence::current() const
+MetafileSequence::Step MetafileSequence::start()
 {
-    return isOver() ? QString() : m_entries[m_entry][m_alternative];
+    m_entry = 0;
+    m_alternative = 0;
+    m_playedAny = false;
+    return nextLoadable();
 }
 
-void MetafileSequence::failed()
+MetafileSequence::Step MetafileSequence::targetFailed()
 {
-    if (isOver())
+    skipAlternative();
+    return nextLoadable();
+}
+
+MetafileSequence::Step MetafileSequence::targetPlayedToEnd()
+{
+    if (m_entry < m_entries.size()) {
+        m_playedAny = true;
+        ++m_entry;
+        m_alternative = 0;
+    }
+    return nextLoadable();
+}
+
+void MetafileSequence::skipAlternative()
+{
+    if (m_entry >= m_entries.size())
         return;
     if (++m_alternative < m_entries[m_entry].size())
         return;
@@ -25,20 +47,17 @@ void MetafileSequence::failed()
     m_alternative = 0;
 }
 
-void MetafileSequence::playedToEnd()
+MetafileSequence::Step MetafileSequence::nextLoadable()
 {
-    if (isOver())
-        return;
-    m_playedAny = true;
-    ++m_entry;
-    m_alternative = 0;
-}
-
-void MetafileSequence::restart()
-{
-    m_entry = 0;
-    m_alternative = 0;
-    m_playedAny = false;
+    for (; m_entry < m_entries.size(); skipAlternative()) {
+        const QString& target = m_entries[m_entry][m_alternative];
+        if (m_canLoad(target))
+            return {Step::Kind::Load, target, {}};
+    }
+    if (m_playedAny)
+        return {Step::Kind::Ended, {}, {}};
+    return {Step::Kind::Failed, {},
+            QStringLiteral("「%1」には再生できる項目がありませんでした。").arg(QFileInfo(m_path).fileName())};
 }
 
 } // namespace kinoru

@@ -1,5 +1,6 @@
 #include "MidiStreamProtocol.h"
 
+#include "MidiSongHandoff.h"
 #include "MpvApi.h"
 #include "MpvErrorText.h"
 #include "common/KinoruError.h"
@@ -39,13 +40,17 @@ void closeStream(void* cookie)
     delete streamOf(cookie);
 }
 
-int openStream(void*, char* uri, mpv_stream_cb_info* info)
+int openStream(void* songs, char* uri, mpv_stream_cb_info* info)
 {
     if (std::strncmp(uri, kUriPrefix, sizeof kUriPrefix - 1) != 0)
         return MPV_ERROR_LOADING_FAILED;
-    const QString path = fromNativePath(QByteArray::fromPercentEncoding(QByteArray(uri + sizeof kUriPrefix - 1)));
     try {
-        info->cookie = new MidiPcmStream(path);
+        // The song the player read as it checked the file, else the file read here.
+        if (const std::shared_ptr<const MidiSong> song = static_cast<MidiSongHandoff*>(songs)->take(uri))
+            info->cookie = new MidiPcmStream(*song);
+        else
+            info->cookie = new MidiPcmStream(
+                fromNativePath(QByteArray::fromPercentEncoding(QByteArray(uri + sizeof kUriPrefix - 1))));
     } catch (const KinoruError&) {
         // The player checked the file on the GUI thread and showed why it cannot
         // play; here libmpv only learns that it cannot be opened.
@@ -62,16 +67,21 @@ int openStream(void*, char* uri, mpv_stream_cb_info* info)
 
 } // namespace
 
-void registerMidiProtocol(mpv_handle* mpv)
+void registerMidiProtocol(mpv_handle* mpv, MidiSongHandoff& songs)
 {
-    const int rc = mpvApi().stream_cb_add_ro(mpv, kMidiProtocol, nullptr, &openStream);
+    const int rc = mpvApi().stream_cb_add_ro(mpv, kMidiProtocol, &songs, &openStream);
     if (rc < 0)
         throw KinoruError(QStringLiteral("MIDI の再生を用意できませんでした: %1").arg(mpvErrorText(rc)));
 }
 
 QByteArray midiStreamUri(const QString& path)
 {
-    return kUriPrefix + toNativePath(path).toPercentEncoding("/");
+    return midiStreamUri(toNativePath(path));
+}
+
+QByteArray midiStreamUri(const QByteArray& nativePath)
+{
+    return kUriPrefix + nativePath.toPercentEncoding("/");
 }
 
 } // namespace kinoru

@@ -3,7 +3,8 @@
 // "kinoru-midi://" followed by the file's path, percent-encoded, and reads
 // the song as a WAV stream synthesized while it is read (MidiPcmStream).
 // The callbacks run on libmpv's threads: each stream owns its synthesizer,
-// nothing is shared with the GUI thread, and no callback calls libmpv.
+// nothing but the handoff of parsed songs is shared with the GUI thread, and
+// no callback calls libmpv.
 #include <QByteArray>
 #include <QString>
 
@@ -13,11 +14,17 @@ namespace kinoru {
 
 inline constexpr char kMidiProtocol[] = "kinoru-midi";
 
+class MidiSongHandoff;
+
 // Registers the protocol on a libmpv handle, once per handle, before the first
-// MIDI file is given to it. Throws KinoruError when libmpv refuses.
-void registerMidiProtocol(mpv_handle* mpv);
+// MIDI file is given to it. A stream takes its song from songs when one was left
+// there for it, and reads the file otherwise; songs must outlive the handle.
+// Throws KinoruError when libmpv refuses.
+void registerMidiProtocol(mpv_handle* mpv, MidiSongHandoff& songs);
 
 // What to give libmpv's loadfile for the MIDI file at `path` (a program path).
 QByteArray midiStreamUri(const QString& path);
+// The same for a path already converted to the file system's bytes.
+QByteArray midiStreamUri(const QByteArray& nativePath);
 
 } // namespace kinoru

@@ -3,6 +3,7 @@
 #include "MpvApi.h"
 #include "MpvErrorText.h"
 #include "MpvNames.h"
+#include "common/ErrorReporter.h"
 #include "common/KinoruError.h"
 
 #include <QElapsedTimer>
@@ -62,37 +63,38 @@ constexpr Option kOptions[] = {
 
 } // namespace
 
-MpvSession::MpvSession(EventHandler onEvent, QObject* parent) : QObject(parent), m_onEvent(std::move(onEvent))
+MpvSession::MpvSession(const MpvApi& api, EventHandler onEvent, ErrorReporter& reporter, QObject* parent)
+    : QObject(parent), m_api(api), m_onEvent(std::move(onEvent)), m_reporter(reporter)
 {
-    m_mpv = mpvApi().create();
+    m_mpv = m_api.create();
     if (!m_mpv)
         throw KinoruError(QStringLiteral("再生エンジン (libmpv) を起動できませんでした。"));
     for (const Option& o : kOptions) {
-        const int rc = mpvApi().set_option_string(m_mpv, o.name, o.value);
+        const int rc = m_api.set_option_string(m_mpv, o.name, o.value);
         if (rc < 0) {
-            mpvApi().terminate_destroy(m_mpv);
+            m_api.terminate_destroy(m_mpv);
             m_mpv = nullptr;
             throw KinoruError(QStringLiteral("再生エンジンの設定 %1=%2 が受け付けられませんでした: %3")
                                   .arg(QString::fromLatin1(o.name), QString::fromLatin1(o.value), mpvErrorText(rc)));
         }
     }
     // A libmpv built without one of these keeps its own probe list instead.
-    mpvApi().set_option_string(m_mpv, mpv::kAo, mpv::kAoDrivers);
-    const int rc = mpvApi().initialize(m_mpv);
+    m_api.set_option_string(m_mpv, mpv::kAo, mpv::kAoDrivers);
+    const int rc = m_api.initialize(m_mpv);
     if (rc < 0) {
-        mpvApi().terminate_destroy(m_mpv);
+        m_api.terminate_destroy(m_mpv);
         m_mpv = nullptr;
         throw KinoruError(QStringLiteral("再生エンジンを初期化できませんでした: %1").arg(mpvErrorText(rc)));
     }
-    mpvApi().set_wakeup_callback(m_mpv, &MpvSession::onWakeup, this);
+    m_api.set_wakeup_callback(m_mpv, &MpvSession::onWakeup, this);
 }
 
 MpvSession::~MpvSession()
 {
     // After this returns no callback is running or will run, so no call can be
     // posted to this object any more; calls already posted die with it.
-    mpvApi().set_wakeup_callback(m_mpv, nullptr, nullptr);
-    mpvApi().terminate_destroy(m_mpv);
+    m_api.set_wakeup_callback(m_mpv, nullptr, nullptr);
+    m_api.terminate_destroy(m_mpv);
 }
 
 void MpvSession::onWakeup(void* self)
@@ -109,10 +111,12 @@ void MpvSession::drainEvents()
         return;
     m_draining = true;
     for (;;) {
-        const mpv_event* e = mpvApi().wait_event(m_mpv, 0);
+        const mpv_event* e = m_api.wait_event(m_mpv, 0);
         if (e->event_id == MPV_EVENT_NONE)
             break;
-        m_onEvent(*e);
+        // The one boundary of libmpv's event path: whatever a handler lets
+        // through is reported, and the events after it are handled as usual.
+        runReported(m_reporter, QStringLiteral("再生"), [&] { m_onEvent(*e); });
     }
     m_draining = false;
 }
@@ -130,14 +134,14 @@ void MpvSession::commandAsync(const QList<QByteArray>& args, quint64 replyId)
     for (const QByteArray& a : args)
         argv.push_back(a.constData());
     argv.push_back(nullptr);
-    const int rc = mpvApi().command_async(m_mpv, replyId, argv.data());
+    const int rc = m_api.command_async(m_mpv, replyId, argv.data());
     if (rc < 0)
         fail(QString::fromUtf8(args.value(0)), rc);
 }
 
 void MpvSession::setStringAsync(const char* name, const char* value)
 {
-    const int rc = mpvApi().set_property_async(m_mpv, 0, name, MPV_FORMAT_STRING, &value);
+    const int rc = m_api.set_property_async(m_mpv, 0, name, MPV_FORMAT_STRING, &value);
     if (rc < 0)
         fail(QString::fromLatin1(name), rc);
 }
@@ -145,7 +149,7 @@ void MpvSession::setStringAsync(const char* name, const char* value)
 void MpvSession::setFlagAsync(const char* name, bool value)
 {
     int flag = value ? 1 : 0;
-    const int rc = mpvApi().set_property_async(m_mpv, 0, name, MPV_FORMAT_FLAG, &flag);
+    const int rc = m_api.set_property_async(m_mpv, 0, name, MPV_FORMAT_FLAG, &flag);
     if (rc < 0)
         fail(QString::fromLatin1(name), rc);
 }
@@ -153,13 +157,13 @@ void MpvSession::setFlagAsync(const char* name, bool value)
 void MpvSession::stopAndWaitIdle(const std::function<void()>& meanwhile, int timeoutMs)
 {
     const char* stop[] = {mpv::kStop, nullptr};
-    if (mpvApi().command_async(m_mpv, 0, stop) < 0)
+    if (m_api.command_async(m_mpv, 0, stop) < 0)
         return;
     QElapsedTimer waited;
     waited.start();
     while (waited.elapsed() < timeoutMs) {
         meanwhile();
-        const mpv_event* e = mpvApi().wait_event(m_mpv, 0.005);
+        const mpv_event* e = m_api.wait_event(m_mpv, 0.005);
         if (e->event_id == MPV_EVENT_IDLE)
             return;
     }
@@ -167,14 +171,14 @@ void MpvSession::stopAndWaitIdle(const std::function<void()>& meanwhile, int tim
 
 void MpvSession::setDoubleAsync(const char* name, double value)
 {
-    const int rc = mpvApi().set_property_async(m_mpv, 0, name, MPV_FORMAT_DOUBLE, &value);
+    const int rc = m_api.set_property_async(m_mpv, 0, name, MPV_FORMAT_DOUBLE, &value);
     if (rc < 0)
         fail(QString::fromLatin1(name), rc);
 }
 
 void MpvSession::readAsync(const char* name, quint64 replyId)
 {
-    const int rc = mpvApi().get_property_async(m_mpv, replyId, name, MPV_FORMAT_NODE);
+    const int rc = m_api.get_property_async(m_mpv, replyId, name, MPV_FORMAT_NODE);
     if (rc < 0)
         fail(QString::fromLatin1(name), rc);
 }
@@ -197,49 +201,49 @@ qint64 MpvSession::loadedEntryId(const mpv_event& reply)
 void MpvSession::setFlag(const char* name, bool value)
 {
     int flag = value ? 1 : 0;
-    const int rc = mpvApi().set_property(m_mpv, name, MPV_FORMAT_FLAG, &flag);
+    const int rc = m_api.set_property(m_mpv, name, MPV_FORMAT_FLAG, &flag);
     if (rc < 0)
         fail(QString::fromLatin1(name), rc);
 }
 
 void MpvSession::setDouble(const char* name, double value)
 {
-    const int rc = mpvApi().set_property(m_mpv, name, MPV_FORMAT_DOUBLE, &value);
+    const int rc = m_api.set_property(m_mpv, name, MPV_FORMAT_DOUBLE, &value);
     if (rc < 0)
         fail(QString::fromLatin1(name), rc);
 }
 
 void MpvSession::addHook(const char* name, quint64 replyId)
 {
-    const int rc = mpvApi().hook_add(m_mpv, replyId, name, 0);
+    const int rc = m_api.hook_add(m_mpv, replyId, name, 0);
     if (rc < 0)
         fail(QString::fromLatin1(name), rc);
 }
 
 void MpvSession::continueHook(quint64 hookId)
 {
-    mpvApi().hook_continue(m_mpv, hookId);
+    m_api.hook_continue(m_mpv, hookId);
 }
 
 bool MpvSession::readDouble(const char* name, double& value) const
 {
-    return mpvApi().get_property(m_mpv, name, MPV_FORMAT_DOUBLE, &value) >= 0;
+    return m_api.get_property(m_mpv, name, MPV_FORMAT_DOUBLE, &value) >= 0;
 }
 
 bool MpvSession::hasVideoTrack() const
 {
     int64_t count = 0;
-    if (mpvApi().get_property(m_mpv, mpv::kTrackCount, MPV_FORMAT_INT64, &count) < 0)
+    if (m_api.get_property(m_mpv, mpv::kTrackCount, MPV_FORMAT_INT64, &count) < 0)
         return false;
     for (int64_t i = 0; i < count; ++i) {
         const QByteArray prefix = mpv::kTrackList + QByteArray::number(qlonglong(i));
         char* type = nullptr;
-        if (mpvApi().get_property(m_mpv, (prefix + "/type").constData(), MPV_FORMAT_STRING, &type) < 0)
+        if (m_api.get_property(m_mpv, (prefix + "/type").constData(), MPV_FORMAT_STRING, &type) < 0)
             continue;
         const bool video = qstrcmp(type, "video") == 0;
-        mpvApi().free(type);
+        m_api.free(type);
         int albumArt = 0;
-        mpvApi().get_property(m_mpv, (prefix + "/albumart").constData(), MPV_FORMAT_FLAG, &albumArt);
+        m_api.get_property(m_mpv, (prefix + "/albumart").constData(), MPV_FORMAT_FLAG, &albumArt);
         if (video && !albumArt)
             return true;
     }
@@ -248,7 +252,7 @@ bool MpvSession::hasVideoTrack() const
 
 void MpvSession::observe(const char* name, quint64 replyId)
 {
-    const int rc = mpvApi().observe_property(m_mpv, replyId, name, MPV_FORMAT_NODE);
+    const int rc = m_api.observe_property(m_mpv, replyId, name, MPV_FORMAT_NODE);
     if (rc < 0)
         fail(QString::fromLatin1(name), rc);
 }

@@ -12,13 +12,18 @@ struct mpv_event;
 
 namespace kinoru {
 
+class ErrorReporter;
+struct MpvApi;
+
 class MpvSession : public QObject {
     Q_OBJECT
 public:
     using EventHandler = std::function<void(const mpv_event&)>;
 
-    // Throws KinoruError when libmpv cannot be created or initialised.
-    explicit MpvSession(EventHandler onEvent, QObject* parent = nullptr);
+    // Every call goes through api (libmpv's functions, or a test's stand-ins).
+    // A failure that onEvent lets through goes to reporter. Throws KinoruError
+    // when libmpv cannot be created or initialised.
+    MpvSession(const MpvApi& api, EventHandler onEvent, ErrorReporter& reporter, QObject* parent = nullptr);
     ~MpvSession() override;
 
     mpv_handle* handle() const { return m_mpv; }
@@ -67,8 +72,10 @@ private:
     static void onWakeup(void* self);
     [[noreturn]] void fail(const QString& what, int error) const;
 
+    const MpvApi& m_api;
     mpv_handle* m_mpv = nullptr;
     EventHandler m_onEvent;
+    ErrorReporter& m_reporter;
     bool m_draining = false;
 };
 

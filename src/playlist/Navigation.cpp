@@ -98,8 +98,10 @@ void Navigation::playSelected()
 
 void Navigation::advanceAtEnd(qint32 /*result*/)
 {
-    // A file has played: a new pass through the list begins.
+    // A file has played: a new pass through the list begins, and a skip still
+    // pending for a failure before it would cut off the file the advance gives.
     m_failedThisPass.clear();
+    m_skipDue = false;
     advance();
 }
 

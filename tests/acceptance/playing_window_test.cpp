@@ -2,6 +2,7 @@
 // with the file double-clicked, the picture, and the player's controls below it.
 // The grab is left as playing-window.png in the test output folder (the README's
 // picture is made from it by scripts/readme-screenshot.sh).
+#include "fixtures/ControlsBarParts.h"
 #include "fixtures/ScreenGrab.h"
 #include "fixtures/TestMedia.h"
 #include "mainwindow/Composition.h"
@@ -49,17 +50,7 @@ TEST(PlayingWindow, ShowsThePictureWithTheControlsBelowIt)
 
     // The bar's dark background along the player's bottom, on the screen.
     const PlayerControlsBar* bar = player.controlsBar();
-    const QImage shot = onScreen(&player);
-    int barRows = 0;
-    for (int y = shot.height() - bar->height(); y < shot.height(); ++y) {
-        int dark = 0;
-        for (int x = 0; x < shot.width(); ++x) {
-            const QColor c = shot.pixelColor(x, y);
-            dark += std::abs(c.red() - 28) <= 3 && std::abs(c.green() - 30) <= 3 && std::abs(c.blue() - 36) <= 3;
-        }
-        barRows += dark * 2 >= shot.width();
-    }
-    EXPECT_GE(barRows, bar->height() * 7 / 10);
+    EXPECT_TRUE(test::barAlongBottom(onScreen(&player), bar->height()));
     onScreen(&form).save(test::testOutputDir() + u"/playing-window.png"_s);
 }
 

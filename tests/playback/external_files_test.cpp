@@ -4,7 +4,9 @@
 #include "fixtures/QtGTestPrinters.h"
 #include "fixtures/TestMedia.h"
 #include "platform/NativePath.h"
+#include "common/ErrorReporter.h"
 #include "playback/ExternalFiles.h"
+#include "playback/MpvApi.h"
 #include "playback/MpvNames.h"
 #include "playback/MpvSession.h"
 
@@ -90,7 +92,10 @@ TEST_F(ExternalFilesTest, LibmpvLoadsTheSameNamedSubtitleWithoutListingTheFolder
     bool listed = false;
     int replies = 0;
     MpvSession* session = nullptr;
-    MpvSession owned([&](const mpv_event& e) {
+    struct : ErrorReporter {
+        void report(const QString&, const QString& message) override { ADD_FAILURE() << message.toStdString(); }
+    } reporter;
+    MpvSession owned(mpvApi(), [&](const mpv_event& e) {
         if (e.event_id == MPV_EVENT_LOG_MESSAGE) {
             const auto* m = static_cast<const mpv_event_log_message*>(e.data);
             listed = listed || QByteArray(m->text).contains("Loading external files");
@@ -101,7 +106,7 @@ TEST_F(ExternalFilesTest, LibmpvLoadsTheSameNamedSubtitleWithoutListingTheFolder
             ASSERT_GE(e.error, 0);
             loaded = ++replies == 2;
         }
-    });
+    }, reporter);
     session = &owned;
     ASSERT_EQ(mpv_request_log_messages(session->handle(), "v"), 0);
     mpv_set_property_string(session->handle(), "vo", "null");

@@ -3,6 +3,7 @@
 // is read from grabs of it. The pointer is moved through the X server, as a
 // user's mouse moves it.
 #include "PlaybackMedia.h"
+#include "fixtures/ControlsBarParts.h"
 #include "fixtures/ScreenGrab.h"
 #include "fixtures/TestMedia.h"
 #include "playback/MediaPlayerWidget.h"
@@ -29,32 +30,10 @@ using namespace Qt::StringLiterals;
 constexpr int kLongWait = 30000;
 const QRect kPlayerRect(50, 20, 800, 600);
 
+using test::barAlongBottom;
+using test::barShare;
 using test::onScreen;
-
-// The controls bar's own dark background.
-bool isBarBackground(QColor c)
-{
-    return std::abs(c.red() - 28) <= 3 && std::abs(c.green() - 30) <= 3 && std::abs(c.blue() - 36) <= 3;
-}
-
-// The share of a row's pixels in the bar's background colour.
-double barShare(const QImage& image, int y)
-{
-    int count = 0;
-    for (int x = 0; x < image.width(); ++x)
-        count += isBarBackground(image.pixelColor(x, y));
-    return double(count) / image.width();
-}
-
-// The bar shows along the bottom rows of the image: most of them are mostly its
-// background (the sliders' grooves and the time cross some of them).
-bool barAlongBottom(const QImage& image, int rows)
-{
-    int barRows = 0;
-    for (int y = image.height() - rows; y < image.height(); ++y)
-        barRows += barShare(image, y) >= 0.5;
-    return barRows >= rows * 0.7;
-}
+using test::sliderFillEnd;
 
 // The bounding box of the bright pixels within the top `height` rows.
 QRect brightArea(const QImage& frame, int height)
@@ -71,17 +50,6 @@ QRect brightArea(const QImage& frame, int height)
     return right < 0 ? QRect() : QRect(QPoint(left, top), QPoint(right, bottom));
 }
 
-// The rightmost pixel of the position bar's blue fill on its middle line, -1 when none.
-int fillEnd(const QImage& slider)
-{
-    for (int x = slider.width() - 1; x >= 0; --x) {
-        const QColor c = slider.pixelColor(x, slider.height() / 2);
-        if (c.blue() > 180 && c.red() < 120)
-            return x;
-    }
-    return -1;
-}
-
 class MediaPlayerControls : public ::testing::Test {
 protected:
     void SetUp() override
@@ -91,13 +59,8 @@ protected:
         player->setGeometry(kPlayerRect);
         host.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&host));
-        bar = player->controlsBar();
-        ASSERT_TRUE(bar);
-        position = bar->findChild<PlayerSlider*>(u"position"_s);
-        volume = bar->findChild<PlayerSlider*>(u"volume"_s);
-        mute = bar->findChild<QAbstractButton*>(u"mute"_s);
-        time = bar->findChild<QLabel*>(u"time"_s);
-        ASSERT_TRUE(position && volume && mute && time);
+        parts.find(player->controlsBar());
+        ASSERT_TRUE(parts.found());
     }
 
     bool waitFor(const std::function<bool()>& condition, int timeout = kLongWait)
@@ -117,17 +80,18 @@ protected:
         mpvApi().get_property(player->mpvHandle(), name, MPV_FORMAT_FLAG, &value);
         return value == 1;
     }
-    QString shownTime() const { return QAccessible::queryAccessibleInterface(time)->text(QAccessible::Name); }
-    QPoint at(const QWidget* widget, double share) const { return {int(widget->width() * share), widget->height() / 2}; }
+    QString shownTime() const { return parts.shownTime(); }
+    QPoint at(const QWidget* widget, double share) const { return test::pointAlong(widget, share); }
 
     test::PlaybackMedia media;
     QWidget host;
     MediaPlayerWidget* player = nullptr;
-    PlayerControlsBar* bar = nullptr;
-    PlayerSlider* position = nullptr;
-    PlayerSlider* volume = nullptr;
-    QAbstractButton* mute = nullptr;
-    QLabel* time = nullptr;
+    test::ControlsBarParts parts;
+    PlayerControlsBar*& bar = parts.bar;
+    PlayerSlider*& position = parts.position;
+    PlayerSlider*& volume = parts.volume;
+    QAbstractButton*& mute = parts.mute;
+    QLabel*& time = parts.time;
 };
 
 TEST_F(MediaPlayerControls, BarStandsBelowThePictureWhichKeepsItsSizeCentredAbove)
@@ -163,11 +127,11 @@ TEST_F(MediaPlayerControls, ClickOnThePositionBarSeeksAndTheBarFollowsThePlay)
     // The handle stands where the file is, and goes on with it.
     int before = -1;
     EXPECT_TRUE(waitFor([&] {
-        before = fillEnd(onScreen(position));
+        before = sliderFillEnd(onScreen(position));
         return std::abs(before - position->width() * 0.75) < 15;
     }, 10000)) << before << " of " << position->width();
     EXPECT_TRUE(shownTime().startsWith(u"0:1"_s)) << shownTime().toStdString();
-    EXPECT_TRUE(waitFor([&] { return fillEnd(onScreen(position)) >= before + 10; }, 10000));
+    EXPECT_TRUE(waitFor([&] { return sliderFillEnd(onScreen(position)) >= before + 10; }, 10000));
 
     // Closed: no position, no length, no seeking.
     player->close();

@@ -15,6 +15,7 @@
 #include "playlist/PlaylistStore.h"
 
 #include <QElapsedTimer>
+#include <QFile>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QListWidget>
@@ -401,6 +402,41 @@ TEST_F(MediaPlayerWidgetTest, EditOfTheListWhilePlayingChangesWhatFollows)
     EXPECT_TRUE(waitFor([&] { return player().isVideoShown(); }));
     EXPECT_EQ(advance.store->lngNowIndex, 3);
     player().close();
+}
+
+// Regression: a file that had already failed when it was given (the cued entry
+// failed in libmpv, or a metafile with nothing playable) was opened again by the
+// play that next and the advance send after it: the message showed, cleared and
+// showed again, and failed() came twice.
+TEST_F(MediaPlayerWidgetTest, FileFailedWhenGivenIsNotOpenedAgainByThePlayAfterIt)
+{
+    QFile ram(media.dir() + QStringLiteral("/nothing.ram"));
+    ASSERT_TRUE(ram.open(QIODevice::WriteOnly));
+    ram.write("missing-a.wav\nmissing-b.wav\n");
+    ram.close();
+    struct Case {
+        const char* name;
+        QStringList files;
+        qint32 failingEntry;
+    };
+    const Case cases[] = {
+        {"cued file failed in libmpv", {media.wav(0.5), media.corrupt(), media.wav(0.5)}, 2},
+        {"metafile with nothing playable", {media.wav(0.5), ram.fileName(), media.wav(0.5)}, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Advance advance(player(), *host.control, c.files);
+        QSignalSpy failures(&player(), &MediaPlayerWidget::failed);
+        QSignalSpy messages(&player(), &MediaPlayerWidget::messageShownChanged);
+        advance.start();
+        ASSERT_TRUE(waitFor([&] { return failures.size() >= 1; }));
+        EXPECT_EQ(advance.store->lngNowIndex, c.failingEntry);
+        QTest::qWait(700);
+        EXPECT_EQ(failures.size(), 1);
+        EXPECT_EQ(messages.size(), 1) << "the message was taken away and shown again";
+        EXPECT_FALSE(player().messageText().isEmpty());
+        player().close();
+    }
 }
 
 // videoPlayingChanged follows a video picture that plays: not for sound alone,

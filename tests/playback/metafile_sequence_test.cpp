@@ -1,80 +1,93 @@
-// The order a metafile's entries and their fallbacks are tried in, as tables of
-// outcomes: what is tried, in which order, and whether the pass counts as played.
+// A metafile's sequence as tables of outcomes: what is loaded, in which order,
+// what is passed over without libmpv, and whether the metafile ends or fails.
 #include "playback/MetafileSequence.h"
 
+#include <QSet>
 #include <gtest/gtest.h>
 
 namespace kinoru {
 namespace {
-
-struct SequenceCase {
-    const char* name;
-    QList<MetafileEntry> entries;
-    QString outcomes;       // per try: 'e' heard to its end, 'f' failed
-    QStringList tried;      // what current() gave before each outcome
-    bool playedAny;
-};
 
 MetafileEntry entry(QStringList alternatives)
 {
     return MetafileEntry{std::move(alternatives)};
 }
 
+struct SequenceCase {
+    const char* name;
+    QList<MetafileEntry> entries;
+    QStringList refused;    // targets the check passes over
+    QString outcomes;       // per target loaded: 'e' heard to its end, 'f' failed in libmpv
+    QStringList loaded;     // the targets given to load, in order
+    MetafileSequence::Step::Kind last;
+    friend void PrintTo(const SequenceCase& c, std::ostream* os) { *os << c.name; }
+};
+
 class MetafileSequenceTable : public ::testing::TestWithParam<SequenceCase> {};
 
-TEST_P(MetafileSequenceTable, TriesInOrderAndEndsOnce)
+TEST_P(MetafileSequenceTable, LoadsInOrderAndEndsOrFailsOnce)
 {
     const SequenceCase& c = GetParam();
-    MetafileSequence sequence(c.entries);
-    QStringList tried;
+    using Kind = MetafileSequence::Step::Kind;
+    const QSet<QString> refused(c.refused.begin(), c.refused.end());
+    MetafileSequence sequence(QStringLiteral("/lists/プレイリスト.asx"), c.entries,
+                              [&](const QString& target) { return !refused.contains(target); });
+    EXPECT_EQ(sequence.path(), QStringLiteral("/lists/プレイリスト.asx"));
+    QStringList loaded;
+    MetafileSequence::Step step = sequence.start();
     for (const QChar outcome : c.outcomes) {
-        ASSERT_FALSE(sequence.isOver()) << "over before every outcome was told";
-        tried << sequence.current();
-        if (outcome == u'e')
-            sequence.playedToEnd();
-        else
-            sequence.failed();
+        ASSERT_EQ(step.kind, Kind::Load) << "over before every outcome was told";
+        loaded << step.target;
+        step = outcome == u'e' ? sequence.targetPlayedToEnd() : sequence.targetFailed();
     }
-    EXPECT_EQ(tried, c.tried);
-    EXPECT_TRUE(sequence.isOver());
-    EXPECT_TRUE(sequence.current().isEmpty());
-    EXPECT_EQ(sequence.playedAny(), c.playedAny);
+    EXPECT_EQ(loaded, c.loaded);
+    EXPECT_EQ(step.kind, c.last);
+    if (c.last == Kind::Failed) {
+        EXPECT_EQ(step.failureText, QStringLiteral("「プレイリスト.asx」には再生できる項目がありませんでした。"));
+    }
+
+    // A new pass starts from the first entry again and counts afresh.
+    step = sequence.start();
+    const auto firstLoadable = std::find_if(c.entries.begin(), c.entries.end(), [&](const MetafileEntry& e) {
+        return std::any_of(e.alternatives.begin(), e.alternatives.end(),
+                           [&](const QString& t) { return !refused.contains(t); });
+    });
+    EXPECT_EQ(step.kind, firstLoadable == c.entries.end() ? Kind::Failed : Kind::Load);
 }
+
+using Kind = MetafileSequence::Step::Kind;
 
 INSTANTIATE_TEST_SUITE_P(
     Sequences, MetafileSequenceTable,
     ::testing::Values(
-        SequenceCase{"EveryEntryInTurn", {entry({"/a"}), entry({"/b"}), entry({"/c"})}, "eee", {"/a", "/b", "/c"}, true},
-        SequenceCase{"FallbackAfterAFailedRef",
-                     {entry({"http://x/a", "/a2", "/a3"}), entry({"/b"})}, "fee", {"http://x/a", "/a2", "/b"}, true},
-        SequenceCase{"AnEntryWhoseRefsAllFailIsSkipped",
-                     {entry({"/x", "/y"}), entry({"/b"})}, "ffe", {"/x", "/y", "/b"}, true},
-        SequenceCase{"TheLastEntryFailingAfterOnePlayedStillEnds",
-                     {entry({"/a"}), entry({"/gone"})}, "ef", {"/a", "/gone"}, true},
-        SequenceCase{"NothingPlaysAtAll", {entry({"/x", "/y"}), entry({"/z"})}, "fff", {"/x", "/y", "/z"}, false},
-        SequenceCase{"EntriesWithoutAlternativesAreLeftOut",
-                     {entry({}), entry({"/a"}), entry({})}, "e", {"/a"}, true},
-        SequenceCase{"NoEntryIsOverAtOnce", {entry({})}, "", {}, false}),
+        SequenceCase{"EveryEntryInTurn", {entry({"/a"}), entry({"/b"}), entry({"/c"})}, {}, "eee",
+                     {"/a", "/b", "/c"}, Kind::Ended},
+        SequenceCase{"FallbackAfterAFailedRef", {entry({"http://x/a", "/a2", "/a3"}), entry({"/b"})}, {}, "fee",
+                     {"http://x/a", "/a2", "/b"}, Kind::Ended},
+        SequenceCase{"AnEntryWhoseRefsAllFailIsSkipped", {entry({"/x", "/y"}), entry({"/b"})}, {}, "ffe",
+                     {"/x", "/y", "/b"}, Kind::Ended},
+        SequenceCase{"TheLastEntryFailingAfterOnePlayedStillEnds", {entry({"/a"}), entry({"/gone"})}, {}, "ef",
+                     {"/a", "/gone"}, Kind::Ended},
+        SequenceCase{"NothingPlaysAtAll", {entry({"/x", "/y"}), entry({"/z"})}, {}, "fff", {"/x", "/y", "/z"},
+                     Kind::Failed},
+        SequenceCase{"RefusedTargetsArePassedOverWithoutLoading",
+                     {entry({"/missing", "/a"}), entry({"/other.asx"}), entry({"/c"})}, {"/missing", "/other.asx"},
+                     "ee", {"/a", "/c"}, Kind::Ended},
+        SequenceCase{"EveryTargetRefusedFailsAtOnce", {entry({"/x"}), entry({"/y"})}, {"/x", "/y"}, "", {},
+                     Kind::Failed},
+        SequenceCase{"RefusedAfterOnePlayedEnds", {entry({"/a"}), entry({"/x"})}, {"/x"}, "e", {"/a"}, Kind::Ended},
+        SequenceCase{"EntriesWithoutAlternativesAreLeftOut", {entry({}), entry({"/a"}), entry({})}, {}, "e", {"/a"},
+                     Kind::Ended},
+        SequenceCase{"NoEntryFailsAtOnce", {entry({})}, {}, "", {}, Kind::Failed}),
     [](const ::testing::TestParamInfo<SequenceCase>& info) { return std::string(info.param.name); });
 
-TEST(MetafileSequence, KnowsItsLastEntryAndStartsAgainFromTheFirst)
+TEST(MetafileSequence, OutcomesAfterTheEndChangeNothing)
 {
-    MetafileSequence sequence({entry({"/a", "/a2"}), entry({"/b"})});
-    EXPECT_FALSE(sequence.onLastEntry());
-    sequence.failed();
-    EXPECT_FALSE(sequence.onLastEntry());
-    sequence.playedToEnd();
-    EXPECT_TRUE(sequence.onLastEntry());
-    EXPECT_TRUE(sequence.playedAny());
-
-    sequence.restart();
-    EXPECT_EQ(sequence.current(), "/a");
-    EXPECT_FALSE(sequence.playedAny()) << "a new pass counts afresh";
-    // Outcomes after the end change nothing.
-    sequence.playedToEnd();
-    sequence.playedToEnd();
-    sequence.failed();
-    EXPECT_TRUE(sequence.isOver());
+    MetafileSequence sequence(QStringLiteral("/l.ram"), {entry({"/a"})}, [](const QString&) { return true; });
+    EXPECT_EQ(sequence.start().kind, Kind::Load);
+    EXPECT_EQ(sequence.targetPlayedToEnd().kind, Kind::Ended);
+    EXPECT_EQ(sequence.targetPlayedToEnd().kind, Kind::Ended);
+    EXPECT_EQ(sequence.targetFailed().kind, Kind::Ended);
 }
 
 } // namespace

@@ -3,7 +3,10 @@
 // a file that cannot be synthesized ends in an error instead of a hang.
 #include "fixtures/MidiFixture.h"
 #include "fixtures/TestMedia.h"
+#include "media/MidiFileReader.h"
+#include "playback/MidiSongHandoff.h"
 #include "playback/MidiStreamProtocol.h"
+#include "playback/PlayableFile.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -33,7 +36,7 @@ protected:
         for (const auto& [name, value] : options)
             ASSERT_EQ(mpv_set_option_string(m_mpv, name, value), 0) << name;
         ASSERT_EQ(mpv_initialize(m_mpv), 0);
-        registerMidiProtocol(m_mpv);
+        registerMidiProtocol(m_mpv, m_songs);
     }
     void TearDown() override { mpv_terminate_destroy(m_mpv); }
 
@@ -68,6 +71,7 @@ protected:
     }
 
     QTemporaryDir m_dir;
+    MidiSongHandoff m_songs;
     mpv_handle* m_mpv = nullptr;
 };
 
@@ -104,6 +108,25 @@ TEST_F(MidiStreamProtocolTest, UnplayableMidiEndsInAnErrorNotAHang)
     const Played played = play(broken);
     EXPECT_EQ(played.endReason, MPV_END_FILE_REASON_ERROR);
     EXPECT_EQ(play(m_dir.filePath(QStringLiteral("missing.mid"))).endReason, MPV_END_FILE_REASON_ERROR);
+}
+
+// The player reads a MIDI file once, as it checks it, and the stream libmpv opens
+// takes that song: the file is not read again, so a file gone by then still
+// plays, the length its song had.
+TEST_F(MidiStreamProtocolTest, StreamPlaysTheSongThePlayerReadWithoutReadingTheFileAgain)
+{
+    const QString mid = m_dir.filePath(QStringLiteral("once.mid"));
+    ASSERT_TRUE(test::writeBytes(mid, test::melodySmf(2)));
+    const PlayableFile file = classifyFile(mid);
+    ASSERT_EQ(file.kind, PlayableFile::Kind::Midi);
+    ASSERT_TRUE(file.song);
+    m_songs.leave(midiStreamUri(file.nativePath), file.song);
+    ASSERT_TRUE(QFile::remove(mid));
+    const Played played = play(mid);
+    EXPECT_EQ(played.endReason, MPV_END_FILE_REASON_EOF) << mpv_error_string(played.endError);
+    EXPECT_NEAR(played.duration, 3.0, 0.05);
+    // Taken by that stream: the next load of the path reads the file, which is gone.
+    EXPECT_EQ(play(mid).endReason, MPV_END_FILE_REASON_ERROR);
 }
 
 } // namespace

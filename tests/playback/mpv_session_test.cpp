@@ -1,6 +1,8 @@
 // The libmpv session on its own: the user's mpv set-up is never read, and a
 // command or property that libmpv refuses comes back as the project's exception.
 #include "common/KinoruError.h"
+#include "common/ErrorReporter.h"
+#include "playback/MpvApi.h"
 #include "playback/MpvSession.h"
 
 #include <QDir>
@@ -11,6 +13,10 @@
 
 namespace kinoru {
 namespace {
+
+struct IgnoringReporter : ErrorReporter {
+    void report(const QString&, const QString&) override {}
+};
 
 TEST(MpvSession, IgnoresTheUsersMpvConfiguration)
 {
@@ -23,7 +29,8 @@ TEST(MpvSession, IgnoresTheUsersMpvConfiguration)
     const QByteArray oldConfig = qgetenv("XDG_CONFIG_HOME");
     qputenv("XDG_CONFIG_HOME", QFile::encodeName(home.path()));
 
-    MpvSession session([](const mpv_event&) {});
+    IgnoringReporter reporter;
+    MpvSession session(mpvApi(), [](const mpv_event&) {}, reporter);
     int pause = -1;
     double zoom = -1;
     ASSERT_EQ(mpv_get_property(session.handle(), "pause", MPV_FORMAT_FLAG, &pause), 0);
@@ -38,7 +45,8 @@ TEST(MpvSession, IgnoresTheUsersMpvConfiguration)
 
 TEST(MpvSession, RefusedCommandOrPropertyThrowsNamingIt)
 {
-    MpvSession session([](const mpv_event&) {});
+    IgnoringReporter reporter;
+    MpvSession session(mpvApi(), [](const mpv_event&) {}, reporter);
     struct Case {
         const char* name;
         std::function<void()> call;

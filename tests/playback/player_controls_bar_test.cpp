@@ -1,5 +1,6 @@
 // The player's own controls in a real window (Xvfb): clicks, drags and keys as
 // a user gives them, and what the screen then shows, read from grabs of it.
+#include "fixtures/ControlsBarParts.h"
 #include "fixtures/ScreenGrab.h"
 #include "fixtures/TestMedia.h"
 #include "playback/PlayerControlsBar.h"
@@ -26,22 +27,9 @@ using namespace Qt::StringLiterals;
 
 constexpr int kWait = 10000;
 
+using test::isSliderFill;
 using test::onScreen;
-
-// The filled part of a slider's groove is blue; the rest of it and the bar are grey.
-bool isFill(QColor c)
-{
-    return c.blue() > 180 && c.red() < 120;
-}
-
-// The rightmost blue pixel on the slider's middle line, -1 when none.
-int fillEnd(const QImage& slider)
-{
-    for (int x = slider.width() - 1; x >= 0; --x)
-        if (isFill(slider.pixelColor(x, slider.height() / 2)))
-            return x;
-    return -1;
-}
+using test::sliderFillEnd;
 
 bool hasRed(const QImage& image)
 {
@@ -94,30 +82,20 @@ protected:
         bar->setGeometry(0, host.height() - bar->preferredHeight(), host.width(), bar->preferredHeight());
         host.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&host));
-        position = bar->findChild<PlayerSlider*>(u"position"_s);
-        volume = bar->findChild<PlayerSlider*>(u"volume"_s);
-        mute = bar->findChild<QAbstractButton*>(u"mute"_s);
-        time = bar->findChild<QLabel*>(u"time"_s);
-        ASSERT_TRUE(position && volume && mute && time);
+        parts.find(bar);
+        ASSERT_TRUE(parts.found());
     }
 
-    // The time as a screen reader reads it.
-    QString shownTime() const
-    {
-        return QAccessible::queryAccessibleInterface(time)->text(QAccessible::Name);
-    }
-
-    QPoint at(const QWidget* widget, double share) const
-    {
-        return {int(widget->width() * share), widget->height() / 2};
-    }
+    QString shownTime() const { return parts.shownTime(); }
+    QPoint at(const QWidget* widget, double share) const { return test::pointAlong(widget, share); }
 
     QWidget host;
     PlayerControlsBar* bar = nullptr;
-    PlayerSlider* position = nullptr;
-    PlayerSlider* volume = nullptr;
-    QAbstractButton* mute = nullptr;
-    QLabel* time = nullptr;
+    test::ControlsBarParts parts;
+    PlayerSlider*& position = parts.position;
+    PlayerSlider*& volume = parts.volume;
+    QAbstractButton*& mute = parts.mute;
+    QLabel*& time = parts.time;
 };
 
 TEST_F(ControlsBar, ClickAtThreeQuartersOfTheBarSeeksNearThreeQuartersOfTheFile)
@@ -135,9 +113,9 @@ TEST_F(ControlsBar, ClickAtThreeQuartersOfTheBarSeeksNearThreeQuartersOfTheFile)
     ASSERT_EQ(seeks.count(), 1);
     EXPECT_NEAR(seeks.at(0).at(0).toDouble(), 150.0, 200 * 0.03);
     // The handle stands where the user clicked, the groove filled up to it.
-    ASSERT_TRUE(QTest::qWaitFor([&] { return std::abs(fillEnd(onScreen(position)) - position->width() * 0.75) < 10; },
+    ASSERT_TRUE(QTest::qWaitFor([&] { return std::abs(sliderFillEnd(onScreen(position)) - position->width() * 0.75) < 10; },
                                 kWait))
-        << fillEnd(onScreen(position)) << " of " << position->width();
+        << sliderFillEnd(onScreen(position)) << " of " << position->width();
     onScreen(bar).save(test::testOutputDir() + u"/controls-bar-seek.png"_s);
 }
 
@@ -155,9 +133,9 @@ TEST_F(ControlsBar, DragSeeksOnceWhereTheHandleIsLetGoAndIgnoresThePlayerMeanwhi
     EXPECT_EQ(seeks.count(), 0);
     // The handle stays under the mouse, and the time follows the handle.
     QTest::qWait(50);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return std::abs(fillEnd(onScreen(position)) - position->width() * 0.9) < 10; },
+    EXPECT_TRUE(QTest::qWaitFor([&] { return std::abs(sliderFillEnd(onScreen(position)) - position->width() * 0.9) < 10; },
                                 kWait))
-        << fillEnd(onScreen(position)) << " of " << position->width();
+        << sliderFillEnd(onScreen(position)) << " of " << position->width();
     EXPECT_TRUE(shownTime().startsWith(u"2:5"_s) || shownTime().startsWith(u"3:0"_s)) << shownTime().toStdString();
 
     QTest::mouseRelease(position, Qt::LeftButton, {}, at(position, 0.9));
@@ -301,13 +279,13 @@ TEST_F(ControlsBar, VolumeFollowsKeysAndClicks)
         EXPECT_EQ(changes.count(), expected);
     }
     // At 0 nothing of the groove is filled; a click at its middle fills half of it.
-    EXPECT_TRUE(QTest::qWaitFor([&] { return fillEnd(onScreen(volume)) < 0; }, kWait));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return sliderFillEnd(onScreen(volume)) < 0; }, kWait));
     QTest::mouseClick(volume, Qt::LeftButton, {}, at(volume, 0.5));
     ASSERT_EQ(changes.count(), expected + 1);
     EXPECT_NEAR(changes.last().at(0).toInt(), 50, 5);
     // (The handle covers the last few pixels of the fill.)
-    EXPECT_TRUE(QTest::qWaitFor([&] { return std::abs(fillEnd(onScreen(volume)) - volume->width() / 2) < 10; }, kWait))
-        << fillEnd(onScreen(volume)) << " of " << volume->width();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return std::abs(sliderFillEnd(onScreen(volume)) - volume->width() / 2) < 10; }, kWait))
+        << sliderFillEnd(onScreen(volume)) << " of " << volume->width();
 
     // A volume set by the player is not reported back; values outside 0 to 100 are brought in.
     bar->setVolume(130);
@@ -363,7 +341,7 @@ TEST_F(ControlsBar, StandsAboveANativePictureWhenLaidOverIt)
     const QImage shot = onScreen(bar);
     shot.save(test::testOutputDir() + u"/controls-bar-overlaid.png"_s);
     EXPECT_FALSE(hasRed(shot));
-    EXPECT_GT(fillEnd(onScreen(position)), position->width() / 3);
+    EXPECT_GT(sliderFillEnd(onScreen(position)), position->width() / 3);
 }
 
 } // namespace

@@ -264,7 +264,10 @@ INSTANTIATE_TEST_SUITE_P(
         FailureCase{"every_path_refused_stops", kABC, {"/m/A", "/m/B", "/m/C"}, {"end", "wait", "wait", "wait"}, 1,
                     {"/m/B", "/m/C", "/m/A"}, 2},
         FailureCase{"a_refused_choice_stays", kABC, {"/m/B"}, {"next", "wait"}, 2, {"/m/B"}, 0},
-        FailureCase{"one_failing_entry_stops_at_once", {"/m/A"}, {}, {"end", "fail", "wait"}, 1, {"/m/A"}, 0}),
+        FailureCase{"one_failing_entry_stops_at_once", {"/m/A"}, {}, {"end", "fail", "wait"}, 1, {"/m/A"}, 0},
+        // A skip pending when a file ends cut off the file the advance gave next.
+        FailureCase{"an_end_during_the_wait_drops_the_skip", kABC, {}, {"end", "fail", "end", "wait"}, 3,
+                    {"/m/B", "/m/C"}, 1}),
     [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

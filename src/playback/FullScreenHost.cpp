@@ -1,0 +1,158 @@
+#include "FullScreenHost.h"
+
+#include "PlayerControlsBar.h"
+
+#include <QCursor>
+#include <QEvent>
+#include <QGuiApplication>
+#include <QMouseEvent>
+#include <QScreen>
+#include <algorithm>
+
+namespace kinoru {
+
+namespace {
+
+// In full screen the controls go this long after the pointer last moved.
+constexpr int kControlsRestMs = 2000;
+
+} // namespace
+
+FullScreenHost::FullScreenHost(QWidget& player, QWidget& picture, PlayerControlsBar& controls)
+    : QObject(&player), m_player(player), m_picture(&picture), m_controls(&controls)
+{
+    m_controlsHideTimer.setSingleShot(true);
+    m_controlsHideTimer.setInterval(kControlsRestMs);
+    connect(&m_controlsHideTimer, &QTimer::timeout, this, &FullScreenHost::hideRestingControls);
+    followPointer(&picture);
+}
+
+void FullScreenHost::enter()
+{
+    if (m_window)
+        return;
+    QWidget* host = m_player.window();
+    m_window = host;
+    m_windowStates = host->windowState();
+    m_windowGeometry = host->geometry();
+    // Staying inside the same top-level window keeps the GL context, and with it libmpv's picture.
+    if (m_picture && host != &m_player)
+        m_picture->setParent(host);
+    if (m_controls && host != &m_player)
+        m_controls->setParent(host);
+    place();
+    if (m_picture) {
+        m_picture->show();
+        m_picture->raise();
+    }
+    // The controls stay out of the picture until the pointer moves.
+    if (m_controls)
+        m_controls->hide();
+    host->installEventFilter(this);
+    QScreen* screen = host->screen();
+    host->setWindowState((m_windowStates & ~Qt::WindowMinimized) | Qt::WindowFullScreen);
+    // Without a window manager nobody acts on the full-screen state; the
+    // geometry makes it so all the same, and matches what a manager would set.
+    if (screen)
+        host->setGeometry(screen->geometry());
+    host->show();
+}
+
+void FullScreenHost::leave()
+{
+    if (!m_window)
+        return;
+    QWidget* host = m_window;
+    m_window = nullptr;
+    host->removeEventFilter(this);
+    host->setWindowState(m_windowStates);
+    if (!(m_windowStates & (Qt::WindowMaximized | Qt::WindowFullScreen)))
+        host->setGeometry(m_windowGeometry);
+    m_controlsHideTimer.stop();
+    if (m_picture && host != &m_player)
+        m_picture->setParent(&m_player);
+    if (m_controls && host != &m_player)
+        m_controls->setParent(&m_player);
+    place();
+    if (m_picture)
+        m_picture->show();
+    if (m_controls)
+        m_controls->show();
+}
+
+void FullScreenHost::place()
+{
+    // Windowed, the controls take the bottom of the component and the picture
+    // the rest; in full screen the picture fills the window and the controls lie
+    // over its bottom.
+    const int barHeight = m_controls ? m_controls->preferredHeight() : 0;
+    const QRect area = m_window ? m_window->rect() : m_player.rect();
+    const int pictureHeight = m_window ? area.height() : std::max(0, area.height() - barHeight);
+    if (m_picture)
+        m_picture->setGeometry(0, 0, area.width(), pictureHeight);
+    if (m_controls) {
+        const int top = std::max(0, area.height() - barHeight);
+        m_controls->setGeometry(0, top, area.width(), area.height() - top);
+    }
+}
+
+void FullScreenHost::followPointer(QWidget* widget)
+{
+    // Movement over the picture's area, without a button held, is reported to
+    // eventFilter: in full screen it brings the controls back.
+    QList<QWidget*> widgets = widget->findChildren<QWidget*>();
+    widgets.append(widget);
+    for (QWidget* w : widgets) {
+        w->setMouseTracking(true);
+        w->installEventFilter(this);
+    }
+}
+
+void FullScreenHost::showControlsForAWhile()
+{
+    if (!m_window || !m_controls)
+        return;
+    if (!m_controls->isVisible()) {
+        m_controls->show();
+        m_controls->raise();
+    }
+    m_controlsHideTimer.start();
+}
+
+void FullScreenHost::hideRestingControls()
+{
+    if (!m_window || !m_controls)
+        return;
+    // Kept while the pointer is on the controls or a button is held (a drag of a slider).
+    const bool inUse = m_controls->rect().contains(m_controls->mapFromGlobal(QCursor::pos()))
+        || QGuiApplication::mouseButtons() != Qt::NoButton;
+    if (inUse)
+        m_controlsHideTimer.start();
+    else
+        m_controls->hide();
+}
+
+void FullScreenHost::keepOnTop()
+{
+    if (!m_window)
+        return;
+    if (m_picture)
+        m_picture->raise();
+    if (m_controls)
+        m_controls->raise();
+}
+
+bool FullScreenHost::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::MouseMove && watched != m_window) {
+        showControlsForAWhile();
+        // Reported only because followPointer asked for it: nobody else expects it.
+        if (static_cast<QMouseEvent*>(event)->buttons() == Qt::NoButton)
+            return true;
+    } else if (event->type() == QEvent::Resize && watched == m_window) {
+        place();
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+} // namespace kinoru

@@ -1,0 +1,741 @@
+#include "PlaybackEngine.h"
+
+#include "ExternalFiles.h"
+#include "MidiStreamProtocol.h"
+#include "MpvApi.h"
+#include "MpvErrorText.h"
+#include "MpvNames.h"
+#include "MpvSession.h"
+#include "common/KinoruError.h"
+#include "media/MetafileReader.h"
+
+#include <QFileInfo>
+#include <algorithm>
+#include <utility>
+
+namespace kinoru {
+
+namespace {
+
+constexpr quint64 kPreloadedHook = 1;
+
+QString failureText(const PlayingFile& file)
+{
+    const QString name = QFileInfo(file.path).fileName();
+    switch (file.failure) {
+    case FileFailure::NotOpened:
+        return QStringLiteral("「%1」を開けませんでした。\n%2").arg(name, mpvErrorText(file.error));
+    case FileFailure::NotPlayed:
+        return QStringLiteral("「%1」を再生できませんでした。\n%2").arg(name, mpvErrorText(file.error));
+    case FileFailure::NothingPlayable:
+        return QStringLiteral("「%1」には再生できる映像も音声もありませんでした。").arg(name);
+    case FileFailure::None:
+        break;
+    }
+    return {};
+}
+
+// A metafile's entry may be a network address; everything else the player is
+// given is a local file.
+bool isNetworkAddress(const QString& target)
+{
+    return !target.startsWith(u'/') && target.contains(QLatin1String("://"));
+}
+
+EntryTracker::EndReason endReason(int mpvReason)
+{
+    switch (mpvReason) {
+    case MPV_END_FILE_REASON_EOF: return EntryTracker::EndReason::Eof;
+    case MPV_END_FILE_REASON_STOP: return EntryTracker::EndReason::Stop;
+    case MPV_END_FILE_REASON_ERROR: return EntryTracker::EndReason::Error;
+    default: return EntryTracker::EndReason::Other;
+    }
+}
+
+// The value of a property followed as a node; false while it is unavailable.
+bool doubleValue(const mpv_event_property& property, double& value)
+{
+    if (property.format != MPV_FORMAT_NODE)
+        return false;
+    const auto* node = static_cast<const mpv_node*>(property.data);
+    if (node->format != MPV_FORMAT_DOUBLE)
+        return false;
+    value = node->u.double_;
+    return true;
+}
+
+bool flagValue(const mpv_event_property& property, bool& value)
+{
+    if (property.format != MPV_FORMAT_NODE)
+        return false;
+    const auto* node = static_cast<const mpv_node*>(property.data);
+    if (node->format != MPV_FORMAT_FLAG)
+        return false;
+    value = node->u.flag;
+    return true;
+}
+
+} // namespace
+
+const PlaybackEngine::ObservedProperty PlaybackEngine::kObserved[] = {
+    {mpv::kVideoOutParams, &PlaybackEngine::onVideoOutParams},
+    {mpv::kTimePos, &PlaybackEngine::onTimePos},
+    {mpv::kEofReached, &PlaybackEngine::onEofReached},
+    {mpv::kDuration, &PlaybackEngine::onDuration},
+    {mpv::kSeekable, &PlaybackEngine::onSeekable},
+};
+
+void PlaybackEngine::MessageReporter::report(const QString& /*what*/, const QString& message)
+{
+    m_engine.showMessage(message);
+}
+
+PlaybackEngine::PlaybackEngine(MpvApiSource api, QObject* parent) : QObject(parent), m_api(std::move(api))
+{
+    m_clock.start();
+    m_heardTimer.setSingleShot(true);
+    m_heardTimer.setTimerType(Qt::PreciseTimer);
+    connect(&m_heardTimer, &QTimer::timeout, this, [this] { apply(m_tracker.clockReached(m_clock.elapsed())); });
+}
+
+PlaybackEngine::~PlaybackEngine() = default;
+
+void PlaybackEngine::startSession()
+{
+    if (m_session)
+        return;
+    auto session = std::make_unique<MpvSession>(m_api(), [this](const mpv_event& e) { onMpvEvent(e); }, m_reporter);
+    registerMidiProtocol(session->handle(), m_songs);
+    for (size_t i = 0; i < std::size(kObserved); ++i)
+        session->observe(kObserved[i].name, i + 1);
+    // Each file's length and tracks are read while libmpv waits at its opening:
+    // followed as properties, two files alike in a row would look like one.
+    session->addHook(mpv::kOnPreloaded, kPreloadedHook);
+    session->setFlagAsync(mpv::kVideoUnscaled, m_unscaled);
+    session->setDoubleAsync(mpv::kVideoZoom, m_zoom);
+    session->setDoubleAsync(mpv::kVolume, m_volume);
+    session->setFlagAsync(mpv::kMute, m_muted);
+    m_session = std::move(session);
+    emit sessionStarted();
+}
+
+void PlaybackEngine::shutDown(const std::function<void()>& meanwhile, int timeoutMs)
+{
+    if (m_session && !m_engineIdle)
+        m_session->stopAndWaitIdle(meanwhile, timeoutMs);
+}
+
+mpv_handle* PlaybackEngine::handle() const
+{
+    return m_session ? m_session->handle() : nullptr;
+}
+
+void PlaybackEngine::give(const QString& path)
+{
+    giveFile(path);
+    // A file that failed as it was given (a cued file libmpv could not play, a
+    // metafile with nothing playable) is not opened again by the play sent right
+    // after giving it; a play from a later turn of the event loop still retries.
+    m_failedAsGiven = m_tracker.file().phase == PlayingFile::Phase::Failed;
+    if (m_failedAsGiven)
+        QMetaObject::invokeMethod(this, [this] { m_failedAsGiven = false; }, Qt::QueuedConnection);
+}
+
+void PlaybackEngine::giveFile(const QString& path)
+{
+    if (path.isEmpty()) {
+        close();
+        return;
+    }
+    PlayableFile file;
+    try {
+        file = classifyFile(path);
+    } catch (const KinoruError& e) {
+        // The file before stops and the refusal shows where the picture would.
+        close();
+        showMessage(e.message());
+        throw;
+    }
+    startSession();
+    clearMessage();
+    const bool wasPaused = std::exchange(m_paused, false);
+    if (file.kind == PlayableFile::Kind::Metafile) {
+        openMetafile(path, true);
+        return;
+    }
+    m_metafile.reset();
+    if (m_tracker.canAdopt(path)) {
+        m_file = m_cueFile;
+        // The automatic advance reaching the file cued behind the last one:
+        // libmpv plays it already, so it goes on without being loaded again.
+        const EntryTracker::Decision decision = m_tracker.adopt();
+        // The entries before it in libmpv's playlist are over: only it stays,
+        // so the playlist holds at most it and the next cue, however long one plays.
+        m_session->commandAsync({mpv::kPlaylistClear});
+        // A file paused while the next one began behind it left libmpv paused.
+        if (wasPaused)
+            m_session->setFlagAsync(mpv::kPause, false);
+        apply(decision);
+        if (m_tracker.file().isReadToEnd())
+            QMetaObject::invokeMethod(this, &PlaybackEngine::settle, Qt::QueuedConnection);
+        return;
+    }
+    // Events of the file being replaced no longer count from here on.
+    m_file = std::move(file);
+    m_tracker.beginLoad(path, true);
+    load();
+}
+
+bool PlaybackEngine::checkTarget(const QString& target)
+{
+    // A network address goes to libmpv as it is; a local file must be playable,
+    // and no metafile (libmpv would expand that on its own).
+    if (isNetworkAddress(target)) {
+        m_checked = PlayableFile{target, target.toUtf8(), PlayableFile::Kind::Media, nullptr};
+        return true;
+    }
+    try {
+        m_checked = classifyFile(target);
+    } catch (const KinoruError&) {
+        return false;
+    }
+    return m_checked.kind != PlayableFile::Kind::Metafile;
+}
+
+QByteArray PlaybackEngine::engineTarget(const PlayableFile& file)
+{
+    if (file.kind != PlayableFile::Kind::Midi)
+        return file.nativePath;
+    // Through the player's own stream protocol, which takes the song read here.
+    QByteArray uri = midiStreamUri(file.nativePath);
+    m_songs.leave(uri, file.song);
+    return uri;
+}
+
+void PlaybackEngine::openMetafile(const QString& path, bool playWhenLoaded)
+{
+    m_metafile.reset();
+    const auto check = [this](const QString& target) { return checkTarget(target); };
+    try {
+        m_metafile.emplace(path, readMetafile(path), check);
+    } catch (const KinoruError& e) {
+        m_metafile.emplace(path, QList<MetafileEntry>{}, check);
+        failMetafile(e.message());
+        return;
+    }
+    follow(m_metafile->start(), playWhenLoaded);
+}
+
+void PlaybackEngine::follow(const MetafileSequence::Step& step, bool playWhenLoaded)
+{
+    switch (step.kind) {
+    case MetafileSequence::Step::Kind::Load:
+        // The target was looked at just now, by the sequence's check.
+        m_file = m_checked;
+        // The metafile's next entry follows this one: nothing is cued behind it.
+        m_tracker.beginLoad(step.target, playWhenLoaded, true);
+        load();
+        break;
+    case MetafileSequence::Step::Kind::Ended:
+        m_tracker.endUnloaded();
+        raiseEndOfMedia();
+        break;
+    case MetafileSequence::Step::Kind::Failed:
+        failMetafile(step.failureText);
+        break;
+    }
+}
+
+void PlaybackEngine::failMetafile(const QString& text)
+{
+    // One unplayable file by the metafile's own name: nothing of it stays in
+    // libmpv. The sequence stays, so play opens the metafile again.
+    m_tracker.failUnloaded(m_metafile->path());
+    stopInEngine();
+    showMessage(text);
+    update();
+    emit failed();
+}
+
+void PlaybackEngine::load()
+{
+    m_tracker.setWaitingForView(!m_canDraw);
+    const PlayingFile& file = m_tracker.file();
+    if (file.waitingForView) {
+        update();
+        return;
+    }
+    m_session->commandAsync({mpv::kLoadfile, engineTarget(m_file), mpv::kReplace}, file.loadReply);
+    // Sent after the load, so that it is the file being opened that it sets
+    // (libmpv carries the pause over from one file to the next).
+    m_session->setFlagAsync(mpv::kPause, !file.playWhenLoaded);
+    // The load emptied libmpv's playlist: the cue goes behind the new file.
+    sendCueChange(m_tracker.queueCue());
+    update();
+}
+
+void PlaybackEngine::drawingReady()
+{
+    m_canDraw = true;
+    try {
+        if (m_tracker.file().waitingForView)
+            load();
+    } catch (const KinoruError& e) {
+        showMessage(e.message());
+    }
+}
+
+void PlaybackEngine::frameDrawn()
+{
+    if (m_tracker.takeFirstFrame())
+        emit firstFrameDrawn();
+}
+
+void PlaybackEngine::cueNext(const QString& path)
+{
+    // Every edit of the list tells the cue again: only a new one is looked at.
+    if (path == m_tracker.cuePath())
+        return;
+    // A path that cannot be cued is not: the advance gives it all the same, and
+    // reports it then. The verdict on the path asked last is kept: an import
+    // tells the same cue at every file it adds, and the file system is asked once.
+    // Nor is a metafile, whose entries play one after another as it is opened.
+    if (path != m_cueAsked) {
+        m_cueAsked = path;
+        m_cueFile = {};
+        try {
+            if (!path.isEmpty())
+                m_cueFile = classifyFile(path);
+        } catch (const KinoruError&) {
+        }
+        if (m_cueFile.kind == PlayableFile::Kind::Metafile)
+            m_cueFile = {};
+    }
+    const EntryTracker::CueChange change = m_tracker.setCue(m_cueFile.path);
+    if (m_session)
+        sendCueChange(change);
+}
+
+void PlaybackEngine::sendCueChange(const EntryTracker::CueChange& change)
+{
+    // Only a hint for the advance, which loads the file as usual without it:
+    // nothing here may fail the caller.
+    try {
+        if (change.dropQueued)
+            m_session->commandAsync({mpv::kPlaylistClear});
+        if (change.queue)
+            m_session->commandAsync({mpv::kLoadfile, engineTarget(m_cueFile), mpv::kAppend}, change.reply);
+    } catch (const KinoruError&) {
+        if (change.queue)
+            apply(m_tracker.loadReplied(change.reply, MPV_ERROR_COMMAND, -1));
+    }
+    // The cue path's boundary: it runs from the end of every move, where a
+    // failure must not reach the caller.
+    runReported(m_reporter, QStringLiteral("次のファイルの準備"), [this] {
+        syncGapless();
+        armHeardTimer();
+    });
+}
+
+void PlaybackEngine::syncGapless()
+{
+    // On only while an entry is queued behind the current one: with nothing to
+    // follow, the end of a file is then reported once all of its sound has played.
+    const bool wanted = m_tracker.cueQueued();
+    if (wanted == m_gapless)
+        return;
+    m_session->setStringAsync(mpv::kGaplessAudio, wanted ? mpv::kYes : mpv::kNo);
+    m_gapless = wanted;
+}
+
+void PlaybackEngine::stopInEngine()
+{
+    m_session->commandAsync({mpv::kStop});
+    syncGapless();
+    armHeardTimer();
+}
+
+void PlaybackEngine::play()
+{
+    const PlayingFile& file = m_tracker.file();
+    if (!m_session || file.path.isEmpty())
+        return;
+    if (m_failedAsGiven)
+        return;  // next and the advance play what they give: its failure shows already
+    if (m_paused) {
+        // On from where it was paused.
+        m_paused = false;
+        m_tracker.releaseClock(m_clock.elapsed());
+    }
+    if (file.phase == PlayingFile::Phase::Ended || file.phase == PlayingFile::Phase::Failed) {
+        // The file stands at its end, or failed: open it again, from the start.
+        clearMessage();
+        if (m_metafile) {
+            openMetafile(m_metafile->path(), true);
+            return;
+        }
+        m_tracker.beginLoad(file.path, true);
+        load();
+        return;
+    }
+    m_tracker.setPlayWhenLoaded(true);
+    if (!file.waitingForView)
+        m_session->setFlagAsync(mpv::kPause, false);
+    armHeardTimer();
+    update();
+}
+
+void PlaybackEngine::pause()
+{
+    const PlayingFile& file = m_tracker.file();
+    if (!m_session || file.phase != PlayingFile::Phase::Playing || !file.playWhenLoaded)
+        return;
+    m_paused = true;
+    m_tracker.setPlayWhenLoaded(false);
+    m_tracker.holdClock(m_clock.elapsed());
+    if (!file.waitingForView)
+        m_session->setFlagAsync(mpv::kPause, true);
+    armHeardTimer();
+    update();
+}
+
+PlaybackEngine::PlaybackState PlaybackEngine::state() const
+{
+    const PlayingFile& file = m_tracker.file();
+    if (file.phase != PlayingFile::Phase::Playing)
+        return PlaybackState::Stopped;
+    if (file.playWhenLoaded)
+        return PlaybackState::Playing;
+    return m_paused ? PlaybackState::Paused : PlaybackState::Stopped;
+}
+
+void PlaybackEngine::stop()
+{
+    const PlayingFile& file = m_tracker.file();
+    if (!m_session || file.path.isEmpty())
+        return;
+    // Stopped, a paused file goes back to its start all the same.
+    m_paused = false;
+    m_tracker.releaseClock(m_clock.elapsed());
+    m_tracker.setPlayWhenLoaded(false);
+    if (file.phase != PlayingFile::Phase::Playing || file.waitingForView) {
+        update();
+        return;  // nothing is open; the next play starts from the start anyway
+    }
+    if (m_metafile) {
+        // Its start is its first entry's: opened again, held there.
+        openMetafile(m_metafile->path(), false);
+        return;
+    }
+    if (file.isReadToEnd()) {
+        // Read to its end while the last of its sound plays, with the cued entry
+        // begun behind it: open it again, held at its start.
+        m_tracker.beginLoad(file.path, false);
+        load();
+        return;
+    }
+    m_session->setFlagAsync(mpv::kPause, true);
+    // A file still opening stands at its start already.
+    if (file.isOpen())
+        m_session->commandAsync({mpv::kSeek, mpv::kSeekZero, mpv::kAbsolute});
+    update();
+}
+
+void PlaybackEngine::close()
+{
+    clearMessage();
+    m_paused = false;
+    m_metafile.reset();
+    m_tracker.close();
+    if (!m_session)
+        return;
+    stopInEngine();
+    update();
+}
+
+void PlaybackEngine::setEndOfMediaHandler(PlayerComponent::EndOfMediaHandler handler)
+{
+    m_endOfMedia = std::move(handler);
+}
+
+void PlaybackEngine::setScaling(bool unscaled, double zoom)
+{
+    m_unscaled = unscaled;
+    m_zoom = zoom;
+    if (!m_session)
+        return;  // set when libmpv is made
+    // Queued, not waited for: while a file plays libmpv's core may be waiting
+    // for this thread to take a frame.
+    m_session->setFlagAsync(mpv::kVideoUnscaled, unscaled);
+    m_session->setDoubleAsync(mpv::kVideoZoom, zoom);
+}
+
+void PlaybackEngine::setVolume(int percent, bool muted)
+{
+    m_volume = percent;
+    m_muted = muted;
+    if (!m_session)
+        return;  // set when libmpv is made
+    try {
+        m_session->setDoubleAsync(mpv::kVolume, m_volume);
+        m_session->setFlagAsync(mpv::kMute, m_muted);
+    } catch (const KinoruError& e) {
+        showMessage(e.message());
+    }
+}
+
+void PlaybackEngine::seek(double seconds)
+{
+    if (m_controls != ControlsState::Open)
+        return;
+    try {
+        m_session->commandAsync({mpv::kSeek, QByteArray::number(seconds, 'f', 3), mpv::kAbsolute});
+        m_seeking = true;
+    } catch (const KinoruError& e) {
+        showMessage(e.message());
+    }
+}
+
+double PlaybackEngine::position() const
+{
+    double seconds = -1;
+    // A file held at its end, or one being replaced, is not the current file.
+    if (!m_session || !m_tracker.fileIsOpen() || !m_session->readDouble(mpv::kTimePos, seconds))
+        return -1;
+    return seconds;
+}
+
+void PlaybackEngine::onMpvEvent(const mpv_event& event)
+{
+    EntryTracker::Decision decision;
+    switch (event.event_id) {
+    case MPV_EVENT_COMMAND_REPLY:
+        decision = m_tracker.loadReplied(event.reply_userdata, event.error, MpvSession::loadedEntryId(event));
+        break;
+    case MPV_EVENT_START_FILE:
+        m_engineIdle = false;
+        decision = m_tracker.started(static_cast<const mpv_event_start_file*>(event.data)->playlist_entry_id);
+        break;
+    case MPV_EVENT_FILE_LOADED:
+        if (const PlayingFile* opened = m_tracker.loaded()) {
+            // The subtitles named like the file, looked up by name (libmpv's own
+            // search lists the whole folder); a cued file gets its own as it opens.
+            for (const QList<QByteArray>& add : subtitleAddCommands(opened->path))
+                m_session->commandAsync(add);
+        }
+        break;
+    case MPV_EVENT_END_FILE: {
+        const auto* end = static_cast<const mpv_event_end_file*>(event.data);
+        decision = m_tracker.ended(end->playlist_entry_id, endReason(end->reason), end->error);
+        break;
+    }
+    case MPV_EVENT_IDLE:
+        m_engineIdle = true;
+        decision = m_tracker.wentIdle();
+        break;
+    case MPV_EVENT_HOOK:
+        onPreloaded(*static_cast<const mpv_event_hook*>(event.data));
+        return;
+    case MPV_EVENT_PLAYBACK_RESTART:
+        // A seek has been done: the positions from here on are the new ones.
+        m_seeking = false;
+        return;
+    case MPV_EVENT_PROPERTY_CHANGE: {
+        const quint64 id = event.reply_userdata;
+        if (id >= 1 && id <= std::size(kObserved))
+            (this->*kObserved[id - 1].onChange)(*static_cast<const mpv_event_property*>(event.data));
+        return;
+    }
+    default:
+        return;
+    }
+    apply(decision);
+}
+
+void PlaybackEngine::onVideoOutParams(const mpv_event_property& property)
+{
+    // Output parameters exist exactly while a video track feeds the picture.
+    m_hasVideo = property.format != MPV_FORMAT_NONE;
+    update();
+}
+
+void PlaybackEngine::onTimePos(const mpv_event_property& property)
+{
+    double seconds = 0;
+    if (!doubleValue(property, seconds))
+        return;
+    apply(m_tracker.positionChanged(seconds, m_clock.elapsed()));
+    // While the last of its sound plays, libmpv's time is that of the entry cued behind it.
+    if (m_controls == ControlsState::Open && !m_seeking && m_tracker.fileIsOpen())
+        emit positionChanged(seconds);
+}
+
+void PlaybackEngine::onDuration(const mpv_event_property& property)
+{
+    if (!doubleValue(property, m_duration))
+        m_duration = -1;
+    if (m_controls == ControlsState::Open && m_tracker.fileIsOpen())
+        emit durationChanged(m_duration);
+}
+
+void PlaybackEngine::onSeekable(const mpv_event_property& property)
+{
+    if (!flagValue(property, m_seekable))
+        m_seekable = false;
+    if (m_controls == ControlsState::Open && m_tracker.fileIsOpen())
+        emit seekableChanged(m_seekable);
+}
+
+void PlaybackEngine::onPreloaded(const mpv_event_hook& hook)
+{
+    // The file begun last is open and waits here, so its length and tracks are its own.
+    double seconds = 0;
+    if (m_session->readDouble(mpv::kDuration, seconds))
+        m_tracker.durationChanged(seconds);
+    m_tracker.videoTrackFound(m_session->hasVideoTrack());
+    m_session->continueHook(hook.id);
+}
+
+void PlaybackEngine::onEofReached(const mpv_event_property& property)
+{
+    // libmpv keeps a file open on its last frame once it has read all of it.
+    bool reached = false;
+    if (flagValue(property, reached) && reached)
+        apply(m_tracker.heldAtEnd());
+}
+
+void PlaybackEngine::settle()
+{
+    if (!m_session)
+        return;
+    syncGapless();
+    apply(m_tracker.settle());
+}
+
+void PlaybackEngine::apply(const EntryTracker::Decision& decision)
+{
+    if (decision.stopEngine)
+        stopInEngine();
+    if (decision.failed)
+        onFileFailed();
+    update();
+    if (decision.playedToEnd)
+        onPlayedToEnd();
+    armHeardTimer();
+}
+
+void PlaybackEngine::onFileFailed()
+{
+    // A metafile's entry that fails is followed by its next one; the metafile
+    // ends after its last, or fails when nothing of it played.
+    if (m_metafile) {
+        follow(m_metafile->targetFailed(), true);
+        return;
+    }
+    showMessage(failureText(m_tracker.file()));
+    emit failed();
+}
+
+void PlaybackEngine::onPlayedToEnd()
+{
+    // A metafile's entry is followed by its next one; the metafile ends after its last.
+    if (m_metafile) {
+        follow(m_metafile->targetPlayedToEnd(), true);
+        return;
+    }
+    raiseEndOfMedia();
+}
+
+void PlaybackEngine::armHeardTimer()
+{
+    const qint64 due = m_tracker.heardEndDueMs();
+    if (due < 0)
+        m_heardTimer.stop();
+    else
+        m_heardTimer.start(int(std::max<qint64>(0, due - m_clock.elapsed())));
+}
+
+void PlaybackEngine::raiseEndOfMedia()
+{
+    emit endReached();
+    // Raised at once, not behind a repaint, so the next file starts without delay.
+    // The handler may give a file from here: every command it sends is queued for
+    // libmpv without waiting, and the drain goes on with the new file's state.
+    if (m_endOfMedia) {
+        try {
+            m_endOfMedia(0);
+        } catch (const KinoruError& e) {
+            // The handler's owner should have reported it; never let it cross the event loop.
+            showMessage(e.message());
+        } catch (const std::exception& e) {
+            showMessage(QString::fromLocal8Bit(e.what()));
+        }
+    }
+    // An entry begun behind the file that nobody took over must not play on.
+    if (m_tracker.strayEntryPlaying())
+        stopInEngine();
+}
+
+void PlaybackEngine::update()
+{
+    updateControls();
+    const PlayingFile& file = m_tracker.file();
+    // The output parameters go between two files even when a video follows a
+    // video without a gap; the file's own video track bridges that moment, so
+    // the picture's window stays while libmpv still hands it frames.
+    const bool shown = (m_hasVideo || file.hasVideo) && !file.path.isEmpty();
+    // By the file's own tracks: the output parameters may still be those of the file before.
+    const bool playing = file.hasVideo && file.phase == PlayingFile::Phase::Playing && file.playWhenLoaded;
+    if (playing != m_videoPlaying) {
+        m_videoPlaying = playing;
+        emit videoPlayingChanged(playing);
+    }
+    if (shown != m_videoShown) {
+        m_videoShown = shown;
+        emit videoShownChanged(shown);
+    }
+    const PlaybackState now = state();
+    if (now != m_state) {
+        m_state = now;
+        emit stateChanged(now);
+    }
+}
+
+void PlaybackEngine::updateControls()
+{
+    // The controls follow a file that is open and not over, the last of its
+    // sound included.
+    const PlayingFile& file = m_tracker.file();
+    const bool open = m_session && file.phase == PlayingFile::Phase::Playing && !file.waitingForView
+                      && (file.isOpen() || file.isReadToEnd());
+    ControlsState state = ControlsState::Closed;
+    if (open)
+        state = ControlsState::Open;
+    else if (file.phase == PlayingFile::Phase::Ended)
+        state = ControlsState::HeldAtEnd;
+    if (state == m_controls)
+        return;
+    m_controls = state;
+    m_seeking = false;
+    emit controlsChanged(state);
+    if (state == ControlsState::Open && m_tracker.fileIsOpen()) {
+        emit durationChanged(m_duration);
+        emit seekableChanged(m_seekable);
+    }
+}
+
+void PlaybackEngine::showMessage(const QString& text)
+{
+    m_messageShown = true;
+    emit messageShown(text);
+}
+
+void PlaybackEngine::clearMessage()
+{
+    if (!m_messageShown)
+        return;
+    m_messageShown = false;
+    emit messageCleared();
+}
+
+} // namespace kinoru

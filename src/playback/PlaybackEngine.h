@@ -1,0 +1,200 @@
+#pragma once
+// The player's engine, with no widget: libmpv's session and its events, the
+// record of the current and the cued file (EntryTracker), the clock and the
+// timer of the heard end, gapless sound and the metafile sequence. It is told
+// what the user and navigation ask for, and tells the widget what to show
+// through its signals. libmpv is made at the first file given, so start-up
+// stays as light as a bare window.
+#include "EntryTracker.h"
+#include "MetafileSequence.h"
+#include "MidiSongHandoff.h"
+#include "PlayableFile.h"
+#include "PlayerComponent.h"
+#include "common/ErrorReporter.h"
+
+#include <QElapsedTimer>
+#include <QObject>
+#include <QTimer>
+#include <functional>
+#include <memory>
+#include <optional>
+
+struct mpv_event;
+struct mpv_event_hook;
+struct mpv_event_property;
+struct mpv_handle;
+
+namespace kinoru {
+
+class MpvSession;
+struct MpvApi;
+const MpvApi& mpvApi();
+
+class PlaybackEngine : public QObject {
+    Q_OBJECT
+public:
+    // Where libmpv's functions come from when the first file is given: libmpv
+    // itself, loaded then, or a test's stand-ins.
+    using MpvApiSource = std::function<const MpvApi&()>;
+    // What the controls can show of the current file.
+    // Where the current file stands: paused holds picture, sound and position,
+    // and play goes on from there; stopped waits at the start (or has no file,
+    // has ended or failed).
+    enum class PlaybackState { Stopped, Playing, Paused };
+    Q_ENUM(PlaybackState)
+    enum class ControlsState {
+        Closed,     // no file open: no position, no length, no seeking
+        Open,       // open and not over: position, length and seeking follow libmpv
+        HeldAtEnd,  // heard to its end, held on its last frame: no more seeking
+    };
+
+    explicit PlaybackEngine(MpvApiSource api = &mpvApi, QObject* parent = nullptr);
+    ~PlaybackEngine() override;
+
+    // The player component's commands (see PlayerComponent). give throws
+    // KinoruError for a path that is not a readable regular file, after closing
+    // the file before and showing the refusal.
+    void give(const QString& path);
+    void play();
+    // Holds the playing file where it stands; does nothing unless one plays.
+    void pause();
+    void stop();
+    void close();
+    void cueNext(const QString& path);
+    void setEndOfMediaHandler(PlayerComponent::EndOfMediaHandler handler);
+
+    // How libmpv draws the picture: unscaled (one source pixel to one device
+    // pixel, centred) with zoom as the log2 of the scale, or fitted to the area.
+    void setScaling(bool unscaled, double zoom);
+    void setVolume(int percent, bool muted);
+    // To this many seconds from the start, while the controls show an open file.
+    void seek(double seconds);
+
+    // The picture's surface can be drawn on: a file given before loads now.
+    void drawingReady();
+    // The picture's surface has drawn a frame.
+    void frameDrawn();
+    // Stops libmpv and waits, at most timeoutMs, until it has closed its outputs,
+    // running meanwhile() between its events. For going away.
+    void shutDown(const std::function<void()>& meanwhile, int timeoutMs);
+
+    // libmpv's handle; null until the first file.
+    mpv_handle* handle() const;
+    // Seconds from the start of the current file, or -1 while none is open.
+    double position() const;
+    bool isVideoShown() const { return m_videoShown; }
+    PlaybackState state() const;
+
+signals:
+    // libmpv has just been made: the picture's surface can be set up on handle().
+    void sessionStarted();
+    // A message goes in the picture's area, or goes away.
+    void messageShown(const QString& text);
+    void messageCleared();
+    // A video picture starts or stops being shown.
+    void videoShownChanged(bool shown);
+    // A video picture starts or stops playing (see MediaPlayerWidget).
+    void videoPlayingChanged(bool playing);
+    void stateChanged(PlaybackState state);
+    void endReached();
+    void firstFrameDrawn();
+    void failed();
+    // What the controls show; with Open, the length and seekability follow at once.
+    void controlsChanged(ControlsState state);
+    // The current file's position, length and seekability, as libmpv reports them.
+    void positionChanged(double seconds);
+    void durationChanged(double seconds);
+    void seekableChanged(bool seekable);
+
+private:
+    // Failures on libmpv's event path and the cue path show as the message.
+    class MessageReporter : public ErrorReporter {
+    public:
+        explicit MessageReporter(PlaybackEngine& engine) : m_engine(engine) {}
+        void report(const QString& what, const QString& message) override;
+
+    private:
+        PlaybackEngine& m_engine;
+    };
+    // libmpv's properties followed, each with its handler; the reply id of a
+    // property is its place in the table.
+    struct ObservedProperty {
+        const char* name;
+        void (PlaybackEngine::*onChange)(const mpv_event_property&);
+    };
+    static const ObservedProperty kObserved[];
+
+    void startSession();
+    void giveFile(const QString& path);
+    void load();
+    // The sequence's check of a metafile's target; the target looked at stays in m_checked.
+    bool checkTarget(const QString& target);
+    // What libmpv's loadfile is given for the file.
+    QByteArray engineTarget(const PlayableFile& file);
+    void openMetafile(const QString& path, bool playWhenLoaded);
+    void follow(const MetafileSequence::Step& step, bool playWhenLoaded);
+    void failMetafile(const QString& text);
+    void stopInEngine();
+    void sendCueChange(const EntryTracker::CueChange& change);
+    void syncGapless();
+    void onMpvEvent(const mpv_event& event);
+    void onVideoOutParams(const mpv_event_property& property);
+    void onTimePos(const mpv_event_property& property);
+    void onDuration(const mpv_event_property& property);
+    void onSeekable(const mpv_event_property& property);
+    void onEofReached(const mpv_event_property& property);
+    void onPreloaded(const mpv_event_hook& hook);
+    void apply(const EntryTracker::Decision& decision);
+    void onFileFailed();
+    void onPlayedToEnd();
+    void settle();
+    void armHeardTimer();
+    void raiseEndOfMedia();
+    void update();
+    void updateControls();
+    void showMessage(const QString& text);
+    void clearMessage();
+
+    MpvApiSource m_api;
+    MessageReporter m_reporter{*this};
+    // Read by libmpv's threads until the session is gone, so made before it.
+    MidiSongHandoff m_songs;
+    std::unique_ptr<MpvSession> m_session;
+
+    // The current file and the cued one, and what libmpv's events mean for them.
+    EntryTracker m_tracker;
+    // A metafile given as the current file; the tracker's file is its entry.
+    std::optional<MetafileSequence> m_metafile;
+    PlayableFile m_file;          // what the tracker's current file is
+    PlayableFile m_checked;       // the metafile target looked at last
+    QString m_cueAsked;           // the path the cue was last asked for
+    PlayableFile m_cueFile;       // that path when it can be cued, else empty
+    QElapsedTimer m_clock;        // the tracker's clock
+    QTimer m_heardTimer;          // when the current file's sound will have been heard
+    bool m_gapless = false;       // gapless sound as last set in libmpv
+    bool m_engineIdle = true;     // libmpv has no file open
+    bool m_canDraw = false;       // the picture's surface is ready for libmpv
+    bool m_failedAsGiven = false; // the current file failed while it was given, in this turn
+    bool m_hasVideo = false;      // a video track feeds the picture
+    bool m_videoShown = false;
+    bool m_videoPlaying = false;
+    bool m_messageShown = false;
+    bool m_paused = false;        // the current file was paused, not stopped
+    PlaybackState m_state = PlaybackState::Stopped;
+
+    // What the controls show, and libmpv's last values for them.
+    ControlsState m_controls = ControlsState::Closed;
+    bool m_seeking = false;       // a seek is on its way: positions meanwhile are old
+    double m_duration = -1;
+    bool m_seekable = false;
+
+    // Set in libmpv when it is made, and whenever they change.
+    bool m_unscaled = true;
+    double m_zoom = 0;
+    int m_volume = 100;
+    bool m_muted = false;
+
+    PlayerComponent::EndOfMediaHandler m_endOfMedia;
+};
+
+} // namespace kinoru

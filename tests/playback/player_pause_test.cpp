@@ -1,0 +1,101 @@
+// Pause in the player with real libmpv in a real window (Xvfb): the position
+// holds and goes on from there, the screen saver is let go while paused, stop
+// still rewinds, and a file paused near its end neither ends nor loses its cue.
+#include "PlaybackMedia.h"
+#include "playback/MediaPlayerWidget.h"
+
+#include <QSignalSpy>
+#include <QTest>
+#include <gtest/gtest.h>
+#include <mpv/client.h>
+
+namespace kinoru {
+namespace {
+
+constexpr int kLongWait = 30000;
+using State = PlaybackEngine::PlaybackState;
+
+class PlayerPause : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        host.resize(400, 300);
+        player->setGeometry(host.rect());
+        host.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&host));
+        player->setEndOfMediaHandler([this](qint32) { ++ends; });
+        QObject::connect(player, &MediaPlayerWidget::videoPlayingChanged, [this](bool p) { videoPlaying = p; });
+    }
+    bool waitFor(const std::function<bool()>& condition, int timeout = kLongWait)
+    {
+        return QTest::qWaitFor(condition, timeout);
+    }
+    qint64 playlistCount() const
+    {
+        qint64 count = -1;
+        mpv_get_property(player->mpvHandle(), "playlist-count", MPV_FORMAT_INT64, &count);
+        return count;
+    }
+
+    test::PlaybackMedia media;
+    QWidget host;
+    MediaPlayerWidget* player = new MediaPlayerWidget(&host);
+    int ends = 0;
+    bool videoPlaying = false;
+};
+
+TEST_F(PlayerPause, HoldsWhereItStandsPlayGoesOnAndStopRewinds)
+{
+    player->setFileName(media.video(3));
+    ASSERT_TRUE(waitFor([&] { return player->position() > 0.6 && videoPlaying; }));
+    EXPECT_EQ(player->playbackState(), State::Playing);
+
+    player->pause();
+    EXPECT_EQ(player->playbackState(), State::Paused);
+    EXPECT_FALSE(videoPlaying) << "the screen saver is held off while paused";
+    QTest::qWait(200);  // libmpv has taken the pause
+    const double held = player->position();
+    QTest::qWait(800);
+    EXPECT_NEAR(player->position(), held, 0.05);
+
+    player->play();
+    EXPECT_EQ(player->playbackState(), State::Playing);
+    EXPECT_TRUE(videoPlaying);
+    ASSERT_TRUE(waitFor([&] { return player->position() > held + 0.3; }));
+    EXPECT_LT(player->position(), held + 1.5) << "went on from where it was paused, not from the start";
+
+    player->stop();
+    EXPECT_EQ(player->playbackState(), State::Stopped);
+    EXPECT_TRUE(waitFor([&] { return player->position() >= 0 && player->position() < 0.05; }));
+    EXPECT_EQ(ends, 0);
+    player->pause();  // nothing plays: nothing to pause
+    EXPECT_EQ(player->playbackState(), State::Stopped);
+}
+
+// A file paused in its last fraction of a second: nothing ends while it is
+// paused, the file cued behind it stays queued, and once played on it ends and
+// the cued file follows.
+TEST_F(PlayerPause, FilePausedNearItsEndNeitherEndsNorLosesItsCue)
+{
+    player->setFileName(media.wav(1));
+    player->cueNext(media.wav(0.5));
+    // With a file cued, libmpv reads this one to its end while its last fraction
+    // of a second still plays; its time is then no longer the current file's.
+    double seen = 0;
+    ASSERT_TRUE(waitFor([&] {
+        const double now = player->position();
+        seen = std::max(seen, now);
+        return seen > 0.5 && (now > 0.85 || now < 0);
+    }, kLongWait));
+    ASSERT_EQ(ends, 0);
+    player->pause();
+    QTest::qWait(1500);
+    EXPECT_EQ(ends, 0);
+    EXPECT_EQ(player->playbackState(), State::Paused);
+    EXPECT_EQ(playlistCount(), 2);
+    player->play();
+    EXPECT_TRUE(waitFor([&] { return ends == 1; }, 5000));
+}
+
+} // namespace
+} // namespace kinoru

@@ -445,6 +445,7 @@ void MediaPlayerWidget::close()
     m_metafilePath.clear();
     m_metafile.reset();
     m_tracker.close();
+    emit closed();
     if (!m_session)
         return;
     m_session->commandAsync({mpv::kStop});

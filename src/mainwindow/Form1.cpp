@@ -5,6 +5,7 @@
 #include "DesignRects.h"
 #include "Pictures.h"
 #include "PlaylistDelegate.h"
+#include "SplitterGrip.h"
 #include "WidgetControl.h"
 #include "WindowTexts.h"
 #include "common/KinoruError.h"
@@ -26,6 +27,7 @@
 #include <QMenuBar>
 #include <QMimeData>
 #include <QRegion>
+#include <QScrollBar>
 #include <QStatusBar>
 #include <QToolBar>
 #include <QToolButton>
@@ -211,6 +213,9 @@ void Form1::buildControls()
 
     m_list1Rect = std::make_unique<WidgetControl>(m_list1, m_twips, kDesignList1);
     m_label1Rect = std::make_unique<WidgetControl>(m_label1, m_twips, kDesignLabel1);
+    // The splitter is taken hold of a little beyond the bar: over the list's
+    // edge and the window's background between the panes.
+    m_label1Grip = new SplitterGrip(*m_label1, *m_list1, {m_list1->viewport(), m_list1->verticalScrollBar(), m_client});
     m_text1Rect = std::make_unique<WidgetControl>(m_text1, m_twips, kDesignText1);
     m_playerRect = std::make_unique<WidgetControl>(m_mediaPlayer1, m_twips, kDesignMediaPlayer1);
     // The picture box sizes itself to its picture.
@@ -427,8 +432,10 @@ bool Form1::eventFilter(QObject* watched, QEvent* event)
             m_layout->endDrag();
         break;
     case QEvent::MouseButtonDblClick:
-        // The press before it has already selected the line.
-        if (watched == m_list1->viewport() && m_dispatcher)
+        // The press before it has already selected the line; one on the
+        // splitter's margin is the splitter's.
+        if (watched == m_list1->viewport() && m_dispatcher
+            && !m_label1Grip->inGrip(*static_cast<QMouseEvent*>(event)))
             m_dispatcher->List1_DblClick();
         break;
     default:

@@ -30,6 +30,7 @@ namespace kinoru {
 class CommandDispatcher;
 class MediaPlayerWidget;
 class PlaylistModel;
+class SplitterGrip;
 class WidgetControl;
 
 class Form1 : public QMainWindow {
@@ -113,6 +114,7 @@ private:
 
     std::unique_ptr<WidgetControl> m_list1Rect;
     std::unique_ptr<WidgetControl> m_label1Rect;
+    SplitterGrip* m_label1Grip = nullptr;  // owned by Label1
     std::unique_ptr<WidgetControl> m_text1Rect;
     std::unique_ptr<WidgetControl> m_playerRect;
     std::unique_ptr<WidgetControl> m_pictureRect;

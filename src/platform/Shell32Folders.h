@@ -25,6 +25,8 @@ private:
     };
 
     HandleTable<Item> m_items;
+    // The folder last chosen in this run: the next browser starts there. Never stored.
+    QByteArray m_lastChosen;
 };
 
 } // namespace kinoru

@@ -6,6 +6,7 @@
 #include "Pictures.h"
 #include "PlaylistDelegate.h"
 #include "SplitterGrip.h"
+#include "ToolbarButtonLook.h"
 #include "WidgetControl.h"
 #include "WindowTexts.h"
 #include "common/KinoruError.h"
@@ -252,6 +253,7 @@ void Form1::Form_Load()
         m_imageList2.add(key.toString(), toolbarPicture(key, m_imageList2.pictureSize()));
     m_toolbar2->setIconSize(m_imageList2.pictureSize());
     addButtons(m_toolbar2, m_imageList2, kToolbar2Buttons);
+    alignCaptions(*m_toolbar2);
 }
 
 void Form1::addButtons(QToolBar* toolbar, const ImageList& images, std::span<const ToolbarButton> buttons)
@@ -278,8 +280,10 @@ void Form1::addButtons(QToolBar* toolbar, const ImageList& images, std::span<con
                     m_dispatcher->Toolbar2_ButtonMenuClick(entry->text());
             });
             action->setMenu(m_sizeDropDown);
-            if (auto* toolButton = qobject_cast<QToolButton*>(toolbar->widgetForAction(action)))
+            if (auto* toolButton = qobject_cast<QToolButton*>(toolbar->widgetForAction(action))) {
                 toolButton->setPopupMode(QToolButton::MenuButtonPopup);
+                restAfterDropDown(*toolButton, *m_sizeDropDown);
+            }
         }
         action->setProperty("buttonStyle", int(button.style));
         action->setProperty("buttonKey", QString());

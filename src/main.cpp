@@ -6,6 +6,8 @@
 #include <QLibraryInfo>
 #include <QTranslator>
 #include <clocale>
+#include <cstdio>
+#include <cstdlib>
 
 int main(int argc, char** argv)
 {
@@ -28,7 +30,17 @@ int main(int argc, char** argv)
     if (qtTexts.load(QStringLiteral("qtbase_ja"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         QApplication::installTranslator(&qtTexts);
 
-    kinoru::Composition composition;
-    composition.form().show();
-    return app.exec();
+    int exitCode = 0;
+    {
+        kinoru::Composition composition;
+        composition.form().show();
+        exitCode = app.exec();
+    }  // the program's own objects end here: the player stops, a screen-saver hold is released
+
+    // The window has closed and nothing is stored, so the process ends now: the
+    // teardown of Qt, of the desktop's bus connections and of the libraries and
+    // drivers loaded on the way has nothing to keep, and must not hold the
+    // process after its window is gone.
+    std::fflush(nullptr);
+    std::_Exit(exitCode);
 }

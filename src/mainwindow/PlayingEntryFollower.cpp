@@ -15,12 +15,16 @@ PlayingEntryFollower::PlayingEntryFollower(QListView& list, PlaylistModel& model
     // The scroll bar's own actions are the user's: its arrows, its page areas,
     // a drag of its slider, the mouse wheel over the list.
     connect(m_list.verticalScrollBar(), &QAbstractSlider::actionTriggered, this, [this] { userScrolled(); });
-    // Moving through the list with the keyboard scrolls it too.
+    // Moving through the list with the keyboard scrolls it too, and so does
+    // the wheel over the lines, whatever the scroll bar then reports.
     m_list.installEventFilter(this);
+    m_list.viewport()->installEventFilter(this);
 }
 
 bool PlayingEntryFollower::eventFilter(QObject* watched, QEvent* event)
 {
+    if (watched == m_list.viewport() && event->type() == QEvent::Wheel)
+        userScrolled();
     if (watched == &m_list && event->type() == QEvent::KeyPress) {
         switch (static_cast<QKeyEvent*>(event)->key()) {
         case Qt::Key_Up:

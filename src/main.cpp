@@ -6,6 +6,8 @@
 #include <QLibraryInfo>
 #include <QTranslator>
 #include <clocale>
+#include <cstdio>
+#include <cstdlib>
 
 int main(int argc, char** argv)
 {
@@ -28,8 +30,22 @@ int main(int argc, char** argv)
     if (qtTexts.load(QStringLiteral("qtbase_ja"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         QApplication::installTranslator(&qtTexts);
 
-    kinoru::Composition composition;
-    composition.form().show();
-    composition.startMediaControls();
-    return app.exec();
+    int exitCode = 0;
+    {
+        kinoru::Composition composition;
+        composition.form().show();
+        composition.startMediaControls();
+        exitCode = app.exec();
+    }  // the program's own objects end here: the player stops, a screen-saver hold is released
+#ifdef KINORU_SANITIZED
+    // Sanitizer builds go through the whole teardown, so that the leak check runs.
+    return exitCode;
+#else
+    // The window has closed and nothing is stored, so the process ends now: the
+    // teardown of Qt, of the desktop's bus connections and of the libraries and
+    // drivers loaded on the way has nothing to keep, and must not hold the
+    // process after its window is gone.
+    std::fflush(nullptr);
+    std::_Exit(exitCode);
+#endif
 }

@@ -39,6 +39,13 @@ bool isDroppableMedia(const QString& name)
     return matchesPatternList(name, kMediaPatternList) || matchesPattern(name, u"*.ram");
 }
 
+QString noMediaMessage(const QString& folder)
+{
+    return QStringLiteral("フォルダ「%1」には、追加できるメディアファイルがありませんでした。\n"
+                          "追加するのは、名前が次のどれかに合うファイルです（大文字と小文字は区別しません）:\n%2")
+        .arg(displayPath(folder), kMediaPatternList.split(u';').join(u' '));
+}
+
 bool isFolder(const QString& path)
 {
     struct stat info {};
@@ -79,22 +86,24 @@ void MediaImporter::AddMediaFolder()
         throw KinoruError(QStringLiteral("「%1」はファイルシステム上のフォルダではないため、ファイルを追加できません。")
                               .arg(displayPath(picker.pDisplayName())));
 
-    const qint32 notAdded = addFolder(picker.pPathName());
-    if (notAdded > 0)
-        throw KinoruError(playlistFullMessage(notAdded));
+    const FolderImport imported = addFolder(picker.pPathName());
+    if (imported.found == 0)
+        throw KinoruError(noMediaMessage(picker.pPathName()));
+    if (imported.notAdded > 0)
+        throw KinoruError(playlistFullMessage(imported.notAdded));
 }
 
-qint32 MediaImporter::addFolder(const QString& folder)
+MediaImporter::FolderImport MediaImporter::addFolder(const QString& folder)
 {
     m_file1.setPath(folder);  // throws when the folder cannot be listed
-    const qint32 n = m_file1.listCount();
-    qint32 notAdded = 0;
-    for (qint32 i = 0; i < n; ++i) {
+    FolderImport imported;
+    imported.found = m_file1.listCount();
+    for (qint32 i = 0; i < imported.found; ++i) {
         // One separator whatever the folder path ends with: files of "/" get two.
         if (!m_playlist.ListAdd(m_file1.path() + kPathSeparator + m_file1.name(i)))
-            ++notAdded;
+            ++imported.notAdded;
     }
-    return notAdded;
+    return imported;
 }
 
 void MediaImporter::AddDroppedItems(const QStringList& paths, qint32 notLocal)
@@ -105,7 +114,7 @@ void MediaImporter::AddDroppedItems(const QStringList& paths, qint32 notLocal)
     for (const QString& path : paths) {
         if (isFolder(path)) {
             try {
-                notAdded += addFolder(path);
+                notAdded += addFolder(path).notAdded;
             } catch (const KinoruError& e) {
                 failures.append(e.message());  // the other items are still added
             }

@@ -3,7 +3,8 @@
 // matching file of a chosen folder, each through its own ListAdd. What could be
 // added stays added; a failure the user must hear of is thrown afterwards as
 // KinoruError (a chosen item that is no folder, a folder that cannot be listed,
-// files the full playlist could not take, counted in one message). Dropped items
+// files the full playlist could not take, counted in one message; a chosen
+// folder without a matching file, with the types looked for). Dropped items
 // are added as the dialogs add them: a media file (or a *.ram) by ListAdd, a
 // folder by the folder import of that folder; the rest are counted in one message,
 // and the items that name no file of this computer in another.
@@ -26,9 +27,13 @@ public:
     void AddDroppedItems(const QStringList& paths, qint32 notLocal) override;
 
 private:
-    // Every matching file of the folder, each by its own ListAdd; the number the
-    // full playlist could not take. Throws when the folder cannot be listed.
-    qint32 addFolder(const QString& folder);
+    struct FolderImport {
+        qint32 found = 0;     // matching files in the folder
+        qint32 notAdded = 0;  // of those, the ones the full playlist could not take
+    };
+    // Every matching file of the folder, each by its own ListAdd. Throws when
+    // the folder cannot be listed.
+    FolderImport addFolder(const QString& folder);
 
     Playlist& m_playlist;
     OpenFileDialog& m_commonDialog1;

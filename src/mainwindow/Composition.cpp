@@ -17,6 +17,8 @@ Composition::Composition(MediaImport& import, ShellServices& shell)
       m_playback(m_form.MediaPlayer1(), m_form.sizeTypeMenu()),
       m_navigation(m_store, m_model, m_playback, m_form.MediaPlayer1(),
                    [this](const QString& caption) { m_form.setCaption(caption); }),
+      m_playingEntry(m_store),
+      m_follower(*m_form.List1(), m_model),
       m_reporter(&m_form),
       m_commonDialog1(&m_form),
       m_file1(kMediaPatternList),
@@ -38,9 +40,10 @@ Composition::Composition(MediaImport& import, ShellServices& shell)
         m_navigation.cueNext();
         m_mprisBackend.listEdited();
     });
-    // The list marks the current entry after every move; the media controls follow it.
+    // After every move the list marks and shows the entry given; the media controls follow it.
     m_navigation.setMovedHandler([this] {
-        m_model.setCurrentEntry(m_store.lngNowIndex);
+        m_playingEntry.givenCurrent();
+        m_follower.follow(m_playingEntry.slot());
         m_mprisBackend.currentMoved();
     });
 
@@ -74,6 +77,13 @@ Composition::Composition(MediaImport& import, ShellServices& shell)
     m_navigation.setSkipWaitHandler([this] { m_skipTimer.start(); });
     QObject::connect(&m_skipTimer, &QTimer::timeout, &m_wiring, [this] { m_dispatcher.SkipTimer_Timeout(); });
 
+    // --- The mark: the list marks the entry the player holds, the one given after
+    // every move, followed through the edits, gone when the player lets its file go.
+    m_playingEntry.setChangedHandler([this](qint32 slot) { m_model.setCurrentEntry(slot); });
+    m_playlist.setRemovedHandler([this](qint32 slot) { m_playingEntry.removed(slot); });
+    m_playlist.setClearedHandler([this] { m_playingEntry.cleared(); });
+    QObject::connect(&m_form.MediaPlayer1(), &MediaPlayerWidget::closed, &m_wiring, [this] { m_playingEntry.released(); });
+
     // --- The desktop: its screen saver waits while a video picture plays.
     QObject::connect(&m_form.MediaPlayer1(), &MediaPlayerWidget::videoPlayingChanged, &m_screenSaver,
                      &ScreenSaverInhibitor::setVideoPlaying);
@@ -96,6 +106,8 @@ void Composition::startMediaControls()
 Composition::~Composition()
 {
     m_playlist.setEditedHandler({});
+    m_playlist.setRemovedHandler({});
+    m_playlist.setClearedHandler({});
     m_form.MediaPlayer1().setEndOfMediaHandler({});
     m_navigation.setSkipWaitHandler({});
     m_navigation.setMovedHandler({});

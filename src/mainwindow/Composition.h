@@ -10,6 +10,7 @@
 #include "Form1.h"
 #include "MessageBoxReporter.h"
 #include "MprisWindowBackend.h"
+#include "PlayingEntryFollower.h"
 #include "PreloadingImport.h"
 #include "import/MediaImporter.h"
 #include "import/MediaPatterns.h"
@@ -23,6 +24,7 @@
 #include "playback/PlaybackPreload.h"
 #include "playback/PlaybackControl.h"
 #include "playlist/Navigation.h"
+#include "playlist/PlayingEntry.h"
 #include "playlist/Playlist.h"
 #include "playlist/PlaylistModel.h"
 #include "playlist/PlaylistStore.h"
@@ -70,6 +72,9 @@ private:
     Playlist m_playlist;
     PlaybackControl m_playback;
     Navigation m_navigation;
+    // The list's mark: the line whose file the player holds, kept in sight.
+    PlayingEntry m_playingEntry;
+    PlayingEntryFollower m_follower;
     MessageBoxReporter m_reporter;
     // The window's controls without a place on screen, and what they serve.
     CommonDialog m_commonDialog1;

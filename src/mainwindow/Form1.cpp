@@ -11,6 +11,8 @@
 #include "ResizeFilter.h"
 #include "SplitterDragFilter.h"
 #include "UriDropFilter.h"
+#include "SplitterGrip.h"
+#include "ToolbarButtonLook.h"
 #include "WidgetControl.h"
 #include "WindowTexts.h"
 #include "common/KinoruError.h"
@@ -26,6 +28,8 @@
 #include <QListView>
 #include <QMenu>
 #include <QMenuBar>
+#include <QRegion>
+#include <QScrollBar>
 #include <QStatusBar>
 #include <QToolBar>
 #include <QToolButton>
@@ -181,6 +185,9 @@ void Form1::buildControls()
 
     m_list1Rect = std::make_unique<WidgetControl>(m_list1, m_twips, kDesignList1);
     m_label1Rect = std::make_unique<WidgetControl>(m_label1, m_twips, kDesignLabel1);
+    // The splitter is taken hold of a little beyond the bar: over the list's
+    // edge and the window's background between the panes.
+    m_label1Grip = new SplitterGrip(*m_label1, *m_list1, {m_list1->viewport(), m_list1->verticalScrollBar(), m_client});
     m_text1Rect = std::make_unique<WidgetControl>(m_text1, m_twips, kDesignText1);
     m_playerRect = std::make_unique<WidgetControl>(m_mediaPlayer1, m_twips, kDesignMediaPlayer1);
     // The picture box sizes itself to its picture.
@@ -221,6 +228,7 @@ void Form1::Form_Load()
         m_imageList2.add(key.toString(), toolbarPicture(key, m_imageList2.pictureSize()));
     m_toolbar2->setIconSize(m_imageList2.pictureSize());
     addButtons(m_toolbar2, m_imageList2, kToolbar2Buttons);
+    alignCaptions(*m_toolbar2);
 }
 
 void Form1::addButtons(QToolBar* toolbar, const ImageList& images, std::span<const ToolbarButton> buttons)
@@ -250,8 +258,10 @@ void Form1::addButtons(QToolBar* toolbar, const ImageList& images, std::span<con
             connect(m_sizeDropDown, &QMenu::triggered, this,
                     [this](QAction* entry) { emit toolbar2ButtonMenuClicked(entry->text()); });
             action->setMenu(m_sizeDropDown);
-            if (auto* toolButton = qobject_cast<QToolButton*>(toolbar->widgetForAction(action)))
+            if (auto* toolButton = qobject_cast<QToolButton*>(toolbar->widgetForAction(action))) {
                 toolButton->setPopupMode(QToolButton::MenuButtonPopup);
+                restAfterDropDown(*toolButton, *m_sizeDropDown);
+            }
         }
         action->setProperty("buttonStyle", int(button.style));
         action->setProperty("buttonKey", QString());
@@ -278,7 +288,9 @@ void Form1::installFilters()
     m_list1->viewport()->installEventFilter(m_listDrops.get());
     connect(m_listDrops.get(), &UriDropFilter::dropped, this, &Form1::list1Dropped);
 
-    m_listDoubleClicks = std::make_unique<DoubleClickFilter>();
+    // A double-click on the splitter's grab margin is the splitter's.
+    m_listDoubleClicks = std::make_unique<DoubleClickFilter>(
+        [this](const QMouseEvent& click) { return m_label1Grip->inGrip(click); });
     m_list1->viewport()->installEventFilter(m_listDoubleClicks.get());
     connect(m_listDoubleClicks.get(), &DoubleClickFilter::doubleClicked, this, &Form1::list1DoubleClicked);
 

@@ -36,6 +36,7 @@ class PlaylistModel;
 class ResizeFilter;
 class SplitterDragFilter;
 class UriDropFilter;
+class SplitterGrip;
 class WidgetControl;
 
 class Form1 : public QMainWindow {
@@ -124,6 +125,7 @@ private:
 
     std::unique_ptr<WidgetControl> m_list1Rect;
     std::unique_ptr<WidgetControl> m_label1Rect;
+    SplitterGrip* m_label1Grip = nullptr;  // owned by Label1
     std::unique_ptr<WidgetControl> m_text1Rect;
     std::unique_ptr<WidgetControl> m_playerRect;
     std::unique_ptr<WidgetControl> m_pictureRect;

@@ -4,6 +4,7 @@
 #include "playlist/PlaylistModel.h"
 
 #include <QAbstractItemView>
+#include <QApplication>
 #include <QHelpEvent>
 #include <QToolTip>
 
@@ -15,10 +16,22 @@ void PlaylistDelegate::initStyleOption(QStyleOptionViewItem* option, const QMode
     if (!index.data(PlaylistModel::kCurrentRole).toBool())
         return;
     option->font.setBold(true);
-    const int side = option->fontMetrics.height();
+    // Within the text's own height, so that the row needs no more room.
+    const int side = option->fontMetrics.height() - 2;
     option->icon = QIcon(toolbarPicture(u"play", QSize(side, side)));
     option->decorationSize = QSize(side, side);
     option->features |= QStyleOptionViewItem::HasDecoration;
+}
+
+QSize PlaylistDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const
+{
+    // As wide as the line is drawn, as high as a line without the mark.
+    QStyleOptionViewItem plain = option;
+    QStyledItemDelegate::initStyleOption(&plain, index);
+    const QWidget* widget = option.widget;
+    const QStyle* style = widget ? widget->style() : QApplication::style();
+    const int plainHeight = style->sizeFromContents(QStyle::CT_ItemViewItem, &plain, QSize(), widget).height();
+    return QSize(QStyledItemDelegate::sizeHint(option, index).width(), plainHeight);
 }
 
 bool PlaylistDelegate::helpEvent(QHelpEvent* event, QAbstractItemView* view, const QStyleOptionViewItem& option,

@@ -1,7 +1,9 @@
 #pragma once
 // Draws the lines of List1: the current entry with a play symbol and in bold,
 // its text as every other line's; the whole line as a tooltip only where the
-// list is too narrow to show it.
+// list is too narrow to show it. The mark never changes a row's height: the
+// list lays out every row by the size of one (it samples the last), so a taller
+// marked row would move every line.
 #include <QStyledItemDelegate>
 
 namespace kinoru {
@@ -13,6 +15,7 @@ public:
 
     bool helpEvent(QHelpEvent* event, QAbstractItemView* view, const QStyleOptionViewItem& option,
                    const QModelIndex& index) override;
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
 
 protected:
     void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override;

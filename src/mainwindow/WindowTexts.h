@@ -8,7 +8,7 @@ namespace kinoru {
 inline constexpr QStringView kStartCaption = u"Kinoru(仮称)\u3000Ver1.00 PreviewRelese";
 inline constexpr QStringView kStatusText = u"Kinoru(仮称)\u3000Ver1.00 PreviewRelese";
 inline constexpr QStringView kBannerText =
-    u"Kinoru ― プレイリストで楽しむメディアプレーヤー。再生エンジン libmpv、画面 Qt 6 で動いています。";
+    u"Kinoru ― プレイリストで楽しむメディアプレーヤー（libmpv・Qt 6）";
 
 // What a screen reader calls the controls that show no caption of their own.
 inline constexpr QStringView kPlaylistName = u"再生リスト";

@@ -59,11 +59,13 @@ qint32 Shell32Folders::SHBrowseForFolder(BROWSEINFOA& lpbi)
     if (owner)
         owner = owner->window();
 
-    FolderBrowserDialog dialog(title, rootPath, (lpbi.ulFlags & BIF_RETURNONLYFSDIRS) != 0, owner);
+    FolderBrowserDialog dialog(title, rootPath, (lpbi.ulFlags & BIF_RETURNONLYFSDIRS) != 0, owner, m_lastChosen);
     const bool accepted = dialog.exec() == QDialog::Accepted;
     lpbi.iImage = 0;
     if (!accepted)
         return 0;
+    if (!dialog.chosenPath().isEmpty())
+        m_lastChosen = dialog.chosenPath();
     const QString name = dialog.chosenName();
     writeText(text(lpbi.pszDisplayName), toAnsi(name));
     return m_items.add({dialog.chosenPath(), name});

@@ -27,6 +27,8 @@ private:
 
     HandleTable<Item> m_items;
     bool m_lastPathTooLong = false;
+    // The folder last chosen in this run: the next browser starts there. Never stored.
+    QByteArray m_lastChosen;
 };
 
 } // namespace kinoru

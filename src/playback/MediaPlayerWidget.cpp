@@ -106,6 +106,7 @@ void MediaPlayerWidget::stop()
 void MediaPlayerWidget::close()
 {
     m_engine.close();
+    emit closed();
 }
 
 void MediaPlayerWidget::cueNext(const QString& path)

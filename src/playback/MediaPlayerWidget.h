@@ -74,6 +74,8 @@ signals:
     void failed();
     // A message starts or stops being shown in the picture's area.
     void messageShownChanged(bool shown);
+    // The component has let its media go (close, or the empty file name).
+    void closed();
 
 protected:
     void resizeEvent(QResizeEvent* event) override;

@@ -35,6 +35,8 @@ void Playlist::ListRemove()
     m_store.strFiles[m_store.lngFileCount].clear();
     --m_store.lngFileCount;
     ListRefresh();
+    if (m_removed)
+        m_removed(p);
     edited();
 }
 
@@ -47,6 +49,8 @@ void Playlist::ListClear()
         m_store.strFiles[s].clear();
     m_store.lngFileCount = 0;
     ListRefresh();
+    if (m_cleared)
+        m_cleared();
     edited();
 }
 

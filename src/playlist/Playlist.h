@@ -24,6 +24,11 @@ public:
     // Run after every edit of the store (an addition, a removal, the clearing).
     using EditedHandler = std::function<void()>;
     void setEditedHandler(EditedHandler handler) { m_edited = std::move(handler); }
+    // Run by ListRemove with the slot its entry held (the entries behind it have
+    // moved up a slot), and by ListClear; before the edited handler.
+    using RemovedHandler = std::function<void(qint32 slot)>;
+    void setRemovedHandler(RemovedHandler handler) { m_removed = std::move(handler); }
+    void setClearedHandler(EditedHandler handler) { m_cleared = std::move(handler); }
 
     PlaylistStore& store() { return m_store; }
     const PlaylistStore& store() const { return m_store; }
@@ -34,6 +39,8 @@ private:
     PlaylistStore& m_store;
     ListView& m_list;
     EditedHandler m_edited;
+    RemovedHandler m_removed;
+    EditedHandler m_cleared;
 };
 
 } // namespace kinoru

@@ -4,8 +4,9 @@
 // changes, not what the list holds. The view learns of the changes once per turn
 // of the event loop, not once per edit: until then it is shown the paths it was
 // told last, so what it draws always agrees with its row count.
-// The current entry's row answers kCurrentRole with true and says so to screen
-// readers; the view draws it marked, its text and the selection untouched.
+// The marked row, the line whose file the player holds (PlayingEntry), answers
+// kCurrentRole with true and says so to screen readers; the view draws it
+// marked, its text and the selection untouched.
 #include "ListView.h"
 
 #include <QAbstractListModel>
@@ -20,7 +21,7 @@ struct PlaylistStore;
 class PlaylistModel : public QAbstractListModel, public ListView {
     Q_OBJECT
 public:
-    // True on the row of the current entry (lngNowIndex), absent elsewhere.
+    // True on the marked row, absent elsewhere.
     static constexpr int kCurrentRole = Qt::UserRole + 1;
 
     explicit PlaylistModel(QObject* parent = nullptr);
@@ -37,9 +38,10 @@ public:
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
 
-    // The current entry by its slot number (0 for none); the view redraws the
+    // The marked entry by its slot number (0 for none); the view redraws the
     // rows it leaves and reaches.
     void setCurrentEntry(qint32 slot);
+    qint32 currentEntry() const { return m_current; }
 
     // Tells the view of every change since the last time. Queued by the first
     // change of each turn of the event loop; callable directly.
@@ -54,7 +56,7 @@ private:
     qint32 m_written = 0;                    // lines the store gave
     // Entry paths as the view was told them (shared with the store, not copied).
     std::vector<QString> m_shown;
-    qint32 m_current = 0;                    // slot of the current entry
+    qint32 m_current = 0;                    // slot of the marked entry
     bool m_flushQueued = false;
     QItemSelectionModel m_selection;
 };

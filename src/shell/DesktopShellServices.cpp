@@ -44,7 +44,18 @@ void DesktopShellServices::ShowFileProperties(OnFailure rule)
 
 void DesktopShellServices::OpenVolumeControl()
 {
-    m_shell.startProgram(QString::fromLatin1(ProgramStarter::kWindowsMixer), kShowNormal);
+    try {
+        m_shell.startProgram(QString::fromLatin1(ProgramStarter::kWindowsMixer), kShowNormal);
+    } catch (const KinoruError&) {
+        // The mixer's Windows name means nothing to the user here: name the
+        // mixers of this desktop that would have been started.
+        QStringList mixers;
+        for (const ProgramCandidate& mixer : ProgramStarter::desktopMixers())
+            mixers << mixer.describe();
+        throw KinoruError(QStringLiteral("音量ミキサーが見つからないため、ボリュームコントロールを開けませんでした。\n"
+                                         "次のどれかを入れると開けます: %1")
+                              .arg(mixers.join(QStringLiteral("、"))));
+    }
 }
 
 QString DesktopShellServices::aboutTitle()

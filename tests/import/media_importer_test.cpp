@@ -213,12 +213,17 @@ TEST_F(MediaImporterTest, NothingChosenOrNothingToAddLeavesThePlaylistAlone)
     importer.AddMediaFolder();  // the picker cancelled
     EXPECT_TRUE(file1.setPaths.isEmpty());
 
+    // A folder without matching files adds nothing and says so, with the types it looks for.
     makeFiles(folder(), {"readme.txt", "clip.mpa"});
     pickFolder(folder());
-    m_importer.AddMediaFolder();  // a folder without matching files
+    const QString message = importFolderFailure();
 
     EXPECT_EQ(entries(), QStringList{u"/old/x.mpg"_s});
     EXPECT_EQ(m_list.clears, 0);
+    EXPECT_TRUE(message.contains(u"「"_s + m_dir.path() + u"」"_s)) << message.toStdString();
+    EXPECT_TRUE(message.contains(u"*.mpg *.rm *.avi *.asf"_s)) << message.toStdString();
+    EXPECT_TRUE(message.contains(u" *.m1v,*.mpa "_s)) << message.toStdString();
+    EXPECT_TRUE(message.endsWith(u"*.mid *.rmi"_s)) << message.toStdString();
 }
 
 TEST_F(MediaImporterTest, AnItemWithoutAPathOrAFolderThatCannotBeListedIsReported)

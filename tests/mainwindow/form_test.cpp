@@ -687,7 +687,6 @@ TEST_F(Window, ListMarksTheCurrentEntryAfterEveryMoveAndEdit)
         return shot.copy(list->visualRect(list->model()->index(row, 0)).translated(list->viewport()->mapTo(
             form().clientArea(), QPoint(0, 0))));
     };
-    const auto rowShot = [&](int row) { return rowOf(grabClient(form(), u"list-marker.png"_qs), row); };
     const QImage start = grabClient(form(), u"list-marker.png"_qs);
     const QImage plain[3] = {rowOf(start, 0), rowOf(start, 1), rowOf(start, 2)};
     const QStringList lines{u"1  a.wav"_qs, u"2  b.wav"_qs, u"3  c.wav"_qs};
@@ -723,13 +722,14 @@ TEST_F(Window, ListMarksTheCurrentEntryAfterEveryMoveAndEdit)
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(list->model()->index(0, 0)).center());
     program.playlist().ListRemove();  // the selection is gone: the list is drawn as it was
     ASSERT_TRUE(QTest::qWaitFor([&] { return list->model()->rowCount() == 2; }, kTimeoutMs));
-    // Slot 3 is empty now: no line is marked, until an addition fills it again.
+    // The mark moved up with the playing entry; an addition into slot 3 is not marked.
     QTest::qWait(100);
     for (int row = 0; row < 2; ++row)
-        EXPECT_FALSE(list->model()->index(row, 0).data(PlaylistModel::kCurrentRole).toBool());
+        EXPECT_EQ(list->model()->index(row, 0).data(PlaylistModel::kCurrentRole).toBool(), row == 1);
     program.playlist().ListAdd(folder.filePath(u"a.wav"_qs));
     ASSERT_TRUE(QTest::qWaitFor([&] { return list->model()->rowCount() == 3; }, kTimeoutMs));
-    EXPECT_NE(rowShot(2), plain[2]) << "the entry in the current slot again";
+    EXPECT_FALSE(list->model()->index(2, 0).data(PlaylistModel::kCurrentRole).toBool())
+        << "the entry in the current slot does not play";
     program.playback().MediaClose();
 }
 

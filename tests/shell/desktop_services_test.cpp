@@ -121,9 +121,11 @@ TEST_F(DesktopServicesTest, NoMixerIsQuietOnTheToolbarAndExplainedOnTheMenu)
     runReported(reporter, QStringLiteral("ボリュームコントロール"), [&] { services.OpenVolumeControl(); });
     ASSERT_EQ(reporter.messages.size(), 1);
     const QString& message = reporter.messages[0];
-    EXPECT_TRUE(message.contains(QStringLiteral("起動できませんでした")));
-    for (const char* tried : {"sndvol32", "pavucontrol", "gnome-control-center sound", "kcmshell5 kcm_pulseaudio"})
-        EXPECT_TRUE(message.contains(QLatin1String(tried))) << tried;
+    EXPECT_TRUE(message.contains(QStringLiteral("音量ミキサーが見つからない"))) << message.toStdString();
+    for (const char* mixer : {"pavucontrol", "gnome-control-center sound", "kcmshell5 kcm_pulseaudio", "alsamixer"})
+        EXPECT_TRUE(message.contains(QLatin1String(mixer))) << mixer;
+    // The Windows mixer's name, which nothing here answers to, is not among them.
+    EXPECT_FALSE(message.contains(QLatin1String("sndvol32"))) << message.toStdString();
 }
 
 TEST_F(DesktopServicesTest, PropertiesOpenOurOwnWindowWhenNoFileManagerIsOnTheBus)

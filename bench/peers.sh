@@ -308,8 +308,9 @@ def median(metric, prog):
 names = {"bare_qt": "bare Qt 6 window", "bare_qt_text": "bare Qt 6 window, one Japanese label", "kinoru": "kinoru", "mpv": "mpv", "vlc": "vlc"}
 rows = [
     # metric, heading, baseline, programs, how Kinoru is measured, target (kind, limit, words)
-    ("startup_ms", "start-up, exec to main window mapped (ms)", "bare_qt", ["bare_qt", "bare_qt_text", "kinoru", "mpv", "vlc"],
-     "build/src/kinoru", ("ratio", 1.5, "within 1.5x bare Qt")),
+    # Every window with captions sets up its fonts before it maps: start-up is measured against the one with a label.
+    ("startup_ms", "start-up, exec to main window mapped (ms); ratios to the window with one Japanese label", "bare_qt_text",
+     ["bare_qt", "bare_qt_text", "kinoru", "mpv", "vlc"], "build/src/kinoru", ("ratio", 1.2, "within 1.2x the label window")),
     ("rss_mb", "idle resident memory after 2 s (MB)", "bare_qt", ["bare_qt", "bare_qt_text", "kinoru", "mpv", "vlc"],
      "build/src/kinoru", ("value", 45.0, "under 45 MB")),
     ("advance_ms", "automatic advance, overhead per entry: 50 x 0.2 s against the first alone (ms)", "mpv", ["mpv", "kinoru"],

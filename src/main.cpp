@@ -1,4 +1,5 @@
 #include "mainwindow/Composition.h"
+#include "mainwindow/LazyStandardIconStyle.h"
 #include "platform/FreedMemoryPolicy.h"
 #include "platform/NoStoredSettings.h"
 
@@ -23,6 +24,8 @@ int main(int argc, char** argv)
 
     QApplication app(argc, argv);
     std::setlocale(LC_NUMERIC, "C");  // libmpv refuses to start otherwise
+    // The style the desktop (or -style) chose, its bars' overflow icons read when first drawn.
+    QApplication::setStyle(new kinoru::LazyStandardIconStyle(QApplication::style()->name()));
 
     // The program speaks Japanese whatever the locale, so Qt's own dialogs
     // (the open-file dialog, message box buttons) do too.

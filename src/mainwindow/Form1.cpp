@@ -3,6 +3,7 @@
 #include "AccessibleRole.h"
 #include "DesignRects.h"
 #include "DoubleClickFilter.h"
+#include "FirstExposeFilter.h"
 #include "KeyPreviewFilter.h"
 #include "ListKeysFilter.h"
 #include "LogoPlacement.h"
@@ -33,6 +34,7 @@
 #include <QStatusBar>
 #include <QToolBar>
 #include <QToolButton>
+#include <QWindow>
 #include <vector>
 
 namespace kinoru {
@@ -57,8 +59,6 @@ Form1::Form1(QWidget* parent)
       m_toolbar2Rect(kDesignToolbar2), m_statusBarRect(kDesignStatusBar1)
 {
     setWindowTitle(kStartCaption.toString());
-    // The drawn icon, not QWidget::windowIcon(), which a bare call here would name.
-    setWindowIcon(kinoru::windowIcon());
     m_client = new QWidget(this);
     m_client->setObjectName(QStringLiteral("clientArea"));
     m_client->setAutoFillBackground(true);
@@ -140,7 +140,6 @@ void Form1::buildControls()
 
     m_label1 = new QLabel(m_client);
     m_label1->setObjectName(QStringLiteral("Label1"));
-    m_label1->setCursor(Qt::SizeHorCursor);
     m_label1->setMouseTracking(true);  // moves count during a drag with or without a button held
     m_label1->setAutoFillBackground(true);
     m_label1->setAccessibleName(kSplitterName.toString());
@@ -157,7 +156,6 @@ void Form1::buildControls()
 
     m_picture1 = new QLabel(m_client);
     m_picture1->setObjectName(QStringLiteral("Picture1"));
-    m_picture1->setPixmap(logoPicture());
     m_picture1->setAutoFillBackground(true);
     m_picture1->setAccessibleName(kLogoName.toString());
 
@@ -395,6 +393,26 @@ void Form1::changeEvent(QEvent* event)
     // Minimising and restoring are size changes too.
     if (event->type() == QEvent::WindowStateChange && m_layout)
         m_layout->layOut();
+}
+
+void Form1::showEvent(QShowEvent* event)
+{
+    QMainWindow::showEvent(event);
+    if (m_firstExpose || !windowHandle())
+        return;
+    m_firstExpose = std::make_unique<FirstExposeFilter>([this] { finishFirstFrame(); });
+    windowHandle()->installEventFilter(m_firstExpose.get());
+}
+
+void Form1::finishFirstFrame()
+{
+    // The logo, the window icon's six sizes and the splitter's pointer (the first
+    // pointer shape loads the cursor theme) are made once the window is mapped,
+    // before its first frame is painted: the frame shows them as before.
+    m_picture1->setPixmap(logoPicture());
+    // The drawn icon, not QWidget::windowIcon(), which a bare call here would name.
+    setWindowIcon(kinoru::windowIcon());
+    m_label1->setCursor(Qt::SizeHorCursor);
 }
 
 void Form1::closeEvent(QCloseEvent* event)

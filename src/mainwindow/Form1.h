@@ -28,6 +28,7 @@ class QToolBar;
 namespace kinoru {
 
 class DoubleClickFilter;
+class FirstExposeFilter;
 class KeyPreviewFilter;
 class ListKeysFilter;
 class LogoPlacement;
@@ -97,6 +98,7 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
     void changeEvent(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     void buildMenus();
@@ -106,6 +108,8 @@ private:
     void installFilters();
     void applyColors(const QPalette& desktop);
     void dockBars();
+    // What the first frame shows but the window system does not need to map the window.
+    void finishFirstFrame();
 
     Twips m_twips;
     QWidget* m_client = nullptr;
@@ -140,6 +144,7 @@ private:
     std::unique_ptr<UriDropFilter> m_listDrops;
     std::unique_ptr<DoubleClickFilter> m_listDoubleClicks;
     std::unique_ptr<SplitterDragFilter> m_splitterDrag;
+    std::unique_ptr<FirstExposeFilter> m_firstExpose;
     std::unique_ptr<LogoPlacement> m_logoPlacement;
     std::unique_ptr<ResizeFilter> m_clientResize;
 };

@@ -926,6 +926,31 @@ TEST_F(Window, ScreenshotAtDesignSize)
     EXPECT_NEAR(logo.center().y(), player.center().y() - 40 / 15.0, 1.5);
 }
 
+// Part of the window is made after the window system maps it: the first frame
+// on the screen must still be whole, read from the X server the moment the
+// window is first exposed (its first paint is done by then), without waiting more.
+TEST(FirstFrame, ShowsTheLogoTheIconAndTheSplitterPointer)
+{
+    Composition program;
+    Form1& form = program.form();
+    form.show();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return form.windowHandle() && form.windowHandle()->isExposed(); }, kTimeoutMs));
+    const QRect logo(form.Picture1()->mapToGlobal(QPoint(0, 0)), form.Picture1()->size());
+    const QImage shot = form.screen()
+                            ->grabWindow(0, logo.x(), logo.y(), logo.width(), logo.height())
+                            .toImage()
+                            .convertToFormat(QImage::Format_RGB32);
+    const QImage picture = logoPicture().toImage().convertToFormat(QImage::Format_RGB32);
+    ASSERT_EQ(shot.size(), picture.size());
+    int differing = 0;
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x)
+            differing += shot.pixel(x, y) != picture.pixel(x, y);
+    EXPECT_LT(differing, picture.width() * picture.height() / 100);
+    EXPECT_EQ(test::iconsOnTheXServer(form.winId()).size(), kWindowIconSizes.size());
+    EXPECT_EQ(form.Label1()->cursor().shape(), Qt::SizeHorCursor);
+}
+
 } // namespace
 } // namespace kinoru
 

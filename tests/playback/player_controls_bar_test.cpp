@@ -10,7 +10,8 @@
 #include <QAccessibleValueInterface>
 #include <QLabel>
 #include <QPainter>
-#include <QRasterWindow>
+#include <QOpenGLFunctions>
+#include <QOpenGLWidget>
 #include <QScreen>
 #include <QSignalSpy>
 #include <QTest>
@@ -75,9 +76,18 @@ protected:
 };
 
 // A native window painted red, in the place of the picture's OpenGL window.
-class RedWindow : public QRasterWindow {
+// An OpenGL picture, as libmpv's render view is one.
+class RedPicture : public QOpenGLWidget {
+public:
+    using QOpenGLWidget::QOpenGLWidget;
+
 protected:
-    void paintEvent(QPaintEvent*) override { QPainter(this).fillRect(QRect(QPoint(), size()), Qt::red); }
+    void paintGL() override
+    {
+        QOpenGLFunctions* gl = context()->functions();
+        gl->glClearColor(1, 0, 0, 1);
+        gl->glClear(GL_COLOR_BUFFER_BIT);
+    }
 };
 
 // The bar at the bottom of a black picture area, as the player hosts it.
@@ -347,11 +357,11 @@ TEST_F(ControlsBar, EveryControlIsNamedInJapanese)
     EXPECT_TRUE(muteFace->state().checked);
 }
 
-// In full screen the host lays the bar over the bottom of the picture, which
-// is a native window of its own: the bar must stand above it, not under it.
-TEST_F(ControlsBar, StandsAboveANativePictureWhenLaidOverIt)
+// In full screen the host lays the bar over the bottom of the picture, an
+// OpenGL widget: the bar must stand above it, not under it.
+TEST_F(ControlsBar, StandsAboveAnOpenGLPictureWhenLaidOverIt)
 {
-    QWidget* picture = QWidget::createWindowContainer(new RedWindow, &host);
+    auto* picture = new RedPicture(&host);
     picture->setGeometry(host.rect());
     picture->show();
     bar->raise();

@@ -480,6 +480,50 @@ TEST_F(Window, LayoutPassFollowsTheWindowSize)
     EXPECT_NEAR(logo.center().x(), form().MediaPlayer1().geometry().center().x(), 1);
 }
 
+// The player's controls end above the status bar whatever moved them last: the
+// first layout, a resize, a splitter drag, maximizing, full screen and Escape.
+// What the pointer meets at the bottom row of the position bar is the bar.
+TEST_F(Window, PlayerControlsStayAboveTheStatusBar)
+{
+    QStatusBar* status = form().findChild<QStatusBar*>(QStringLiteral("StatusBar1"));
+    QWidget* position = form().MediaPlayer1().findChild<QWidget*>(QStringLiteral("position"));
+    ASSERT_TRUE(status && position);
+    const auto expectClickable = [&](const char* step) {
+        SCOPED_TRACE(step);
+        QWidget& player = form().MediaPlayer1();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return position->isVisible(); }, kTimeoutMs));
+        EXPECT_LE(player.geometry().bottom(), status->geometry().top() - 1);
+        for (const QPoint& corner : {QPoint(position->width() / 2, position->height() - 1),
+                                     QPoint(2, position->height() - 1), QPoint(position->width() - 3, 0)}) {
+            QWidget* hit = QApplication::widgetAt(position->mapToGlobal(corner));
+            EXPECT_TRUE(hit == position || position->isAncestorOf(hit))
+                << "at " << corner.x() << "," << corner.y() << ": " << (hit ? qPrintable(hit->objectName()) : "none");
+        }
+    };
+    expectClickable("first layout");
+
+    form().resize(820, 640);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return form().width() == 820; }, kTimeoutMs));
+    expectClickable("resize");
+
+    QLabel* splitter = form().Label1();
+    QTest::mousePress(splitter, Qt::LeftButton, {}, QPoint(0, 20));
+    QTest::mouseMove(splitter, QPoint(30, 20));
+    QTest::mouseRelease(splitter, Qt::LeftButton, {}, QPoint(30, 20));
+    expectClickable("splitter drag");
+
+    form().MediaPlayer1().setDisplaySize(kSizeFullScreen);
+    QTest::qWait(200);
+    QTest::keyClick(form().windowHandle(), Qt::Key_Escape);
+    ASSERT_EQ(form().MediaPlayer1().displaySize(), kSize100);
+    QTest::qWait(200);
+    expectClickable("full screen and Escape");
+
+    form().showMaximized();
+    QTest::qWait(300);
+    expectClickable("maximized");
+}
+
 TEST_F(Window, SplitterDragWithRealMouseEvents)
 {
     QLabel* splitter = form().Label1();

@@ -3,34 +3,49 @@
 #include "MpvApi.h"
 #include "MpvErrorText.h"
 
-#include <QOpenGLContext>
-#include <QOpenGLFunctions>
+#include <QPainter>
+#include <QPaintEvent>
+#include <cstdlib>
 
 namespace kinoru {
 
-MpvRenderView::MpvRenderView(mpv_handle* mpv, QWidget* parent) : QOpenGLWidget(parent), m_mpv(mpv)
+namespace {
+
+// QImage::Format_RGB32 is 0xffRRGGBB in native order: B, G, R, X in memory.
+constexpr char kPixelFormat[] = "bgr0";
+constexpr size_t kLineAlignment = 64;
+
+} // namespace
+
+MpvRenderView::MpvRenderView(mpv_handle* mpv, QWidget* parent) : QWidget(parent), m_mpv(mpv)
 {
     // Clicks and keys belong to the widgets around the picture: the picture
     // never takes the focus, and the mouse passes through it to its parent.
     setFocusPolicy(Qt::NoFocus);
     setAttribute(Qt::WA_TransparentForMouseEvents);
     // Every paint fills the whole widget.
-    setUpdateBehavior(QOpenGLWidget::NoPartialUpdate);
-    connect(this, &QOpenGLWidget::frameSwapped, this, [this] {
-        if (m_render)
-            mpvApi().render_context_report_swap(m_render);
-    });
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setAttribute(Qt::WA_NoSystemBackground);
+
+    mpv_render_param params[] = {
+        {MPV_RENDER_PARAM_API_TYPE, const_cast<char*>(MPV_RENDER_API_TYPE_SW)},
+        {MPV_RENDER_PARAM_INVALID, nullptr},
+    };
+    const int rc = mpvApi().render_context_create(&m_render, m_mpv, params);
+    if (rc < 0) {
+        m_render = nullptr;
+        const QString message = QStringLiteral("映像を表示する準備ができませんでした: %1").arg(mpvErrorText(rc));
+        // Told once the owner has connected to the signals.
+        QMetaObject::invokeMethod(this, [this, message] { emit renderFailed(message); }, Qt::QueuedConnection);
+        return;
+    }
+    mpvApi().render_context_set_update_callback(m_render, &MpvRenderView::onUpdateCallback, this);
+    QMetaObject::invokeMethod(this, &MpvRenderView::ready, Qt::QueuedConnection);
 }
 
 MpvRenderView::~MpvRenderView()
 {
     freeRenderContext();
-}
-
-void* MpvRenderView::getProcAddress(void*, const char* name)
-{
-    QOpenGLContext* context = QOpenGLContext::currentContext();
-    return context ? reinterpret_cast<void*>(context->getProcAddress(name)) : nullptr;
 }
 
 void MpvRenderView::onUpdateCallback(void* self)
@@ -39,40 +54,15 @@ void MpvRenderView::onUpdateCallback(void* self)
     QMetaObject::invokeMethod(static_cast<MpvRenderView*>(self), &MpvRenderView::onMpvUpdate, Qt::QueuedConnection);
 }
 
-void MpvRenderView::initializeGL()
-{
-    // A new GL context (the widget moved to another top-level window) needs a
-    // new render context: the old one went with the old GL context.
-    freeRenderContext();
-    connect(context(), &QOpenGLContext::aboutToBeDestroyed, this, &MpvRenderView::freeRenderContext,
-            Qt::UniqueConnection);
-    mpv_opengl_init_params glInit{&MpvRenderView::getProcAddress, nullptr};
-    mpv_render_param params[] = {
-        {MPV_RENDER_PARAM_API_TYPE, const_cast<char*>(MPV_RENDER_API_TYPE_OPENGL)},
-        {MPV_RENDER_PARAM_OPENGL_INIT_PARAMS, &glInit},
-        {MPV_RENDER_PARAM_INVALID, nullptr},
-    };
-    const int rc = mpvApi().render_context_create(&m_render, m_mpv, params);
-    if (rc < 0) {
-        m_render = nullptr;
-        emit renderFailed(QStringLiteral("映像を表示する準備ができませんでした: %1").arg(mpvErrorText(rc)));
-        return;
-    }
-    mpvApi().render_context_set_update_callback(m_render, &MpvRenderView::onUpdateCallback, this);
-    emit ready();
-}
-
 void MpvRenderView::freeRenderContext()
 {
     if (!m_render)
         return;
-    makeCurrent();
     // Stops the update callback before the context goes.
     mpvApi().render_context_set_update_callback(m_render, nullptr, nullptr);
     takePendingFrame();
     mpvApi().render_context_free(m_render);
     m_render = nullptr;
-    doneCurrent();
 }
 
 void MpvRenderView::takePendingFrame()
@@ -82,7 +72,6 @@ void MpvRenderView::takePendingFrame()
     // since libmpv waits for that as well.
     if (!m_render || !(mpvApi().render_context_update(m_render) & MPV_RENDER_UPDATE_FRAME))
         return;
-    makeCurrent();
     int skip = 1;
     mpv_render_param params[] = {
         {MPV_RENDER_PARAM_SKIP_RENDERING, &skip},
@@ -94,7 +83,7 @@ void MpvRenderView::takePendingFrame()
 
 bool MpvRenderView::paintable() const
 {
-    return isVisible() && window()->isVisible() && !window()->isMinimized();
+    return isVisible() && !window()->isMinimized();
 }
 
 void MpvRenderView::onMpvUpdate()
@@ -124,41 +113,77 @@ void MpvRenderView::setShowingVideo(bool showing)
     update();
 }
 
-void MpvRenderView::paintGL()
+QImage MpvRenderView::alignedImage(const QSize& pixels)
 {
-    const qreal ratio = devicePixelRatioF();
-    const QSize pixels(qRound(width() * ratio), qRound(height() * ratio));
-    const GLuint framebuffer = defaultFramebufferObject();
+    const size_t stride = (size_t(pixels.width()) * 4 + kLineAlignment - 1) / kLineAlignment * kLineAlignment;
+    void* data = std::aligned_alloc(kLineAlignment, stride * size_t(pixels.height()));
+    if (!data)
+        return {};
+    return QImage(static_cast<uchar*>(data), pixels.width(), pixels.height(), qsizetype(stride),
+                  QImage::Format_RGB32, [](void* bytes) { std::free(bytes); }, data);
+}
+
+void MpvRenderView::drawPicture(QImage& target)
+{
     if (m_render) {
-        mpv_opengl_fbo fbo{int(framebuffer), pixels.width(), pixels.height(), 0};
-        // Shown as a window's own framebuffer is: bottom row first.
-        int flipY = 1;
-        // Draw what is due and return: waiting here for a frame's display time
-        // would hold up the whole window, and the event that gives the next file.
-        int blockForTargetTime = 0;
+        int size[] = {target.width(), target.height()};
+        size_t stride = size_t(target.bytesPerLine());
         mpv_render_param params[] = {
-            {MPV_RENDER_PARAM_OPENGL_FBO, &fbo},
-            {MPV_RENDER_PARAM_FLIP_Y, &flipY},
-            {MPV_RENDER_PARAM_BLOCK_FOR_TARGET_TIME, &blockForTargetTime},
+            {MPV_RENDER_PARAM_SW_SIZE, size},
+            {MPV_RENDER_PARAM_SW_FORMAT, const_cast<char*>(kPixelFormat)},
+            {MPV_RENDER_PARAM_SW_STRIDE, &stride},
+            {MPV_RENDER_PARAM_SW_POINTER, target.bits()},
             {MPV_RENDER_PARAM_INVALID, nullptr},
         };
         // Rendered even while the idle picture is shown: libmpv waits for each
         // frame to be taken, and playback would stall otherwise.
         mpvApi().render_context_render(m_render, params);
     }
-    if (!m_render || !m_showingVideo) {
-        QOpenGLFunctions* gl = context()->functions();
-        gl->glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
-        gl->glViewport(0, 0, pixels.width(), pixels.height());
-        gl->glClearColor(0, 0, 0, 1);
-        gl->glClear(GL_COLOR_BUFFER_BIT);
-        m_frameWaiting = false;
+    if (!m_render || !m_showingVideo)
+        target.fill(Qt::black);
+}
+
+void MpvRenderView::paintEvent(QPaintEvent* event)
+{
+    const qreal ratio = devicePixelRatioF();
+    const QSize pixels(qRound(width() * ratio), qRound(height() * ratio));
+    if (pixels.isEmpty())
         return;
-    }
-    if (m_frameWaiting) {
-        m_frameWaiting = false;
+    if (m_picture.size() != pixels)
+        m_picture = alignedImage(pixels);
+    if (m_picture.isNull())
+        return;
+    drawPicture(m_picture);
+    m_picture.setDevicePixelRatio(ratio);
+    QPainter(this).drawImage(event->rect(), m_picture, QRectF(QPointF(event->rect().topLeft()) * ratio,
+                                                             QSizeF(event->rect().size()) * ratio));
+    if (m_render)
+        m_swapReportDue = true;
+    const bool drewFrame = m_render && m_showingVideo && m_frameWaiting;
+    m_frameWaiting = false;
+    if (drewFrame)
         emit frameDrawn();
-    }
+    // The window's backing store reaches the screen right after the paints of
+    // this pass, before the event loop runs again.
+    QMetaObject::invokeMethod(this, &MpvRenderView::onPainted, Qt::QueuedConnection);
+}
+
+void MpvRenderView::onPainted()
+{
+    if (m_render && m_swapReportDue)
+        mpvApi().render_context_report_swap(m_render);
+    m_swapReportDue = false;
+    emit frameSwapped();
+}
+
+QImage MpvRenderView::grabFramebuffer()
+{
+    const qreal ratio = devicePixelRatioF();
+    QImage picture(QSize(qRound(width() * ratio), qRound(height() * ratio)), QImage::Format_RGB32);
+    if (picture.isNull())
+        return picture;
+    drawPicture(picture);
+    return picture;
 }
 
 } // namespace kinoru

@@ -452,7 +452,6 @@ TEST_F(MediaPlayerWidgetTest, FileGivenBeforeTheWindowIsShownPlaysWithItsPicture
     hidden.player->setEndOfMediaHandler([&](qint32) { ++hiddenEnds; });
     hidden.player->setFileName(media.video(1));
     QTest::qWait(300);
-    EXPECT_FALSE(hidden.player->isVideoShown());
     hidden.show();
     ASSERT_TRUE(waitFor([&] { return hidden.player->isVideoShown(); }));
     ASSERT_TRUE(waitFor([&] { return hiddenEnds == 1; }));

@@ -10,8 +10,6 @@
 #include <QAccessibleValueInterface>
 #include <QLabel>
 #include <QPainter>
-#include <QOpenGLFunctions>
-#include <QOpenGLWidget>
 #include <QScreen>
 #include <QSignalSpy>
 #include <QTest>
@@ -76,18 +74,13 @@ protected:
 };
 
 // A native window painted red, in the place of the picture's OpenGL window.
-// An OpenGL picture, as libmpv's render view is one.
-class RedPicture : public QOpenGLWidget {
+// A picture painted opaque on every paint, as libmpv's render view is.
+class RedPicture : public QWidget {
 public:
-    using QOpenGLWidget::QOpenGLWidget;
+    explicit RedPicture(QWidget* parent) : QWidget(parent) { setAttribute(Qt::WA_OpaquePaintEvent); }
 
 protected:
-    void paintGL() override
-    {
-        QOpenGLFunctions* gl = context()->functions();
-        gl->glClearColor(1, 0, 0, 1);
-        gl->glClear(GL_COLOR_BUFFER_BIT);
-    }
+    void paintEvent(QPaintEvent*) override { QPainter(this).fillRect(rect(), Qt::red); }
 };
 
 // The bar at the bottom of a black picture area, as the player hosts it.
@@ -357,9 +350,9 @@ TEST_F(ControlsBar, EveryControlIsNamedInJapanese)
     EXPECT_TRUE(muteFace->state().checked);
 }
 
-// In full screen the host lays the bar over the bottom of the picture, an
-// OpenGL widget: the bar must stand above it, not under it.
-TEST_F(ControlsBar, StandsAboveAnOpenGLPictureWhenLaidOverIt)
+// In full screen the host lays the bar over the bottom of the picture: the bar
+// must stand above it, not under it.
+TEST_F(ControlsBar, StandsAboveThePictureWhenLaidOverIt)
 {
     auto* picture = new RedPicture(&host);
     picture->setGeometry(host.rect());

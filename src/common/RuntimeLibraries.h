@@ -1,7 +1,6 @@
 #pragma once
 // Every library the program opens at run time rather than links: the ones it
-// opens itself (SharedLibrary) and the ones Qt opens for it (platform plugins,
-// OpenGL). The dynamic linker's list (shlibdeps) cannot see them, so the
+// opens itself (SharedLibrary) and the ones Qt opens for it (platform plugins). The dynamic linker's list (shlibdeps) cannot see them, so the
 // Debian package's Depends are made from this table (desktop/CMakeLists.txt
 // reads the lines of kRuntimeLibraries as they are written here, one entry a
 // line), and a test checks each package installs its file.
@@ -29,9 +28,6 @@ enum class RuntimeLibraryId : std::size_t {
     FluidSynth,   // MIDI synthesis, at the first MIDI file; brings a soundfont
     QtWayland,    // Qt's platform plugin where WAYLAND_DISPLAY is set
     QtPlatforms,  // Qt's other platform plugins
-    GlxVendor,    // the picture's OpenGL on X11, chosen by libGLX (GLVND)
-    EglVendor,    // the picture's OpenGL on Wayland, chosen by libEGL (GLVND)
-    GlDriver,     // Mesa's software renderer, where the desktop has no other driver
     Count
 };
 
@@ -44,9 +40,6 @@ inline constexpr std::array<RuntimeLibrary, std::size_t(RuntimeLibraryId::Count)
     {"libfluidsynth.so.3", 3, "libfluidsynth3"},
     {"qt6/plugins/platforms/libqwayland-egl.so", 0, "qt6-wayland"},
     {"qt6/plugins/platforms/libqvnc.so", 0, "qt6-qpa-plugins"},
-    {"libGLX_mesa.so.0", 0, "libglx-mesa0"},
-    {"libEGL_mesa.so.0", 0, "libegl-mesa0"},
-    {"dri/swrast_dri.so", 0, "libgl1-mesa-dri"},
 }};
 // clang-format on
 

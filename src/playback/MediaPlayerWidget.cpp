@@ -130,7 +130,7 @@ const MediaPlayerWidget::ObservedProperty MediaPlayerWidget::kObserved[] = {
 
 MediaPlayerWidget::MediaPlayerWidget(QWidget* parent) : QWidget(parent)
 {
-    // The idle picture and the place for messages; libmpv and OpenGL wait for the first file.
+    // The idle picture and the place for messages; libmpv waits for the first file.
     paintBlack(this);
     m_surface = new QWidget(this);
     paintBlack(m_surface);

@@ -1,6 +1,6 @@
 #pragma once
 // MediaPlayer1: the player component as a widget of the main window, playing
-// through libmpv's render API. libmpv and the OpenGL surface are created when
+// through libmpv's render API. libmpv and its render context are created when
 // the component is first given a file, so start-up stays as light as a bare window.
 #include "EntryTracker.h"
 #include "MetafileSequence.h"

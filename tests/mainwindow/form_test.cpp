@@ -2,6 +2,7 @@
 // buttons and keys reach their operations, how it lays itself out and quits.
 #include "common/KinoruError.h"
 #include "fixtures/QtGTestPrinters.h"
+#include "fixtures/ScreenGrab.h"
 #include "fixtures/TestMedia.h"
 #include "fixtures/XWindowIcon.h"
 #include "import/MediaImport.h"
@@ -512,16 +513,30 @@ TEST_F(Window, PlayerControlsStayAboveTheStatusBar)
     QTest::mouseRelease(splitter, Qt::LeftButton, {}, QPoint(30, 20));
     expectClickable("splitter drag");
 
+    form().showMaximized();
+    QTest::qWait(300);
+    expectClickable("maximized");
+    form().showNormal();
+    QTest::qWait(300);
+
     form().MediaPlayer1().setDisplaySize(kSizeFullScreen);
-    QTest::qWait(200);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return form().size() == form().screen()->size(); }, kTimeoutMs));
     QTest::keyClick(form().windowHandle(), Qt::Key_Escape);
     ASSERT_EQ(form().MediaPlayer1().displaySize(), kSize100);
     QTest::qWait(200);
     expectClickable("full screen and Escape");
+}
 
-    form().showMaximized();
-    QTest::qWait(300);
-    expectClickable("maximized");
+TEST_F(Window, FullScreenAndEscapeGiveTheWindowItsSizeBack)
+{
+    form().resize(820, 640);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return form().size() == QSize(820, 640); }, kTimeoutMs));
+    form().MediaPlayer1().setDisplaySize(kSizeFullScreen);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return form().size() == form().screen()->size(); }, kTimeoutMs));
+    QTest::keyClick(form().windowHandle(), Qt::Key_Escape);
+    ASSERT_EQ(form().MediaPlayer1().displaySize(), kSize100);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return form().size() == QSize(820, 640); }, kTimeoutMs))
+        << form().width() << "x" << form().height();
 }
 
 TEST_F(Window, SplitterDragWithRealMouseEvents)
@@ -577,12 +592,7 @@ TEST_F(Window, LogoStandsAboveThePlayerUntilAVideoIsShown)
 QImage grabClient(Form1& form, const QString& name)
 {
     QTest::qWait(200);  // let the window system finish drawing
-    QWidget* client = form.clientArea();
-    const QPoint origin = client->mapToGlobal(QPoint(0, 0));
-    const QImage shot = form.screen()
-                            ->grabWindow(0, origin.x(), origin.y(), client->width(), client->height())
-                            .toImage()
-                            .convertToFormat(QImage::Format_RGB32);
+    const QImage shot = test::onScreen(form.clientArea());
     const QString file = QDir(test::testOutputDir()).filePath(name);
     QDir().mkpath(QFileInfo(file).absolutePath());
     shot.save(file);
@@ -898,9 +908,7 @@ TEST_F(Window, ScreenshotAtDesignSize)
     EXPECT_EQ(form().clientArea()->size(), QSize(716, 554));  // 10740 x 8310 twips
     EXPECT_EQ(form().windowHandle()->title(), kStartCaption.toString());
     QTest::qWait(200);  // let the window system finish drawing
-    const QPoint origin = form().clientArea()->mapToGlobal(QPoint(0, 0));
-    const QImage shot =
-        form().screen()->grabWindow(0, origin.x(), origin.y(), 716, 554).toImage().convertToFormat(QImage::Format_RGB32);
+    const QImage shot = test::onScreen(form().clientArea());
     const QString file = QDir(test::testOutputDir()).filePath(u"mainwindow-design.png"_qs);
     QDir().mkpath(QFileInfo(file).absolutePath());
     ASSERT_TRUE(shot.save(file)) << qPrintable(file);

@@ -3,6 +3,7 @@
 #include "PlaybackMedia.h"
 #include "common/KinoruError.h"
 #include "fixtures/NoMenu.h"
+#include "fixtures/ScreenGrab.h"
 #include "fixtures/TestMedia.h"
 #include "platform/NativePath.h"
 #include "playback/MediaPlayerWidget.h"
@@ -275,9 +276,8 @@ TEST_F(MediaPlayerWidgetTest, UnplayableFileShowsItsMessageAndTheNextFilePlays)
     EXPECT_TRUE(player().messageText().contains(QStringLiteral("再生できませんでした")));
     host.grab().save(test::testOutputDir() + QStringLiteral("/playback-unplayable.png"));
     // On the screen itself too, where the picture's own window would cover it.
-    const QPoint origin = player().mapToGlobal(QPoint(0, 0));
     EXPECT_TRUE(waitFor([&] {
-        const QImage shot = host.screen()->grabWindow(0, origin.x(), origin.y(), player().width(), player().height()).toImage();
+        const QImage shot = test::onScreen(&player());
         return !brightArea(shot.convertToFormat(QImage::Format_RGB32)).isNull();
     }, 10000));
     QTest::qWait(500);

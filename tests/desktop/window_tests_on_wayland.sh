@@ -1,0 +1,21 @@
+#!/usr/bin/env bash
+# The window tests that read the screen's pixels, and the session that stores
+# nothing, run again as Wayland clients (on_wayland.sh). Left out here:
+# what only an X server has (the icon's X property, xdotool's window search)
+# or only X11 allows a client (moving the pointer itself, an outer size that
+# includes the frame, tooltips placed on the screen), and the return from full
+# screen, which Qt 6.4's Wayland plugin does not yet ask of the compositor.
+#   window_tests_on_wayland.sh BUILD_DIR
+set -euo pipefail
+build=$1
+here=$(dirname "$0")
+status=0
+run() {  # run PROGRAM [GTEST_FILTER]
+  echo "== $(basename "$1") on Wayland"
+  "$here/on_wayland.sh" "$build/tests/$1" --gtest_brief=1 ${2:+"--gtest_filter=$2"} || status=1
+}
+run playback/playback_player_controls_bar_test
+run playback/playback_media_player_widget_test
+run mainwindow/mainwindow_form_test \
+  'Window.*-Window.CarriesItsDrawnIconOnTheXServer:Window.LongLinesShowTheirWholeNameAsATooltip:Window.LayoutPassFollowsTheWindowSize:Window.FullScreenAndEscapeGiveTheWindowItsSizeBack'
+exit "$status"

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# The window tests that read the screen's pixels, and the session that stores
-# nothing, run again as Wayland clients (on_wayland.sh). Left out here:
+# The window tests that read the screen's pixels run again as Wayland clients
+# (on_wayland.sh; the session that stores nothing has its own CTest entry). Left out here:
 # what only an X server has (the icon's X property, xdotool's window search)
 # or only X11 allows a client (moving the pointer itself, an outer size that
 # includes the frame, tooltips placed on the screen), and the return from full

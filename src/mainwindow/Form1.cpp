@@ -74,7 +74,7 @@ Form1::Form1(QWidget* parent)
 {
     setWindowTitle(kStartCaption.toString());
     // The drawn icon, not QWidget::windowIcon(), which a bare call here would name.
-    setWindowIcon(kinoru::windowIcon());
+    setWindowIcon(kinoru::windowIcon(devicePixelRatioF()));
     m_client = new QWidget(this);
     m_client->setObjectName(QStringLiteral("clientArea"));
     m_client->setAutoFillBackground(true);
@@ -183,7 +183,7 @@ void Form1::buildControls()
 
     m_picture1 = new QLabel(m_client);
     m_picture1->setObjectName(QStringLiteral("Picture1"));
-    m_picture1->setPixmap(logoPicture());
+    m_picture1->setPixmap(logoPicture(devicePixelRatioF()));
     m_picture1->setAutoFillBackground(true);
     m_picture1->setAccessibleName(kLogoName.toString());
 
@@ -239,12 +239,12 @@ void Form1::buildControls()
 void Form1::Form_Load()
 {
     for (QStringView key : kImageList1Keys)
-        m_imageList1.add(key.toString(), toolbarPicture(key, m_imageList1.pictureSize()));
+        m_imageList1.add(key.toString(), toolbarPicture(key, m_imageList1.pictureSize(), devicePixelRatioF()));
     m_toolbar1->setIconSize(m_imageList1.pictureSize());
     addButtons(m_toolbar1, m_imageList1, kToolbar1Buttons);
 
     for (QStringView key : kImageList2Keys)
-        m_imageList2.add(key.toString(), toolbarPicture(key, m_imageList2.pictureSize()));
+        m_imageList2.add(key.toString(), toolbarPicture(key, m_imageList2.pictureSize(), devicePixelRatioF()));
     m_toolbar2->setIconSize(m_imageList2.pictureSize());
     addButtons(m_toolbar2, m_imageList2, kToolbar2Buttons);
 }

@@ -513,7 +513,9 @@ void MediaPlayerWidget::enterFullScreen()
     host->setWindowState((m_hostStates & ~Qt::WindowMinimized) | Qt::WindowFullScreen);
     // Without a window manager nobody acts on the full-screen state; the
     // geometry makes it so all the same, and matches what a manager would set.
-    if (screen)
+    // A Wayland compositor always acts on it, and takes a size set before as
+    // the window's size to come back to.
+    if (screen && !QGuiApplication::platformName().startsWith(QLatin1String("wayland")))
         host->setGeometry(screen->geometry());
     host->show();
 }

@@ -3,8 +3,7 @@
 # (on_wayland.sh; the session that stores nothing has its own CTest entry). Left out here:
 # what only an X server has (the icon's X property, xdotool's window search)
 # or only X11 allows a client (moving the pointer itself, an outer size that
-# includes the frame, tooltips placed on the screen), and the return from full
-# screen, which Qt 6.4's Wayland plugin does not yet ask of the compositor.
+# includes the frame, tooltips placed on the screen).
 #   window_tests_on_wayland.sh BUILD_DIR
 set -euo pipefail
 build=$1
@@ -17,5 +16,5 @@ run() {  # run PROGRAM [GTEST_FILTER]
 run playback/playback_player_controls_bar_test
 run playback/playback_media_player_widget_test
 run mainwindow/mainwindow_form_test \
-  'Window.*-Window.CarriesItsDrawnIconOnTheXServer:Window.LongLinesShowTheirWholeNameAsATooltip:Window.LayoutPassFollowsTheWindowSize:Window.FullScreenAndEscapeGiveTheWindowItsSizeBack'
+  'Window.*-Window.CarriesItsDrawnIconOnTheXServer:Window.LongLinesShowTheirWholeNameAsATooltip:Window.LayoutPassFollowsTheWindowSize'
 exit "$status"

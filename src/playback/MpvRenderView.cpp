@@ -14,6 +14,8 @@ namespace {
 // QImage::Format_RGB32 is 0xffRRGGBB in native order: B, G, R, X in memory.
 constexpr char kPixelFormat[] = "bgr0";
 constexpr size_t kLineAlignment = 64;
+// Well below libmpv's own wait for a frame to be taken (0.2 s).
+constexpr int kUnpaintedFrameMs = 100;
 
 } // namespace
 
@@ -26,6 +28,9 @@ MpvRenderView::MpvRenderView(mpv_handle* mpv, QWidget* parent) : QWidget(parent)
     // Every paint fills the whole widget.
     setAttribute(Qt::WA_OpaquePaintEvent);
     setAttribute(Qt::WA_NoSystemBackground);
+    m_unpainted.setSingleShot(true);
+    m_unpainted.setInterval(kUnpaintedFrameMs);
+    connect(&m_unpainted, &QTimer::timeout, this, &MpvRenderView::takePendingFrame);
 
     mpv_render_param params[] = {
         {MPV_RENDER_PARAM_API_TYPE, const_cast<char*>(MPV_RENDER_API_TYPE_SW)},
@@ -94,6 +99,8 @@ void MpvRenderView::onMpvUpdate()
         m_frameWaiting = true;
         if (paintable()) {
             update();
+            if (!m_unpainted.isActive())
+                m_unpainted.start();
             return;
         }
         // A hidden widget is never painted, and libmpv holds up playing until
@@ -154,6 +161,7 @@ void MpvRenderView::paintEvent(QPaintEvent* event)
     if (m_picture.isNull())
         return;
     drawPicture(m_picture);
+    m_unpainted.stop();
     m_picture.setDevicePixelRatio(ratio);
     QPainter(this).drawImage(event->rect(), m_picture, QRectF(QPointF(event->rect().topLeft()) * ratio,
                                                              QSizeF(event->rect().size()) * ratio));

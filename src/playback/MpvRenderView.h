@@ -6,8 +6,8 @@
 // every window system (X11, Wayland) shows the same window, and no OpenGL
 // driver is loaded or composed with the widgets.
 #include <QImage>
+#include <QTimer>
 #include <QWidget>
-#include <memory>
 
 struct mpv_handle;
 struct mpv_render_context;
@@ -57,6 +57,9 @@ private:
     mpv_handle* m_mpv;
     mpv_render_context* m_render = nullptr;
     QImage m_picture;
+    // A window the compositor does not show (minimised on Wayland, where the
+    // client is not told) is not painted: a frame still waiting then is taken.
+    QTimer m_unpainted;
     bool m_showingVideo = false;
     bool m_frameWaiting = false;
     bool m_swapReportDue = false;

@@ -3,7 +3,8 @@
 # (on_wayland.sh; the session that stores nothing has its own CTest entry). Left out here:
 # what only an X server has (the icon's X property, xdotool's window search)
 # or only X11 allows a client (moving the pointer itself, an outer size that
-# includes the frame, tooltips placed on the screen).
+# includes the frame, tooltips placed on the screen, a key sent while
+# another window of ours takes the compositor's focus).
 #   window_tests_on_wayland.sh BUILD_DIR
 set -euo pipefail
 build=$1
@@ -16,5 +17,5 @@ run() {  # run PROGRAM [GTEST_FILTER]
 run playback/playback_player_controls_bar_test
 run playback/playback_media_player_widget_test
 run mainwindow/mainwindow_form_test \
-  'Window.*-Window.CarriesItsDrawnIconOnTheXServer:Window.LongLinesShowTheirWholeNameAsATooltip:Window.LayoutPassFollowsTheWindowSize'
+  'Window.*-Window.CarriesItsDrawnIconOnTheXServer:Window.LongLinesShowTheirWholeNameAsATooltip:Window.LayoutPassFollowsTheWindowSize:Window.EscapeForwardedFromAnotherWindowCountsOnce'
 exit "$status"

@@ -42,6 +42,10 @@ done
 [ -S "$XDG_RUNTIME_DIR/$socket" ] || { echo "weston made no socket" >&2; exit 1; }
 # The output's X window, mapped at the X server's origin once weston has drawn.
 sleep 0.5
+# Weston draws the pointer into its output: it rests in the corner, off the
+# windows the tests grab (which Weston places at random), and inside
+# Weston's X window, which so has the X server's keyboard focus.
+xdotool mousemove 0 0
 
 status=0
 WAYLAND_DISPLAY=$socket QT_QPA_PLATFORM=wayland "$@" || status=$?

@@ -38,8 +38,6 @@ keys_to() {      # keys_to ID KEY...: the window gets the focus, then the keys
   xdotool key --delay 50 "$@"
 }
 
-# The compositor's window has the X server's focus where the pointer is.
-[ -z "$wayland" ] || xdotool mousemove 700 450
 env -u XDG_CONFIG_HOME -u XDG_DATA_HOME -u XDG_STATE_HOME -u XDG_CACHE_HOME HOME="$home" "$program" &
 pid=$!
 main=$(wait_window 'Kinoru')

@@ -216,6 +216,34 @@ measure_cpu() {  # CPU time per second of playback, over seconds 2 to 8 after ex
   fi
 }
 
+measure_cpu_wayland() {  # the same, each program a client of a Weston of its own (tests/desktop/on_wayland.sh)
+  local log=$tmp/cpu-wayland.log pidfile=$tmp/cpu-wayland.pid wrapper pid t0 ta ca tb cb cmd
+  case $1 in
+    mpv) cmd=(mpv --no-config --vo=gpu --gpu-context=wayland "${mpv_play[@]}" "$video") ;;
+    kinoru) cmd=("$build/bench/play_cpu_probe" "$video") ;;
+  esac
+  rm -f "$pidfile"
+  # The program's own process id, once Weston is up and the program starts.
+  "$root/tests/desktop/on_wayland.sh" bash -c 'echo $$ >"$0"; exec "$@"' "$pidfile" "${cmd[@]}" >"$log" 2>&1 &
+  wrapper=$!
+  for _ in $(seq 200); do [ -s "$pidfile" ] && break; sleep 0.05; done
+  pid=$(cat "$pidfile" 2>/dev/null || echo 0)
+  t0=$(now)
+  sleep_until "$(later "$t0" 2)"
+  ta=$(now); ca=$(cpu_ticks "$pid" || echo x)
+  sleep_until "$(later "$t0" 8)"
+  tb=$(now); cb=$(cpu_ticks "$pid" || echo x)
+  if [ "$1" = kinoru ] && ! grep -qx playing "$log"; then ca=x; fi
+  [ "$pid" != 0 ] && stop_pid "$pid"
+  wait "$wrapper" 2>/dev/null || true
+  if [[ $ca =~ ^[0-9]+$ && $cb =~ ^[0-9]+$ ]]; then
+    record cpu_wayland_ms_per_s "$1" "$(awk -v a="$ca" -v b="$cb" -v ta="$ta" -v tb="$tb" -v hz="$clk_tck" \
+      'BEGIN { printf "%.1f", (b - a) / hz * 1000 / (tb - ta) }')"
+  else
+    record cpu_wayland_ms_per_s "$1" n/a
+  fi
+}
+
 measure_folder() {  # the 10000-file folder as a playlist, until the first file's picture is on the screen
   local out map
   case $1 in
@@ -268,6 +296,10 @@ for ((r = 0; r < rounds; ++r)); do
     if [ "$p" = kinoru ] && [ "$engine" = no ]; then record cpu_ms_per_s kinoru n/a; continue; fi
     measure_cpu "$p"
   done
+  wanted cpu && for p in $(rotate "$r" mpv kinoru); do
+    if [ "$p" = kinoru ] && [ "$engine" = no ]; then record cpu_wayland_ms_per_s kinoru n/a; continue; fi
+    measure_cpu_wayland "$p"
+  done
   wanted folder && for p in $(rotate "$r" mpv vlc kinoru); do measure_folder "$p"; done
 done
 
@@ -289,7 +321,7 @@ import statistics, sys
 results, engine_note, advance_benches, short_len = sys.argv[1], sys.argv[2], sys.argv[3].split(), float(sys.argv[4])
 only = sys.argv[5].split(",")
 sections = {"startup_ms": "startup", "rss_mb": "startup", "advance_ms": "advance", "advance_wall_ms": "advance",
-            "cpu_ms_per_s": "cpu", "folder_s": "folder",
+            "cpu_ms_per_s": "cpu", "cpu_wayland_ms_per_s": "cpu", "folder_s": "folder",
             "folder_map_s": "folder"}
 values, notes = {}, {}
 for line in open(results):
@@ -319,6 +351,8 @@ rows = [
      "with start-up and exit", (None, None, "")),
     ("cpu_ms_per_s", "CPU time per second playing 320x240 MPEG-1, s 2-8 (ms/s)", "mpv", ["mpv", "vlc", "kinoru"],
      "bench/play_cpu_probe", ("ratio", 1.1, "within 1.1x mpv")),
+    ("cpu_wayland_ms_per_s", "  the same on Wayland, each a client of Weston (X11 backend, pixman) (ms/s)", "mpv",
+     ["mpv", "kinoru"], "bench/play_cpu_probe", ("ratio", 1.1, "within 1.1x mpv")),
     ("folder_s", "10000-file folder, open until the first picture is on the screen (s)", "mpv", ["mpv", "vlc", "kinoru"],
      "bench/folder_play_probe", ("ahead", None, "ahead of mpv and VLC")),
     ("folder_map_s", "  the same runs, until the peer's video window is mapped (s)", "mpv", ["mpv", "vlc"],

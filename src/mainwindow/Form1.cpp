@@ -218,12 +218,12 @@ void Form1::buildControls()
 void Form1::Form_Load()
 {
     for (QStringView key : kImageList1Keys)
-        m_imageList1.add(key.toString(), toolbarPicture(key, m_imageList1.pictureSize()));
+        m_imageList1.add(key.toString(), toolbarPicture(key, m_imageList1.pictureSize(), devicePixelRatioF()));
     m_toolbar1->setIconSize(m_imageList1.pictureSize());
     addButtons(m_toolbar1, m_imageList1, kToolbar1Buttons);
 
     for (QStringView key : kImageList2Keys)
-        m_imageList2.add(key.toString(), toolbarPicture(key, m_imageList2.pictureSize()));
+        m_imageList2.add(key.toString(), toolbarPicture(key, m_imageList2.pictureSize(), devicePixelRatioF()));
     m_toolbar2->setIconSize(m_imageList2.pictureSize());
     addButtons(m_toolbar2, m_imageList2, kToolbar2Buttons);
     alignCaptions(*m_toolbar2);
@@ -409,9 +409,9 @@ void Form1::finishFirstFrame()
     // The logo, the window icon's six sizes and the splitter's pointer (the first
     // pointer shape loads the cursor theme) are made once the window is mapped,
     // before its first frame is painted: the frame shows them as before.
-    m_picture1->setPixmap(logoPicture());
+    m_picture1->setPixmap(logoPicture(devicePixelRatioF()));
     // The drawn icon, not QWidget::windowIcon(), which a bare call here would name.
-    setWindowIcon(kinoru::windowIcon());
+    setWindowIcon(kinoru::windowIcon(devicePixelRatioF()));
     m_label1->setCursor(Qt::SizeHorCursor);
 }
 

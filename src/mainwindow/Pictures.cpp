@@ -4,6 +4,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPolygonF>
+#include <QtMath>
 
 namespace kinoru {
 
@@ -115,11 +116,20 @@ void drawGlyph(QPainter& p, QStringView key)
     }
 }
 
+// A pixmap of `size` on the screen at `ratio` device pixels to each; a painter
+// on it draws in screen pixels.
+QPixmap pixmapFor(QSize size, qreal ratio)
+{
+    QPixmap pixmap(QSize(qCeil(size.width() * ratio), qCeil(size.height() * ratio)));
+    pixmap.setDevicePixelRatio(ratio);
+    return pixmap;
+}
+
 } // namespace
 
-QPixmap toolbarPicture(QStringView key, QSize size)
+QPixmap toolbarPicture(QStringView key, QSize size, qreal ratio)
 {
-    QPixmap pixmap(size);
+    QPixmap pixmap = pixmapFor(size, ratio);
     pixmap.fill(Qt::transparent);
     QPainter p(&pixmap);
     p.setRenderHint(QPainter::Antialiasing);
@@ -131,9 +141,9 @@ QPixmap toolbarPicture(QStringView key, QSize size)
     return pixmap;
 }
 
-QPixmap logoPicture()
+QPixmap logoPicture(qreal ratio)
 {
-    QPixmap pixmap(kLogoSize);
+    QPixmap pixmap = pixmapFor(kLogoSize, ratio);
     pixmap.fill(Qt::black);
     QPainter p(&pixmap);
     p.setRenderHint(QPainter::Antialiasing);
@@ -195,11 +205,20 @@ QPixmap windowIconPicture(int side)
     return pixmap;
 }
 
-QIcon windowIcon()
+QIcon windowIcon(qreal ratio)
 {
     QIcon icon;
-    for (int side : kWindowIconSizes)
+    for (int side : kWindowIconSizes) {
         icon.addPixmap(windowIconPicture(side));
+        if (ratio != 1.0) {
+            QPixmap scaled = pixmapFor(QSize(side, side), ratio);
+            scaled.fill(Qt::transparent);
+            QPainter p(&scaled);
+            drawWindowIcon(p, side);
+            p.end();
+            icon.addPixmap(scaled);
+        }
+    }
     return icon;
 }
 

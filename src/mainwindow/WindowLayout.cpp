@@ -35,6 +35,14 @@ void WindowLayout::layOut()
         player.move(list.width(), 1590.0f, W - 20.0f - list.width(),
                     H - m_c.StatusBar1.height() - m_c.Toolbar1.height() - 1100.0f - 270.0f);
     });
+    // The height above reckons with the outer size, whose frame, caption and
+    // menu bar vary with the desktop: the player's area ends where the status
+    // bar begins, or the status bar would cover the bottom of its controls.
+    statement([&] {
+        const float room = m_c.StatusBar1.top() - player.top();
+        if (player.height() > room)
+            player.setHeight(room);
+    });
     statement([&] { list.setHeight(H - (list.top() + 950.0f)); });
     statement([&] { player.setLeft(list.left() + list.width() + label.width()); });
     statement([&] { player.setWidth(W - list.left() - list.width() - label.width() - 140.0f); });

@@ -9,7 +9,8 @@ namespace {
 FluidSynthApi loadFluidSynth()
 {
     // libfluidsynth 2.x carries the library version 3 (Debian's libfluidsynth3).
-    const SharedLibrary library("libfluidsynth.so.3",
+    static_assert(runtimeLibrary(RuntimeLibraryId::FluidSynth).soVersion == 3);
+    const SharedLibrary library(RuntimeLibraryId::FluidSynth,
                                 QStringLiteral("MIDI を再生できません (パッケージ libfluidsynth3 をインストールしてください)。"));
     FluidSynthApi api{};
     library.resolve(api.new_settings, "new_fluid_settings");

@@ -35,7 +35,7 @@ void FullScreenHost::enter()
     m_window = host;
     m_windowStates = host->windowState();
     m_windowGeometry = host->geometry();
-    // Staying inside the same top-level window keeps the GL context, and with it libmpv's picture.
+    // Staying inside the same top-level window keeps libmpv's render context and its picture.
     if (m_picture && host != &m_player)
         m_picture->setParent(host);
     if (m_controls && host != &m_player)
@@ -53,7 +53,9 @@ void FullScreenHost::enter()
     host->setWindowState((m_windowStates & ~Qt::WindowMinimized) | Qt::WindowFullScreen);
     // Without a window manager nobody acts on the full-screen state; the
     // geometry makes it so all the same, and matches what a manager would set.
-    if (screen)
+    // A Wayland compositor always acts on it, and takes a size set before as
+    // the window's size to come back to.
+    if (screen && !QGuiApplication::platformName().startsWith(QLatin1String("wayland")))
         host->setGeometry(screen->geometry());
     host->show();
 }

@@ -28,7 +28,7 @@ void paintBlack(QWidget* w)
 
 MediaPlayerWidget::MediaPlayerWidget(QWidget* parent, MpvApiSource api) : QWidget(parent), m_engine(std::move(api))
 {
-    // The idle picture and the place for messages; libmpv and OpenGL wait for the first file.
+    // The idle picture and the place for messages; libmpv waits for the first file.
     paintBlack(this);
     m_surface = new QWidget(this);
     paintBlack(m_surface);
@@ -79,7 +79,7 @@ void MediaPlayerWidget::onSessionStarted()
     connect(m_view, &MpvRenderView::renderFailed, this, &MediaPlayerWidget::showMessage);
     connect(m_view, &MpvRenderView::frameDrawn, &m_engine, &PlaybackEngine::frameDrawn);
     applyScaling();
-    // Shown now, so the GL context and libmpv's render context exist before the first load.
+    // Shown now, so libmpv's render context exists before the first load.
     m_view->show();
 }
 
@@ -190,7 +190,7 @@ void MediaPlayerWidget::showMessage(const QString& text)
     m_message->setText(text);
     m_message->show();
     m_message->raise();
-    // The picture's native window would cover the message; no picture plays while one shows.
+    // No picture plays while a message shows.
     showPicture();
     if (!wasShown)
         emit messageShownChanged(true);
@@ -209,9 +209,9 @@ void MediaPlayerWidget::showPicture()
 {
     if (!m_view || !m_message)
         return;
-    // libmpv's native window stands above every widget in its place, the host's
-    // logo included: it is in sight only while it has a video picture to show
-    // and no message, and until libmpv can draw there (it needs a window shown).
+    // The picture covers the host's logo: it is in sight only while it has a
+    // video picture to show and no message, and until libmpv can draw there
+    // (its render context is made once the view is shown).
     const bool wanted = m_message->isHidden() && (m_engine.isVideoShown() || !m_view->isReady());
     m_view->setVisible(wanted);
 }

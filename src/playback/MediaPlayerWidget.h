@@ -3,7 +3,7 @@
 // the PlayerComponent façade and what shows: the picture (drawn through
 // libmpv's render API), the message in its place, the controls bar below it,
 // and full screen. What plays and when is the engine's (PlaybackEngine); libmpv
-// and the OpenGL surface are made when the component is first given a file, so
+// and its picture's render context are made when the component is first given a file, so
 // start-up stays as light as a bare window.
 #include "PlaybackEngine.h"
 #include "PlayerComponent.h"

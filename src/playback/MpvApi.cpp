@@ -2,8 +2,6 @@
 
 #include "common/SharedLibrary.h"
 
-#include <string>
-
 namespace kinoru {
 
 namespace {
@@ -12,8 +10,8 @@ MpvApi loadMpv()
 {
     // The library's major version follows the major version of the client API
     // the headers describe, so this opens the libmpv they were written for.
-    const std::string fileName = "libmpv.so." + std::to_string(MPV_CLIENT_API_VERSION >> 16);
-    const SharedLibrary library(fileName.c_str(), QStringLiteral("再生エンジン (libmpv) を使えません。"));
+    static_assert(runtimeLibrary(RuntimeLibraryId::Mpv).soVersion == MPV_CLIENT_API_VERSION >> 16);
+    const SharedLibrary library(RuntimeLibraryId::Mpv, QStringLiteral("再生エンジン (libmpv) を使えません。"));
     MpvApi api{};
     library.resolve(api.create, "mpv_create");
     library.resolve(api.initialize, "mpv_initialize");

@@ -3,7 +3,6 @@
 #include "MpvApi.h"
 #include "common/KinoruError.h"
 
-#include <QOpenGLContext>
 #include <pthread.h>
 
 namespace kinoru {
@@ -17,11 +16,6 @@ void load()
     } catch (const KinoruError&) {
         // The first file loads again and shows the reason where the picture would be.
     }
-    // A first context loads the driver and sets it up for the display; Qt
-    // allows a context to be made on a thread other than the GUI thread. It
-    // is never made current here. Without OpenGL it is simply not valid.
-    QOpenGLContext context;
-    context.create();
 }
 
 } // namespace

@@ -54,9 +54,6 @@ double usableSeconds(double seconds)
 
 PlayerControlsBar::PlayerControlsBar(QWidget* parent) : QWidget(parent)
 {
-    // A window of its own, and only that: its parents stay as they are.
-    setAttribute(Qt::WA_DontCreateNativeAncestors);
-    setAttribute(Qt::WA_NativeWindow);
     QPalette colours = palette();
     colours.setColor(QPalette::Window, kBackground);
     colours.setColor(QPalette::WindowText, kText);

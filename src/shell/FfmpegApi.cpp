@@ -7,24 +7,24 @@ namespace kinoru {
 namespace {
 
 // Each library's file name carries the major version of the headers above.
-constexpr const char* kAvutil = "libavutil.so." AV_STRINGIFY(LIBAVUTIL_VERSION_MAJOR);
-constexpr const char* kAvcodec = "libavcodec.so." AV_STRINGIFY(LIBAVCODEC_VERSION_MAJOR);
-constexpr const char* kAvformat = "libavformat.so." AV_STRINGIFY(LIBAVFORMAT_VERSION_MAJOR);
+static_assert(runtimeLibrary(RuntimeLibraryId::Avutil).soVersion == LIBAVUTIL_VERSION_MAJOR);
+static_assert(runtimeLibrary(RuntimeLibraryId::Avcodec).soVersion == LIBAVCODEC_VERSION_MAJOR);
+static_assert(runtimeLibrary(RuntimeLibraryId::Avformat).soVersion == LIBAVFORMAT_VERSION_MAJOR);
 
 FfmpegApi loadFfmpeg()
 {
     const QString purpose = QStringLiteral("メディアの情報を読むライブラリ (FFmpeg) を使えません。");
     FfmpegApi api{};
-    const SharedLibrary avutil(kAvutil, purpose);
+    const SharedLibrary avutil(RuntimeLibraryId::Avutil, purpose);
     avutil.resolve(api.av_dict_get, "av_dict_get");
     avutil.resolve(api.av_dict_set, "av_dict_set");
     avutil.resolve(api.av_dict_free, "av_dict_free");
     avutil.resolve(api.av_strerror, "av_strerror");
     avutil.resolve(api.av_channel_layout_describe, "av_channel_layout_describe");
-    const SharedLibrary avcodec(kAvcodec, purpose);
+    const SharedLibrary avcodec(RuntimeLibraryId::Avcodec, purpose);
     avcodec.resolve(api.avcodec_get_name, "avcodec_get_name");
     avcodec.resolve(api.avcodec_descriptor_get, "avcodec_descriptor_get");
-    const SharedLibrary avformat(kAvformat, purpose);
+    const SharedLibrary avformat(RuntimeLibraryId::Avformat, purpose);
     avformat.resolve(api.avformat_open_input, "avformat_open_input");
     avformat.resolve(api.avformat_find_stream_info, "avformat_find_stream_info");
     avformat.resolve(api.avformat_close_input, "avformat_close_input");

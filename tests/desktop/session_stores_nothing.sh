@@ -4,6 +4,9 @@
 # open and cancel it again, open and cancel the folder browser, play the entry
 # with Return, quit with Ctrl+Q. Afterwards the home folder holds nothing new
 # outside ~/.cache. (The open-file dialog used to leave ~/.config/QtProject.conf.)
+# As a Wayland client (on_wayland.sh) the windows cannot be looked up by
+# their titles: each step waits a while instead, and the keys go to the
+# compositor's X window, which hands them to the focused client.
 #   session_stores_nothing.sh PROGRAM
 set -euo pipefail
 program=$1
@@ -13,10 +16,14 @@ home=$work/home
 mkdir -p "$home" "$work/media"
 ffmpeg -loglevel error -f lavfi -i "sine=frequency=440:duration=3" "$work/media/tone.mp3"
 
+wayland=
+[ "${QT_QPA_PLATFORM:-}" = wayland ] && wayland=yes
 wait_window() {  # wait_window NAME: the id of the visible window with that title
+  if [ -n "$wayland" ]; then sleep 2; echo wayland; return; fi
   timeout 30 xdotool search --sync --onlyvisible --name "$1" | head -1
 }
 wait_gone() {    # wait_gone ID
+  if [ -n "$wayland" ]; then sleep 1; return 0; fi
   for _ in $(seq 300); do
     xdotool getwindowname "$1" >/dev/null 2>&1 && xwininfo -id "$1" | grep -q IsViewable || return 0
     sleep 0.1
@@ -27,7 +34,7 @@ wait_gone() {    # wait_gone ID
 keys_to() {      # keys_to ID KEY...: the window gets the focus, then the keys
   local id=$1
   shift
-  xdotool windowfocus --sync "$id"
+  [ -n "$wayland" ] || xdotool windowfocus --sync "$id"
   xdotool key --delay 50 "$@"
 }
 
@@ -37,7 +44,7 @@ main=$(wait_window 'Kinoru')
 
 keys_to "$main" ctrl+f
 dialog=$(wait_window 'ファイルを開く')
-xdotool windowfocus --sync "$dialog"
+[ -n "$wayland" ] || xdotool windowfocus --sync "$dialog"
 xdotool type --delay 5 "$work/media/tone.mp3"
 xdotool key Return
 wait_gone "$dialog"

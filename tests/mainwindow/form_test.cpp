@@ -3,6 +3,7 @@
 #include "common/KinoruError.h"
 #include "fixtures/ModalDriver.h"
 #include "fixtures/QtGTestPrinters.h"
+#include "fixtures/ScreenGrab.h"
 #include "fixtures/TestMedia.h"
 #include "fixtures/XWindowIcon.h"
 #include "import/MediaImport.h"
@@ -512,6 +513,64 @@ TEST_F(Window, LayoutPassFollowsTheWindowSize)
     EXPECT_NEAR(logo.center().x(), form().MediaPlayer1().geometry().center().x(), 1);
 }
 
+// The player's controls end above the status bar whatever moved them last: the
+// first layout, a resize, a splitter drag, maximizing, full screen and Escape.
+// What the pointer meets at the bottom row of the position bar is the bar.
+TEST_F(Window, PlayerControlsStayAboveTheStatusBar)
+{
+    QStatusBar* status = form().findChild<QStatusBar*>(QStringLiteral("StatusBar1"));
+    QWidget* position = form().MediaPlayer1().findChild<QWidget*>(QStringLiteral("position"));
+    ASSERT_TRUE(status && position);
+    const auto expectClickable = [&](const char* step) {
+        SCOPED_TRACE(step);
+        QWidget& player = form().MediaPlayer1();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return position->isVisible(); }, kTimeoutMs));
+        EXPECT_LE(player.geometry().bottom(), status->geometry().top() - 1);
+        for (const QPoint& corner : {QPoint(position->width() / 2, position->height() - 1),
+                                     QPoint(2, position->height() - 1), QPoint(position->width() - 3, 0)}) {
+            QWidget* hit = QApplication::widgetAt(position->mapToGlobal(corner));
+            EXPECT_TRUE(hit == position || position->isAncestorOf(hit))
+                << "at " << corner.x() << "," << corner.y() << ": " << (hit ? qPrintable(hit->objectName()) : "none");
+        }
+    };
+    expectClickable("first layout");
+
+    form().resize(820, 640);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return form().width() == 820; }, kTimeoutMs));
+    expectClickable("resize");
+
+    QLabel* splitter = form().Label1();
+    QTest::mousePress(splitter, Qt::LeftButton, {}, QPoint(0, 20));
+    QTest::mouseMove(splitter, QPoint(30, 20));
+    QTest::mouseRelease(splitter, Qt::LeftButton, {}, QPoint(30, 20));
+    expectClickable("splitter drag");
+
+    form().showMaximized();
+    QTest::qWait(300);
+    expectClickable("maximized");
+    form().showNormal();
+    QTest::qWait(300);
+
+    form().MediaPlayer1().setDisplaySize(kSizeFullScreen);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return form().size() == form().screen()->size(); }, kTimeoutMs));
+    QTest::keyClick(form().windowHandle(), Qt::Key_Escape);
+    ASSERT_EQ(form().MediaPlayer1().displaySize(), kSize100);
+    QTest::qWait(200);
+    expectClickable("full screen and Escape");
+}
+
+TEST_F(Window, FullScreenAndEscapeGiveTheWindowItsSizeBack)
+{
+    form().resize(820, 640);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return form().size() == QSize(820, 640); }, kTimeoutMs));
+    form().MediaPlayer1().setDisplaySize(kSizeFullScreen);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return form().size() == form().screen()->size(); }, kTimeoutMs));
+    QTest::keyClick(form().windowHandle(), Qt::Key_Escape);
+    ASSERT_EQ(form().MediaPlayer1().displaySize(), kSize100);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return form().size() == QSize(820, 640); }, kTimeoutMs))
+        << form().width() << "x" << form().height();
+}
+
 TEST_F(Window, SplitterDragWithRealMouseEvents)
 {
     QLabel* splitter = form().Label1();
@@ -565,12 +624,7 @@ TEST_F(Window, LogoStandsAboveThePlayerUntilAVideoIsShown)
 QImage grabClient(Form1& form, const QString& name)
 {
     QTest::qWait(200);  // let the window system finish drawing
-    QWidget* client = form.clientArea();
-    const QPoint origin = client->mapToGlobal(QPoint(0, 0));
-    const QImage shot = form.screen()
-                            ->grabWindow(0, origin.x(), origin.y(), client->width(), client->height())
-                            .toImage()
-                            .convertToFormat(QImage::Format_RGB32);
+    const QImage shot = test::onScreen(form.clientArea());
     const QString file = QDir(test::testOutputDir()).filePath(name);
     QDir().mkpath(QFileInfo(file).absolutePath());
     shot.save(file);
@@ -886,9 +940,7 @@ TEST_F(Window, ScreenshotAtDesignSize)
     EXPECT_EQ(form().clientArea()->size(), QSize(716, 554));  // 10740 x 8310 twips
     EXPECT_EQ(form().windowHandle()->title(), kStartCaption.toString());
     QTest::qWait(200);  // let the window system finish drawing
-    const QPoint origin = form().clientArea()->mapToGlobal(QPoint(0, 0));
-    const QImage shot =
-        form().screen()->grabWindow(0, origin.x(), origin.y(), 716, 554).toImage().convertToFormat(QImage::Format_RGB32);
+    const QImage shot = test::onScreen(form().clientArea());
     const QString file = QDir(test::testOutputDir()).filePath(u"mainwindow-design.png"_qs);
     QDir().mkpath(QFileInfo(file).absolutePath());
     ASSERT_TRUE(shot.save(file)) << qPrintable(file);

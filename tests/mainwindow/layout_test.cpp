@@ -34,12 +34,21 @@ struct DesignWindow {
     ControlRect Toolbar1{kDesignToolbar1};
     QSizeF outer{kDesignClientWidth, kDesignClientHeight + 375};  // the design client area and a 375-twip menu bar
     WindowLayout layout{{List1, Label1, Text1, MediaPlayer1, Picture1, StatusBar1, Toolbar1}, [this] { return outer; }};
+
+    // A new outer size, with the status bar docked at the bottom of its client area.
+    void resize(QSizeF size)
+    {
+        outer = size;
+        StatusBar1.move(0, float(size.height()) - 375 - StatusBar1.height(), StatusBar1.width(), StatusBar1.height());
+    }
 };
 
-constexpr Rect kDesignPlayer{2815, 1590, 7785, 6505};
+// The pass would make the player 6505 high, 40 twips into the status bar at 8055:
+// it ends at the status bar's top.
+constexpr Rect kDesignPlayer{2815, 1590, 7785, 6465};
 constexpr Rect kDesignList{0, 1320, 2775, 6415};
 constexpr Rect kDesignText{2815, 1320, 7795, 270};
-constexpr Rect kDesignPicture{4315, 3662.5f, 4785, 2280};
+constexpr Rect kDesignPicture{4315, 3642.5f, 4785, 2280};
 
 TEST(LayoutPass, PlacesThePanesFromTheOuterSize)
 {
@@ -47,8 +56,9 @@ TEST(LayoutPass, PlacesThePanesFromTheOuterSize)
     const Case cases[] = {
         {"design size", {10740, 8685}, kDesignPlayer, kDesignList, kDesignText, kDesignPicture},
         // Odd sizes: the halves are exact, not integer divisions.
-        {"odd size", {12001, 9001}, {2815, 1590, 9046, 6821}, {0, 1320, 2775, 6731}, {2815, 1320, 9056, 270},
-         {2815 + 4523 - 2392.5f, 1590 + 3410.5f - 1140 - 40, 4785, 2280}},
+        // (the player ends at the status bar's top, 9001 - 375 - 255)
+        {"odd size", {12001, 9001}, {2815, 1590, 9046, 6781}, {0, 1320, 2775, 6731}, {2815, 1320, 9056, 270},
+         {2815 + 4523 - 2392.5f, 1590 + 3390.5f - 1140 - 40, 4785, 2280}},
         // Narrower than the list: the player keeps its rectangle but for its left
         // (the pass's first statement, which places it whole, is skipped); the
         // banner keeps its width.
@@ -61,7 +71,7 @@ TEST(LayoutPass, PlacesThePanesFromTheOuterSize)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         DesignWindow w;
-        w.outer = c.outer;
+        w.resize(c.outer);
         w.layout.layOut();
         expectRect(w.MediaPlayer1, c.player);
         expectRect(w.List1, c.list);
@@ -75,9 +85,9 @@ TEST(LayoutPass, RestoredWindowIsLaidOutAgain)
 {
     DesignWindow w;
     w.layout.layOut();
-    w.outer = {2400, 465};
+    w.resize({2400, 465});
     w.layout.layOut();
-    w.outer = {10740, 8685};
+    w.resize({10740, 8685});
     w.layout.layOut();
     expectRect(w.MediaPlayer1, kDesignPlayer);
     expectRect(w.List1, kDesignList);
@@ -89,9 +99,15 @@ TEST(LayoutPass, ReadsTheUpperToolbarAndTheStatusBarAsDocked)
 {
     DesignWindow w;
     w.Toolbar1.move(0, 0, 10740, 375);
-    w.StatusBar1.move(0, 8000, 10740, 300);
+    w.StatusBar1.move(0, 8385, 10740, 300);
     w.layout.layOut();
     EXPECT_FLOAT_EQ(w.MediaPlayer1.height(), 8685 - 300 - 375 - 1100 - 270);
+
+    // A status bar higher up than the outer size tells (a taller frame, a
+    // menu bar of two rows): the player stops at its top.
+    w.StatusBar1.move(0, 8000, 10740, 300);
+    w.layout.layOut();
+    EXPECT_FLOAT_EQ(w.MediaPlayer1.top() + w.MediaPlayer1.height(), 8000);
 }
 
 TEST(Splitter, DragMovesTheListEdgeAndRelaysOut)
@@ -110,7 +126,7 @@ TEST(Splitter, DragMovesTheListEdgeAndRelaysOut)
     w.layout.dragTo(300);
     expectRect(w.List1, {0, 1320, 3075, 6415});
     expectRect(w.Label1, {3055, 1080, 40, 7335});
-    expectRect(w.MediaPlayer1, {3115, 1590, 7485, 6505});
+    expectRect(w.MediaPlayer1, {3115, 1590, 7485, 6465});
     expectRect(w.Text1, {3115, 1320, 7495, 270});
     EXPECT_FLOAT_EQ(w.Picture1.left(), 7485 / 2.0f - 2392.5f + 3115);
 

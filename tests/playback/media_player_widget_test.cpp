@@ -3,6 +3,7 @@
 #include "PlaybackMedia.h"
 #include "common/KinoruError.h"
 #include "fixtures/NoMenu.h"
+#include "fixtures/ScreenGrab.h"
 #include "fixtures/TestMedia.h"
 #include "platform/NativePath.h"
 #include "playback/MediaPlayerWidget.h"
@@ -276,9 +277,8 @@ TEST_F(MediaPlayerWidgetTest, UnplayableFileShowsItsMessageAndTheNextFilePlays)
     EXPECT_TRUE(player().messageText().contains(QStringLiteral("再生できませんでした")));
     host.grab().save(test::testOutputDir() + QStringLiteral("/playback-unplayable.png"));
     // On the screen itself too, where the picture's own window would cover it.
-    const QPoint origin = player().mapToGlobal(QPoint(0, 0));
     EXPECT_TRUE(waitFor([&] {
-        const QImage shot = host.screen()->grabWindow(0, origin.x(), origin.y(), player().width(), player().height()).toImage();
+        const QImage shot = test::onScreen(&player());
         return !brightArea(shot.convertToFormat(QImage::Format_RGB32)).isNull();
     }, 10000));
     QTest::qWait(500);
@@ -488,7 +488,6 @@ TEST_F(MediaPlayerWidgetTest, FileGivenBeforeTheWindowIsShownPlaysWithItsPicture
     hidden.player->setEndOfMediaHandler([&](qint32) { ++hiddenEnds; });
     hidden.player->setFileName(media.video(1));
     QTest::qWait(300);
-    EXPECT_FALSE(hidden.player->isVideoShown());
     hidden.show();
     ASSERT_TRUE(waitFor([&] { return hidden.player->isVideoShown(); }));
     ASSERT_TRUE(waitFor([&] { return hiddenEnds == 1; }));

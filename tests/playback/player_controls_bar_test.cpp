@@ -11,7 +11,6 @@
 #include <QAccessibleValueInterface>
 #include <QLabel>
 #include <QPainter>
-#include <QRasterWindow>
 #include <QScreen>
 #include <QSignalSpy>
 #include <QTest>
@@ -63,9 +62,13 @@ protected:
 };
 
 // A native window painted red, in the place of the picture's OpenGL window.
-class RedWindow : public QRasterWindow {
+// A picture painted opaque on every paint, as libmpv's render view is.
+class RedPicture : public QWidget {
+public:
+    explicit RedPicture(QWidget* parent) : QWidget(parent) { setAttribute(Qt::WA_OpaquePaintEvent); }
+
 protected:
-    void paintEvent(QPaintEvent*) override { QPainter(this).fillRect(QRect(QPoint(), size()), Qt::red); }
+    void paintEvent(QPaintEvent*) override { QPainter(this).fillRect(rect(), Qt::red); }
 };
 
 // The bar at the bottom of a black picture area, as the player hosts it.
@@ -325,11 +328,11 @@ TEST_F(ControlsBar, EveryControlIsNamedInJapanese)
     EXPECT_TRUE(muteFace->state().checked);
 }
 
-// In full screen the host lays the bar over the bottom of the picture, which
-// is a native window of its own: the bar must stand above it, not under it.
-TEST_F(ControlsBar, StandsAboveANativePictureWhenLaidOverIt)
+// In full screen the host lays the bar over the bottom of the picture: the bar
+// must stand above it, not under it.
+TEST_F(ControlsBar, StandsAboveThePictureWhenLaidOverIt)
 {
-    QWidget* picture = QWidget::createWindowContainer(new RedWindow, &host);
+    auto* picture = new RedPicture(&host);
     picture->setGeometry(host.rect());
     picture->show();
     bar->raise();

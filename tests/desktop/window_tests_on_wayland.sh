@@ -1,0 +1,21 @@
+#!/usr/bin/env bash
+# The window tests that read the screen's pixels run again as Wayland clients
+# (on_wayland.sh; the session that stores nothing has its own CTest entry). Left out here:
+# what only an X server has (the icon's X property, xdotool's window search)
+# or only X11 allows a client (moving the pointer itself, an outer size that
+# includes the frame, tooltips placed on the screen, a key sent while
+# another window of ours takes the compositor's focus).
+#   window_tests_on_wayland.sh BUILD_DIR
+set -euo pipefail
+build=$1
+here=$(dirname "$0")
+status=0
+run() {  # run PROGRAM [GTEST_FILTER]
+  echo "== $(basename "$1") on Wayland"
+  "$here/on_wayland.sh" "$build/tests/$1" --gtest_brief=1 ${2:+"--gtest_filter=$2"} || status=1
+}
+run playback/playback_player_controls_bar_test
+run playback/playback_media_player_widget_test
+run mainwindow/mainwindow_form_test \
+  'Window.*-Window.CarriesItsDrawnIconOnTheXServer:Window.LongLinesShowTheirWholeNameAsATooltip:Window.LayoutPassFollowsTheWindowSize:Window.EscapeForwardedFromAnotherWindowCountsOnce'
+exit "$status"

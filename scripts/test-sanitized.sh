@@ -21,7 +21,9 @@ export HOME=$run_home XDG_CONFIG_HOME=$run_home/.config XDG_DATA_HOME=$run_home/
   XDG_CACHE_HOME=$run_home/.cache XDG_RUNTIME_DIR=$run_home/runtime
 mkdir -p "$XDG_CONFIG_HOME" "$XDG_DATA_HOME" "$XDG_CACHE_HOME" "$XDG_RUNTIME_DIR"
 chmod 700 "$XDG_RUNTIME_DIR"
-ctest_args=(--output-on-failure -j "$(nproc)" --timeout 900)
+# A test that fails runs once more: under a parallel run Xvfb now and then drops a
+# new client's connection, and Qt's X11 plugin then ends the test program at start.
+ctest_args=(--output-on-failure --repeat until-pass:2 -j "$(nproc)" --timeout 900)
 if [ -z "${DISPLAY:-}" ]; then
   xvfb-run -a -s "-screen 0 1920x1080x24" ctest "${ctest_args[@]}" "$@"
 else

@@ -229,8 +229,9 @@ QByteArray PlaybackEngine::engineTarget(const PlayableFile& file)
     return uri;
 }
 
-void PlaybackEngine::openMetafile(const QString& path, bool playWhenLoaded)
+void PlaybackEngine::openMetafile(QString path, bool playWhenLoaded)
 {
+    // By value: the callers' path is often the sequence's own, reset here.
     m_metafile.reset();
     m_unreadMetafile.clear();
     // Opening while it is read: given, not begun in libmpv, so neither the

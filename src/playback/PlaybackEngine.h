@@ -141,7 +141,7 @@ private:
     // What libmpv's loadfile is given for the file.
     QByteArray engineTarget(const PlayableFile& file);
     // Starts reading the metafile on the worker; it counts as opening meanwhile.
-    void openMetafile(const QString& path, bool playWhenLoaded);
+    void openMetafile(QString path, bool playWhenLoaded);
     void onMetafileRead(const QString& path, const QList<MetafileEntry>& entries);
     void onMetafileReadFailed(const QString& path, const QString& message);
     void cancelMetafileRead();

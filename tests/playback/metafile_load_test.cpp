@@ -42,7 +42,8 @@ public:
         return [this](const QString& path, const std::atomic<bool>* cancelled) {
             if (path.contains(u"slow"_s))
                 hold(path, cancelled);
-            return readMetafile(path, cancelled);
+            // A stubborn read does not stop when cancelled, and brings its entries.
+            return readMetafile(path, path.contains(u"stubborn"_s) ? nullptr : cancelled);
         };
     }
     void release(const QString& name)

@@ -26,7 +26,8 @@ void paintBlack(QWidget* w)
 
 } // namespace
 
-MediaPlayerWidget::MediaPlayerWidget(QWidget* parent, MpvApiSource api) : QWidget(parent), m_engine(std::move(api))
+MediaPlayerWidget::MediaPlayerWidget(QWidget* parent, MpvApiSource api, MetafileLoad::Reader metafileReader)
+    : QWidget(parent), m_engine(std::move(api), nullptr, std::move(metafileReader))
 {
     // The idle picture and the place for messages; libmpv waits for the first file.
     paintBlack(this);
@@ -45,6 +46,7 @@ MediaPlayerWidget::MediaPlayerWidget(QWidget* parent, MpvApiSource api) : QWidge
 
     connect(&m_engine, &PlaybackEngine::sessionStarted, this, &MediaPlayerWidget::onSessionStarted);
     connect(&m_engine, &PlaybackEngine::messageShown, this, &MediaPlayerWidget::showMessage);
+    connect(&m_engine, &PlaybackEngine::noticeShown, this, &MediaPlayerWidget::showNotice);
     connect(&m_engine, &PlaybackEngine::messageCleared, this, &MediaPlayerWidget::clearMessage);
     connect(&m_engine, &PlaybackEngine::videoShownChanged, this, &MediaPlayerWidget::onVideoShownChanged);
     connect(&m_engine, &PlaybackEngine::videoPlayingChanged, this, &MediaPlayerWidget::videoPlayingChanged);
@@ -179,13 +181,26 @@ double MediaPlayerWidget::position() const
 
 QString MediaPlayerWidget::messageText() const
 {
-    return m_message && m_message->isVisible() ? m_message->text() : QString();
+    return m_message && m_message->isVisible() && !m_notice ? m_message->text() : QString();
+}
+
+QString MediaPlayerWidget::noticeText() const
+{
+    return m_message && m_message->isVisible() && m_notice ? m_message->text() : QString();
+}
+
+void MediaPlayerWidget::showNotice(const QString& text)
+{
+    // In the message's place and as it shows; a message that follows replaces it.
+    showMessage(text);
+    m_notice = true;
 }
 
 void MediaPlayerWidget::showMessage(const QString& text)
 {
     if (!m_message)
         return;
+    m_notice = false;
     const bool wasShown = !m_message->isHidden();
     m_message->setText(text);
     m_message->show();

@@ -24,8 +24,10 @@ class MediaPlayerWidget : public QWidget, public PlayerComponent {
     Q_OBJECT
 public:
     using MpvApiSource = PlaybackEngine::MpvApiSource;
-    // api: where libmpv's functions come from (libmpv itself, or a test's stand-ins).
-    explicit MediaPlayerWidget(QWidget* parent = nullptr, MpvApiSource api = &mpvApi);
+    // api: where libmpv's functions come from (libmpv itself, or a test's stand-ins);
+    // metafileReader: what reads a metafile on the worker thread (see PlaybackEngine).
+    explicit MediaPlayerWidget(QWidget* parent = nullptr, MpvApiSource api = &mpvApi,
+                               MetafileLoad::Reader metafileReader = PlaybackEngine::defaultMetafileReader());
     ~MediaPlayerWidget() override;
 
     void setFileName(const QString& path) override;
@@ -50,6 +52,9 @@ public:
     bool isVideoShown() const { return m_engine.isVideoShown(); }
     // The message shown in the component's area after a failure; empty when none.
     QString messageText() const;
+    // What the component's area says the player is busy with (a metafile being
+    // read); empty when it shows none.
+    QString noticeText() const;
     // Seconds from the start of the current file, or -1 while none is open.
     double position() const;
     // The widget the picture is drawn in (null until the first file), for tests and benchmarks.
@@ -86,6 +91,7 @@ private:
     void onVideoShownChanged(bool shown);
     void applyScaling();
     void showMessage(const QString& text);
+    void showNotice(const QString& text);
     void clearMessage();
     void showPicture();
 
@@ -95,6 +101,7 @@ private:
     QPointer<QWidget> m_surface;
     QPointer<MpvRenderView> m_view;
     QPointer<QLabel> m_message;
+    bool m_notice = false;  // the message label shows a notice, not a message
     // Below the picture; in full screen it moves onto the top-level window with
     // the picture and shows only while the pointer moves.
     QPointer<PlayerControlsBar> m_controls;

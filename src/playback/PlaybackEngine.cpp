@@ -8,6 +8,7 @@
 #include "MpvSession.h"
 #include "common/KinoruError.h"
 #include "media/MetafileReader.h"
+#include "platform/DisplayPath.h"
 
 #include <QFileInfo>
 #include <algorithm>
@@ -18,6 +19,8 @@ namespace kinoru {
 namespace {
 
 constexpr quint64 kPreloadedHook = 1;
+// How long a metafile's read runs before the player's area says so.
+constexpr int kReadingNoticeDelayMs = 150;
 
 QString failureText(const PlayingFile& file)
 {
@@ -90,8 +93,14 @@ void PlaybackEngine::MessageReporter::report(const QString& /*what*/, const QStr
     m_engine.showMessage(message);
 }
 
-PlaybackEngine::PlaybackEngine(MpvApiSource api, QObject* parent) : QObject(parent), m_api(std::move(api))
+PlaybackEngine::PlaybackEngine(MpvApiSource api, QObject* parent, MetafileLoad::Reader metafileReader)
+    : QObject(parent), m_api(std::move(api)), m_metafileLoad(std::move(metafileReader))
 {
+    connect(&m_metafileLoad, &MetafileLoad::entriesRead, this, &PlaybackEngine::onMetafileRead);
+    connect(&m_metafileLoad, &MetafileLoad::readFailed, this, &PlaybackEngine::onMetafileReadFailed);
+    m_readingNoticeTimer.setSingleShot(true);
+    m_readingNoticeTimer.setInterval(kReadingNoticeDelayMs);
+    connect(&m_readingNoticeTimer, &QTimer::timeout, this, &PlaybackEngine::showReadingNotice);
     m_clock.start();
     m_heardTimer.setSingleShot(true);
     m_heardTimer.setTimerType(Qt::PreciseTimer);
@@ -99,6 +108,11 @@ PlaybackEngine::PlaybackEngine(MpvApiSource api, QObject* parent) : QObject(pare
 }
 
 PlaybackEngine::~PlaybackEngine() = default;
+
+MetafileLoad::Reader PlaybackEngine::defaultMetafileReader()
+{
+    return [](const QString& path, const std::atomic<bool>* cancelled) { return readMetafile(path, cancelled); };
+}
 
 void PlaybackEngine::startSession()
 {
@@ -121,6 +135,7 @@ void PlaybackEngine::startSession()
 
 void PlaybackEngine::shutDown(const std::function<void()>& meanwhile, int timeoutMs)
 {
+    cancelMetafileRead();
     if (m_session && !m_engineIdle)
         m_session->stopAndWaitIdle(meanwhile, timeoutMs);
 }
@@ -157,6 +172,8 @@ void PlaybackEngine::giveFile(const QString& path)
         throw;
     }
     startSession();
+    cancelMetafileRead();
+    m_unreadMetafile.clear();
     clearMessage();
     const bool wasPaused = std::exchange(m_paused, false);
     if (file.kind == PlayableFile::Kind::Metafile) {
@@ -212,18 +229,49 @@ QByteArray PlaybackEngine::engineTarget(const PlayableFile& file)
     return uri;
 }
 
-void PlaybackEngine::openMetafile(const QString& path, bool playWhenLoaded)
+void PlaybackEngine::openMetafile(QString path, bool playWhenLoaded)
 {
+    // By value: the callers' path is often the sequence's own, reset here.
     m_metafile.reset();
-    const auto check = [this](const QString& target) { return checkTarget(target); };
-    try {
-        m_metafile.emplace(path, readMetafile(path), check);
-    } catch (const KinoruError& e) {
-        m_metafile.emplace(path, QList<MetafileEntry>{}, check);
-        failMetafile(e.message());
+    m_unreadMetafile.clear();
+    // Opening while it is read: given, not begun in libmpv, so neither the
+    // advance nor a failure can come of it until the read is done. What played
+    // before stops now, as a load would stop it.
+    m_tracker.beginLoad(path, playWhenLoaded, true);
+    stopInEngine();
+    m_metafileLoad.start(path);
+    m_readingNoticeTimer.start();
+    update();
+}
+
+void PlaybackEngine::onMetafileRead(const QString& path, const QList<MetafileEntry>& entries)
+{
+    m_readingNoticeTimer.stop();
+    clearMessage();
+    m_metafile.emplace(path, entries, [this](const QString& target) { return checkTarget(target); });
+    // Played or held at its first entry by what was asked meanwhile (play, stop, pause).
+    follow(m_metafile->start(), m_tracker.file().playWhenLoaded);
+}
+
+void PlaybackEngine::onMetafileReadFailed(const QString& path, const QString& message)
+{
+    m_readingNoticeTimer.stop();
+    m_metafile.emplace(path, QList<MetafileEntry>{}, [this](const QString& target) { return checkTarget(target); });
+    failMetafile(message);
+}
+
+void PlaybackEngine::cancelMetafileRead()
+{
+    m_metafileLoad.cancel();
+    m_readingNoticeTimer.stop();
+}
+
+void PlaybackEngine::showReadingNotice()
+{
+    if (!m_metafileLoad.isReading())
         return;
-    }
-    follow(m_metafile->start(), playWhenLoaded);
+    m_messageShown = true;
+    emit noticeShown(QStringLiteral("「%1」を読み込んでいます…").arg(displayPath(QFileInfo(m_tracker.file().path).fileName())));
 }
 
 void PlaybackEngine::follow(const MetafileSequence::Step& step, bool playWhenLoaded)
@@ -367,6 +415,12 @@ void PlaybackEngine::play()
         m_paused = false;
         m_tracker.releaseClock(m_clock.elapsed());
     }
+    if (!m_unreadMetafile.isEmpty()) {
+        // A stop cut its read short: read from the start.
+        clearMessage();
+        openMetafile(m_unreadMetafile, true);
+        return;
+    }
     if (file.phase == PlayingFile::Phase::Ended || file.phase == PlayingFile::Phase::Failed) {
         // The file stands at its end, or failed: open it again, from the start.
         clearMessage();
@@ -418,6 +472,14 @@ void PlaybackEngine::stop()
     m_paused = false;
     m_tracker.releaseClock(m_clock.elapsed());
     m_tracker.setPlayWhenLoaded(false);
+    if (m_metafileLoad.isReading()) {
+        // Stopped while it is read: the read stops too, and play reads it again.
+        m_unreadMetafile = file.path;
+        cancelMetafileRead();
+        clearMessage();
+        update();
+        return;
+    }
     if (file.phase != PlayingFile::Phase::Playing || file.waitingForView) {
         update();
         return;  // nothing is open; the next play starts from the start anyway
@@ -443,6 +505,8 @@ void PlaybackEngine::stop()
 
 void PlaybackEngine::close()
 {
+    cancelMetafileRead();
+    m_unreadMetafile.clear();
     clearMessage();
     m_paused = false;
     m_metafile.reset();

@@ -6,6 +6,7 @@
 // through its signals. libmpv is made at the first file given, so start-up
 // stays as light as a bare window.
 #include "EntryTracker.h"
+#include "MetafileLoad.h"
 #include "MetafileSequence.h"
 #include "MidiSongHandoff.h"
 #include "PlayableFile.h"
@@ -48,7 +49,9 @@ public:
         HeldAtEnd,  // heard to its end, held on its last frame: no more seeking
     };
 
-    explicit PlaybackEngine(MpvApiSource api = &mpvApi, QObject* parent = nullptr);
+    // metafileReader reads a metafile on the worker thread: readMetafile, or a test's stand-in.
+    explicit PlaybackEngine(MpvApiSource api = &mpvApi, QObject* parent = nullptr,
+                            MetafileLoad::Reader metafileReader = defaultMetafileReader());
     ~PlaybackEngine() override;
 
     // The player component's commands (see PlayerComponent). give throws
@@ -78,6 +81,9 @@ public:
     // running meanwhile() between its events. For going away.
     void shutDown(const std::function<void()>& meanwhile, int timeoutMs);
 
+    // readMetafile, as MetafileLoad calls it.
+    static MetafileLoad::Reader defaultMetafileReader();
+
     // libmpv's handle; null until the first file.
     mpv_handle* handle() const;
     // Seconds from the start of the current file, or -1 while none is open.
@@ -90,6 +96,9 @@ signals:
     void sessionStarted();
     // A message goes in the picture's area, or goes away.
     void messageShown(const QString& text);
+    // What the player is busy with (a metafile being read) goes in the picture's
+    // area in place of a message; messageCleared or messageShown replaces it.
+    void noticeShown(const QString& text);
     void messageCleared();
     // A video picture starts or stops being shown.
     void videoShownChanged(bool shown);
@@ -131,7 +140,12 @@ private:
     bool checkTarget(const QString& target);
     // What libmpv's loadfile is given for the file.
     QByteArray engineTarget(const PlayableFile& file);
-    void openMetafile(const QString& path, bool playWhenLoaded);
+    // Starts reading the metafile on the worker; it counts as opening meanwhile.
+    void openMetafile(QString path, bool playWhenLoaded);
+    void onMetafileRead(const QString& path, const QList<MetafileEntry>& entries);
+    void onMetafileReadFailed(const QString& path, const QString& message);
+    void cancelMetafileRead();
+    void showReadingNotice();
     void follow(const MetafileSequence::Step& step, bool playWhenLoaded);
     void failMetafile(const QString& text);
     void stopInEngine();
@@ -165,6 +179,12 @@ private:
     EntryTracker m_tracker;
     // A metafile given as the current file; the tracker's file is its entry.
     std::optional<MetafileSequence> m_metafile;
+    // Reads the metafile given on a worker thread; its outcome starts m_metafile.
+    MetafileLoad m_metafileLoad;
+    // The notice of a read under way shows only once the read has taken this
+    // long, so a small metafile does not flash it.
+    QTimer m_readingNoticeTimer;
+    QString m_unreadMetafile;     // a metafile whose read a stop cancelled: play reads it again
     PlayableFile m_file;          // what the tracker's current file is
     PlayableFile m_checked;       // the metafile target looked at last
     QString m_cueAsked;           // the path the cue was last asked for

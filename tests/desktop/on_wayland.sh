@@ -48,5 +48,6 @@ sleep 0.5
 xdotool mousemove 0 0
 
 status=0
-WAYLAND_DISPLAY=$socket QT_QPA_PLATFORM=wayland "$@" || status=$?
+# By its whole path: a test program moves XDG_RUNTIME_DIR into a home of its own.
+WAYLAND_DISPLAY=$XDG_RUNTIME_DIR/$socket QT_QPA_PLATFORM=wayland "$@" || status=$?
 exit "$status"

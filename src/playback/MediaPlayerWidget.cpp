@@ -138,11 +138,14 @@ void MediaPlayerWidget::setDisplaySize(qint32 size)
     if (size < kSize100 || size > kSizeFullScreen)
         throw KinoruError(QStringLiteral("表示サイズ %1 はありません (0 から 3 までです)。").arg(size));
     m_displaySize = size;
+    const bool wasFullScreen = m_fullScreen->isActive();
     if (size == kSizeFullScreen)
         m_fullScreen->enter();
     else
         m_fullScreen->leave();
     applyScaling();
+    if (m_fullScreen->isActive() != wasFullScreen)
+        emit fullScreenChanged(m_fullScreen->isActive());
 }
 
 void MediaPlayerWidget::applyScaling()
@@ -234,9 +237,10 @@ void MediaPlayerWidget::onVideoShownChanged(bool shown)
     if (m_view)
         m_view->setShowingVideo(shown);
     showPicture();
-    emit videoShownChanged(shown);
-    // The host may restack its own widgets on this; full screen stays on top.
+    // Full screen keeps the picture above the window's widgets; the host
+    // restacks its own on the signal, its logo above the picture when it shows.
     m_fullScreen->keepOnTop();
+    emit videoShownChanged(shown);
 }
 
 MpvRenderView* MediaPlayerWidget::renderView() const

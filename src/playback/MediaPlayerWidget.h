@@ -79,6 +79,8 @@ signals:
     void failed();
     // A message starts or stops being shown in the picture's area.
     void messageShownChanged(bool shown);
+    // The picture's area moves onto the whole top-level window, or back.
+    void fullScreenChanged(bool fullScreen);
 
 protected:
     void resizeEvent(QResizeEvent* event) override;

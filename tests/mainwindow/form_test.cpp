@@ -11,6 +11,7 @@
 #include "mainwindow/Pictures.h"
 #include "mainwindow/WindowTexts.h"
 #include "playback/MediaPlayerWidget.h"
+#include "playback/PlayerControlsBar.h"
 #include "platform/NativePath.h"
 #include "platform/SystemColors.h"
 #include "playlist/PlaylistModel.h"
@@ -1001,6 +1002,41 @@ TEST_F(Window, TheLogoShowsInFullScreenWhileSoundAlonePlays)
     EXPECT_EQ(form().Picture1()->parentWidget(), form().clientArea());
     EXPECT_TRUE(QTest::qWaitFor([&] { return logoShown(form(), grabClient(form(), u"fullscreen-left.png"_qs)) > 0.99; },
                                 5000));
+    program.playback().MediaClose();
+}
+
+// A file that fails after one that played: under its message the bar shows
+// neither the time nor the position of the file before.
+TEST_F(Window, AFailedFileLeavesTheBarClear)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString video = folder.filePath(u"video.mpg"_qs);
+    const QString broken = folder.filePath(u"broken.avi"_qs);
+    ASSERT_TRUE(test::makeVideo(video, 20));
+    QFile file(broken);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("This is not a video, only a few words of text.\n");
+    file.close();
+    program.playlist().ListAdd(video);
+    program.playlist().ListAdd(broken);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return form().List1()->model()->rowCount() == 2; }, kTimeoutMs));
+    MediaPlayerWidget& player = form().MediaPlayer1();
+    QLabel* time = player.controlsBar()->findChild<QLabel*>(u"time"_qs);
+    ASSERT_NE(time, nullptr);
+    for (const QString& how : {u"double-click"_qs, u"次のファイル"_qs}) {
+        SCOPED_TRACE(how.toStdString());
+        doubleClickLine(form(), 0);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return player.position() > 1.0; }, kTimeoutMs));
+        if (how == u"double-click"_qs)
+            doubleClickLine(form(), 1);
+        else
+            clickToolbar2(form(), how);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return player.messageText().contains(u"broken.avi"_qs); }, kTimeoutMs));
+        QTest::qWait(1000);
+        EXPECT_EQ(QAccessible::queryAccessibleInterface(time)->text(QAccessible::Name), u"-:-- / -:--"_qs);
+        grabClient(form(), u"failed-after-video.png"_qs);
+    }
     program.playback().MediaClose();
 }
 

@@ -84,6 +84,21 @@ TEST_F(PlayerFileChange, AFailedFileShowsNoTimeOrPositionOfTheFileBefore)
                               EXPECT_TRUE(QTest::qWaitFor([&] { return !parts.position->isEnabled(); }, kWait));
                               player->setFileName(media.corrupt());
                           }},
+                          Case{"chosen-while-cued", [&] {
+                              player->cueNext(media.corrupt());
+                              QTest::qWait(500);
+                              player->setFileName(media.corrupt());
+                              player->play();
+                          }},
+                          Case{"opened-and-played", [&] {
+                              player->setFileName(media.corrupt());
+                              player->play();
+                          }},
+                          Case{"played-again", [&] {
+                              player->setFileName(media.corrupt());
+                              EXPECT_TRUE(QTest::qWaitFor([&] { return !player->messageText().isEmpty(); }, kWait));
+                              player->play();
+                          }},
                           Case{"after-stop", [&] {
                               player->stop();
                               player->setFileName(media.corrupt());

@@ -2,6 +2,8 @@
 // Every command of the main window as data: the menu tree, the two toolbars,
 // the size drop-down and the image lists' keys. The window is built from these
 // tables, and routing by caption reads the same tables.
+#include "playback/DisplaySizes.h"
+
 #include <QStringView>
 #include <array>
 #include <span>
@@ -81,11 +83,6 @@ inline constexpr std::array<ToolbarButton, 10> kToolbar2Buttons{{
     {u"ボリューム", u"vol", ButtonStyle::PushButton, Operation::OpenVolumeControl},
     {u"プロパティ", u"propa", ButtonStyle::PushButton, Operation::ShowFileProperties},
 }};
-
-// The display sizes, as both the menu 表示(&V) > サイズ and the drop-down of
-// 表示サイズ offer them, in this order: a menu entry's size_type index is its
-// place here plus one, and a drop-down entry is known by its text.
-inline constexpr std::array<QStringView, 4> kDisplaySizeCaptions{u"50%", u"100%", u"200%", u"フルスクリーン"};
 
 inline constexpr std::array<MenuItem, 24> kMenuTree{{
     {0, u"File", u"ファイル(&F)", u"", MenuKind::Menu, Operation::None},

@@ -197,6 +197,8 @@ void Form1::buildControls()
             &LogoPlacement::setVideoShown);
     connect(m_mediaPlayer1, &MediaPlayerWidget::messageShownChanged, m_logoPlacement.get(),
             &LogoPlacement::setMessageShown);
+    connect(m_mediaPlayer1, &MediaPlayerWidget::fullScreenChanged, m_logoPlacement.get(),
+            &LogoPlacement::setFullScreen);
 
     m_layout = std::make_unique<WindowLayout>(
         LayoutControls{*m_list1Rect, *m_label1Rect, *m_text1Rect, *m_playerRect, *m_pictureRect, m_statusBarRect,

@@ -7,6 +7,7 @@
 #include "MetafileReference.h"
 #include "RamParser.h"
 #include "common/KinoruError.h"
+#include "platform/DisplayPath.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -22,9 +23,10 @@ QString suffixOf(const QString& path)
     return dot > slash ? path.mid(dot + 1).toLower() : QString();
 }
 
+// A file's name as a message shows it.
 QString fileName(const QString& path)
 {
-    return path.mid(path.lastIndexOf(u'/') + 1);
+    return displayPath(path.mid(path.lastIndexOf(u'/') + 1));
 }
 
 } // namespace
@@ -102,7 +104,7 @@ QList<MetafileEntry> MetafileReader::followEntryRef(const QString& href, const Q
     try {
         const MetafileReference target = resolveMetafileReference(href, folder);
         if (!target.isLocal)
-            throw KinoruError(QStringLiteral("ネットワーク上のメタファイル (%1) は読みません。").arg(target.target));
+            throw KinoruError(QStringLiteral("ネットワーク上のメタファイル (%1) は読みません。").arg(displayPath(target.target)));
         if (m_chain.contains(target.target))
             throw KinoruError(QStringLiteral("「%1」は自分自身を参照しています。").arg(fileName(target.target)));
         if (depth + 1 > metafile::kMaxReferenceDepth)

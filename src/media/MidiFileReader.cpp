@@ -4,6 +4,7 @@
 #include "RiffMidi.h"
 #include "StandardMidiFile.h"
 #include "common/KinoruError.h"
+#include "platform/DisplayPath.h"
 
 #include <QFileInfo>
 
@@ -29,7 +30,7 @@ MidiSong readMidiFile(const QString& path)
         return parseStandardMidiFile(isRiffMidi(bytes) ? standardMidiFromRiff(bytes) : bytes);
     } catch (const KinoruError& e) {
         throw KinoruError(QStringLiteral("MIDI ファイル「%1」を再生できません: %2")
-                              .arg(path.mid(path.lastIndexOf(u'/') + 1), e.message()));
+                              .arg(displayPath(path.mid(path.lastIndexOf(u'/') + 1)), e.message()));
     }
 }
 

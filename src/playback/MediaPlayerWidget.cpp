@@ -9,6 +9,7 @@
 #include <QEvent>
 #include <QLabel>
 #include <QResizeEvent>
+#include <algorithm>
 #include <cmath>
 
 namespace kinoru {
@@ -25,6 +26,19 @@ void paintBlack(QWidget* w)
 }
 
 } // namespace
+
+double pictureScale(qint32 displaySize, QSize video, QSize area, double deviceRatio)
+{
+    double scale = deviceRatio;
+    if (displaySize == kSize50)
+        scale *= 0.5;
+    else if (displaySize == kSize200)
+        scale *= 2.0;
+    // A picture larger than the area at that size is shrunk to fit it whole.
+    if (!video.isEmpty() && !area.isEmpty())
+        scale = std::min({scale, double(area.width()) / video.width(), double(area.height()) / video.height()});
+    return scale;
+}
 
 MediaPlayerWidget::MediaPlayerWidget(QWidget* parent, MpvApiSource api, MetafileLoad::Reader metafileReader)
     : QWidget(parent), m_engine(std::move(api), nullptr, std::move(metafileReader))
@@ -49,6 +63,7 @@ MediaPlayerWidget::MediaPlayerWidget(QWidget* parent, MpvApiSource api, Metafile
     connect(&m_engine, &PlaybackEngine::noticeShown, this, &MediaPlayerWidget::showNotice);
     connect(&m_engine, &PlaybackEngine::messageCleared, this, &MediaPlayerWidget::clearMessage);
     connect(&m_engine, &PlaybackEngine::videoShownChanged, this, &MediaPlayerWidget::onVideoShownChanged);
+    connect(&m_engine, &PlaybackEngine::videoSizeChanged, this, &MediaPlayerWidget::applyScaling);
     connect(&m_engine, &PlaybackEngine::videoPlayingChanged, this, &MediaPlayerWidget::videoPlayingChanged);
     connect(&m_engine, &PlaybackEngine::endReached, this, &MediaPlayerWidget::endReached);
     connect(&m_engine, &PlaybackEngine::firstFrameDrawn, this, &MediaPlayerWidget::firstFrameDrawn);
@@ -126,25 +141,26 @@ void MediaPlayerWidget::setDisplaySize(qint32 size)
     if (size < kSize100 || size > kSizeFullScreen)
         throw KinoruError(QStringLiteral("表示サイズ %1 はありません (0 から 3 までです)。").arg(size));
     m_displaySize = size;
+    const bool wasFullScreen = m_fullScreen->isActive();
     if (size == kSizeFullScreen)
         m_fullScreen->enter();
     else
         m_fullScreen->leave();
     applyScaling();
+    if (m_fullScreen->isActive() != wasFullScreen)
+        emit fullScreenChanged(m_fullScreen->isActive());
 }
 
 void MediaPlayerWidget::applyScaling()
 {
-    const bool fullScreen = m_displaySize == kSizeFullScreen;
-    // Unscaled, libmpv draws one source pixel to one device pixel, centred;
-    // video-zoom is the log2 of the scale on top of that.
-    double factor = 1.0;
-    if (m_displaySize == kSize50)
-        factor = 0.5;
-    else if (m_displaySize == kSize200)
-        factor = 2.0;
+    if (m_displaySize == kSizeFullScreen) {
+        // Fitted to the screen, keeping the aspect.
+        m_engine.setScaling(false, 0.0);
+        return;
+    }
     const double ratio = m_view ? m_view->devicePixelRatioF() : devicePixelRatioF();
-    m_engine.setScaling(!fullScreen, fullScreen ? 0.0 : std::log2(factor * ratio));
+    const QSize area = m_surface ? m_surface->size() : size();
+    m_engine.setScaling(true, std::log2(pictureScale(m_displaySize, m_engine.videoSize(), area * ratio, ratio)));
 }
 
 bool MediaPlayerWidget::eventFilter(QObject* watched, QEvent* event)
@@ -153,6 +169,7 @@ bool MediaPlayerWidget::eventFilter(QObject* watched, QEvent* event)
         if (m_view)
             m_view->setGeometry(m_surface->rect());
         m_message->setGeometry(m_surface->rect());
+        applyScaling();
     }
     return QWidget::eventFilter(watched, event);
 }
@@ -236,9 +253,10 @@ void MediaPlayerWidget::onVideoShownChanged(bool shown)
     if (m_view)
         m_view->setShowingVideo(shown);
     showPicture();
-    emit videoShownChanged(shown);
-    // The host may restack its own widgets on this; full screen stays on top.
+    // Full screen keeps the picture above the window's widgets; the host
+    // restacks its own on the signal, its logo above the picture when it shows.
     m_fullScreen->keepOnTop();
+    emit videoShownChanged(shown);
 }
 
 MpvRenderView* MediaPlayerWidget::renderView() const

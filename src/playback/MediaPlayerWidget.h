@@ -20,6 +20,11 @@ class FullScreenHost;
 class MpvRenderView;
 class PlayerControlsBar;
 
+// How many device pixels one source pixel of a video takes at a display size
+// other than full screen: the size's own scale, or less where the picture would
+// not fit the area (in device pixels) whole. Keeps the picture's aspect.
+double pictureScale(qint32 displaySize, QSize video, QSize area, double deviceRatio);
+
 class MediaPlayerWidget : public QWidget, public PlayerComponent {
     Q_OBJECT
 public:
@@ -81,6 +86,8 @@ signals:
     void messageShownChanged(bool shown);
     // The component has let its media go (close, or the empty file name).
     void closed();
+    // The picture's area moves onto the whole top-level window, or back.
+    void fullScreenChanged(bool fullScreen);
 
 protected:
     void resizeEvent(QResizeEvent* event) override;

@@ -1,5 +1,6 @@
 #include "PlaybackControl.h"
 
+#include "DisplaySizes.h"
 #include "PlayerComponent.h"
 #include "SizeTypeMenu.h"
 
@@ -18,29 +19,23 @@ void PlaybackControl::MediaCue(const QString& path) { m_player.cueNext(path); }
 
 void PlaybackControl::chooseSize(int index)
 {
-    for (int i = 1; i <= 4; ++i)
+    for (int i = 1; i <= int(kDisplaySizes.size()); ++i)
         m_sizeMenu.setChecked(i, false);
     // The menu runs 50 %, 100 %, 200 %, full screen; the values run 100 %, 50 %, ...
-    switch (index) {
-    case 1: m_player.setDisplaySize(kSize50); break;
-    case 2: m_player.setDisplaySize(kSize100); break;
-    case 3: m_player.setDisplaySize(kSize200); break;
-    case 4: m_player.setDisplaySize(kSizeFullScreen); break;
-    default: return;
-    }
+    if (index < 1 || index > int(kDisplaySizes.size()))
+        return;
+    m_player.setDisplaySize(kDisplaySizes[index - 1].value);
     m_sizeMenu.setChecked(index, true);
 }
 
 void PlaybackControl::chooseSizeByText(const QString& entryText)
 {
-    if (entryText == QStringLiteral("50%"))
-        m_player.setDisplaySize(kSize50);
-    else if (entryText == QStringLiteral("100%"))
-        m_player.setDisplaySize(kSize100);
-    else if (entryText == QStringLiteral("200%"))
-        m_player.setDisplaySize(kSize200);
-    else if (entryText == QStringLiteral("フルスクリーン"))
-        m_player.setDisplaySize(kSizeFullScreen);
+    for (const DisplaySizeEntry& entry : kDisplaySizes) {
+        if (entryText == entry.caption) {
+            m_player.setDisplaySize(entry.value);
+            return;
+        }
+    }
 }
 
 bool PlaybackControl::leaveFullScreenOnEscape()

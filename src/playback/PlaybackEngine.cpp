@@ -12,6 +12,7 @@
 
 #include <QFileInfo>
 #include <algorithm>
+#include <string_view>
 #include <utility>
 
 namespace kinoru {
@@ -78,6 +79,36 @@ bool flagValue(const mpv_event_property& property, bool& value)
     return true;
 }
 
+// The display size of video-out-params (dw, dh: after the aspect), turned as
+// the picture is drawn; empty when libmpv gives none.
+QSize outputSize(const mpv_event_property& property)
+{
+    if (property.format != MPV_FORMAT_NODE)
+        return {};
+    const auto* node = static_cast<const mpv_node*>(property.data);
+    if (node->format != MPV_FORMAT_NODE_MAP)
+        return {};
+    int64_t width = 0, height = 0, rotate = 0;
+    const mpv_node_list* map = node->u.list;
+    for (int i = 0; i < map->num; ++i) {
+        const mpv_node& value = map->values[i];
+        if (value.format != MPV_FORMAT_INT64)
+            continue;
+        const std::string_view key = map->keys[i];
+        if (key == "dw")
+            width = value.u.int64;
+        else if (key == "dh")
+            height = value.u.int64;
+        else if (key == "rotate")
+            rotate = value.u.int64;
+    }
+    if (width <= 0 || height <= 0)
+        return {};
+    if (rotate % 180 == 90)
+        std::swap(width, height);
+    return QSize(int(width), int(height));
+}
+
 } // namespace
 
 const PlaybackEngine::ObservedProperty PlaybackEngine::kObserved[] = {
@@ -127,6 +158,11 @@ void PlaybackEngine::startSession()
     session->addHook(mpv::kOnPreloaded, kPreloadedHook);
     session->setFlagAsync(mpv::kVideoUnscaled, m_unscaled);
     session->setDoubleAsync(mpv::kVideoZoom, m_zoom);
+    // Text subtitles sized by the picture and set on it, as mpv's own window
+    // shows them: by default libmpv sizes them by the whole area and puts them
+    // into the black borders, which the picture at 50 to 200 % leaves wide.
+    session->setFlagAsync(mpv::kSubScaleWithWindow, false);
+    session->setFlagAsync(mpv::kSubUseMargins, false);
     session->setDoubleAsync(mpv::kVolume, m_volume);
     session->setFlagAsync(mpv::kMute, m_muted);
     m_session = std::move(session);
@@ -620,6 +656,11 @@ void PlaybackEngine::onVideoOutParams(const mpv_event_property& property)
 {
     // Output parameters exist exactly while a video track feeds the picture.
     m_hasVideo = property.format != MPV_FORMAT_NONE;
+    const QSize size = m_hasVideo ? outputSize(property) : QSize();
+    if (size != m_videoSize) {
+        m_videoSize = size;
+        emit videoSizeChanged(size);
+    }
     update();
 }
 

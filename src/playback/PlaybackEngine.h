@@ -15,6 +15,7 @@
 
 #include <QElapsedTimer>
 #include <QObject>
+#include <QSize>
 #include <QTimer>
 #include <functional>
 #include <memory>
@@ -89,6 +90,9 @@ public:
     // Seconds from the start of the current file, or -1 while none is open.
     double position() const;
     bool isVideoShown() const { return m_videoShown; }
+    // The picture's size in source pixels, after its aspect and rotation, as
+    // libmpv outputs it; empty while no video track feeds the picture.
+    QSize videoSize() const { return m_videoSize; }
     PlaybackState state() const;
 
 signals:
@@ -102,6 +106,8 @@ signals:
     void messageCleared();
     // A video picture starts or stops being shown.
     void videoShownChanged(bool shown);
+    // The picture's size in source pixels changed (see videoSize).
+    void videoSizeChanged(QSize size);
     // A video picture starts or stops playing (see MediaPlayerWidget).
     void videoPlayingChanged(bool playing);
     void stateChanged(PlaybackState state);
@@ -196,6 +202,7 @@ private:
     bool m_canDraw = false;       // the picture's surface is ready for libmpv
     bool m_failedAsGiven = false; // the current file failed while it was given, in this turn
     bool m_hasVideo = false;      // a video track feeds the picture
+    QSize m_videoSize;            // the picture's size as libmpv outputs it
     bool m_videoShown = false;
     bool m_videoPlaying = false;
     bool m_messageShown = false;

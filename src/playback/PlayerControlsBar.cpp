@@ -143,9 +143,21 @@ void PlayerControlsBar::setMuted(bool muted)
 
 void PlayerControlsBar::setSeekable(bool seekable)
 {
-    if (!seekable)
+    if (!seekable) {
         m_position->cancelDrag();
+        // A disabled widget hands its focus on to the next one, the mute button,
+        // where a Space would mute: the bar holds it meanwhile and gives it back.
+        if (m_position->isEnabled() && window()->focusWidget() == m_position) {
+            setFocus(Qt::OtherFocusReason);
+            m_holdsPositionFocus = true;
+        }
+    }
     m_position->setEnabled(seekable);
+    if (seekable && m_holdsPositionFocus) {
+        m_holdsPositionFocus = false;
+        if (window()->focusWidget() == this)
+            m_position->setFocus(Qt::OtherFocusReason);
+    }
 }
 
 void PlayerControlsBar::clear()

@@ -58,6 +58,7 @@ private:
     double m_seconds = 0;      // the position last set
     double m_duration = 0;     // 0 while unknown
     bool m_hasPosition = false; // a file is there: setPosition was called since the last clear
+    bool m_holdsPositionFocus = false; // the bar keeps the position bar's focus while it is disabled
 };
 
 } // namespace kinoru

@@ -11,6 +11,7 @@
 #include "mainwindow/Pictures.h"
 #include "mainwindow/WindowTexts.h"
 #include "playback/MediaPlayerWidget.h"
+#include "playback/PlayerControlsBar.h"
 #include "platform/NativePath.h"
 #include "platform/SystemColors.h"
 #include "playlist/PlaylistModel.h"
@@ -1022,6 +1023,97 @@ TEST(Program, WiresTheRealShellServices)
     });
     program.form().menuAction(u"about")->trigger();
     EXPECT_EQ(title, u"KinoruなAbout"_qs);
+}
+
+// In full screen the player's picture covers the whole window, and for a sound
+// alone it showed plain black: the logo stands centred over it, and goes back
+// to its place when full screen ends; a video there still covers it.
+TEST_F(Window, TheLogoShowsInFullScreenWhileSoundAlonePlays)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString tone = folder.filePath(u"tone.wav"_qs);
+    const QString video = folder.filePath(u"video.mpg"_qs);
+    ASSERT_TRUE(test::writeWav(tone, 20));
+    ASSERT_TRUE(test::makeVideo(video, 20));
+    program.playlist().ListAdd(tone);
+    program.playlist().ListAdd(video);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return form().List1()->model()->rowCount() == 2; }, kTimeoutMs));
+    MediaPlayerWidget& player = form().MediaPlayer1();
+    doubleClickLine(form(), 0);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return player.position() > 0.3; }, kTimeoutMs));
+
+    const QImage picture = logoPicture().toImage().convertToFormat(QImage::Format_RGB32);
+    // The share of the logo's lit pixels that the screen shows centred on it.
+    const auto centredLogoShown = [&](const QString& name) {
+        QTest::qWait(200);
+        const QRect screen = form().screen()->geometry();
+        QRect logo(QPoint(), picture.size());
+        logo.moveCenter(screen.center());
+        const QImage shot = test::onScreen(form().screen(), logo);
+        shot.save(QDir(test::testOutputDir()).filePath(name));
+        int lit = 0, same = 0;
+        for (int y = 0; y < picture.height(); ++y)
+            for (int x = 0; x < picture.width(); ++x)
+                if (qGray(picture.pixel(x, y)) >= 40) {
+                    ++lit;
+                    same += shot.pixel(x, y) == picture.pixel(x, y);
+                }
+        return lit ? double(same) / lit : 0.0;
+    };
+    player.setDisplaySize(kSizeFullScreen);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return form().geometry() == form().screen()->geometry(); }, kTimeoutMs));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return centredLogoShown(u"fullscreen-sound.png"_qs) > 0.99; }, 5000));
+
+    // A video in full screen covers it; back to sound, it shows again.
+    clickToolbar2(form(), u"次のファイル"_qs);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return player.isVideoShown() && player.position() > 0.3; }, kTimeoutMs));
+    EXPECT_LT(centredLogoShown(u"fullscreen-video.png"_qs), 0.5);
+    clickToolbar2(form(), u"前のファイル"_qs);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !player.isVideoShown() && player.position() > 0.3; }, kTimeoutMs));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return centredLogoShown(u"fullscreen-sound-again.png"_qs) > 0.99; }, 5000));
+
+    // Back in the window, the logo is at its place in the player's area.
+    player.setDisplaySize(kSize100);
+    EXPECT_EQ(form().Picture1()->parentWidget(), form().clientArea());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return logoShown(form(), grabClient(form(), u"fullscreen-left.png"_qs)) > 0.99; },
+                                5000));
+    program.playback().MediaClose();
+}
+
+// A file that fails after one that played: under its message the bar shows
+// neither the time nor the position of the file before.
+TEST_F(Window, AFailedFileLeavesTheBarClear)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString video = folder.filePath(u"video.mpg"_qs);
+    const QString broken = folder.filePath(u"broken.avi"_qs);
+    ASSERT_TRUE(test::makeVideo(video, 20));
+    QFile file(broken);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("This is not a video, only a few words of text.\n");
+    file.close();
+    program.playlist().ListAdd(video);
+    program.playlist().ListAdd(broken);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return form().List1()->model()->rowCount() == 2; }, kTimeoutMs));
+    MediaPlayerWidget& player = form().MediaPlayer1();
+    QLabel* time = player.controlsBar()->findChild<QLabel*>(u"time"_qs);
+    ASSERT_NE(time, nullptr);
+    for (const QString& how : {u"double-click"_qs, u"次のファイル"_qs}) {
+        SCOPED_TRACE(how.toStdString());
+        doubleClickLine(form(), 0);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return player.position() > 1.0; }, kTimeoutMs));
+        if (how == u"double-click"_qs)
+            doubleClickLine(form(), 1);
+        else
+            clickToolbar2(form(), how);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return player.messageText().contains(u"broken.avi"_qs); }, kTimeoutMs));
+        QTest::qWait(1000);
+        EXPECT_EQ(QAccessible::queryAccessibleInterface(time)->text(QAccessible::Name), u"-:-- / -:--"_qs);
+        grabClient(form(), u"failed-after-video.png"_qs);
+    }
+    program.playback().MediaClose();
 }
 
 } // namespace

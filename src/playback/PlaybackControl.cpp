@@ -3,6 +3,8 @@
 #include "PlayerComponent.h"
 #include "SizeTypeMenu.h"
 
+#include <utility>
+
 namespace kinoru {
 
 PlaybackControl::PlaybackControl(PlayerComponent& player, SizeTypeMenu& sizeMenu)
@@ -49,6 +51,17 @@ bool PlaybackControl::leaveFullScreenOnEscape()
         return false;
     m_player.setDisplaySize(kSize100);
     return true;
+}
+
+void PlaybackControl::toggleFullScreen()
+{
+    const qint32 size = m_player.displaySize();
+    if (size == kSizeFullScreen) {
+        m_player.setDisplaySize(std::exchange(m_sizeBeforeFullScreen, kSize100));
+        return;
+    }
+    m_player.setDisplaySize(kSizeFullScreen);
+    m_sizeBeforeFullScreen = size;
 }
 
 } // namespace kinoru

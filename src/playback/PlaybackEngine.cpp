@@ -399,6 +399,14 @@ void PlaybackEngine::pause()
     update();
 }
 
+void PlaybackEngine::togglePause()
+{
+    if (state() == PlaybackState::Playing)
+        pause();
+    else
+        play();
+}
+
 PlaybackEngine::PlaybackState PlaybackEngine::state() const
 {
     const PlayingFile& file = m_tracker.file();

@@ -58,6 +58,8 @@ public:
     void play();
     // Holds the playing file where it stands; does nothing unless one plays.
     void pause();
+    // Pauses a playing file; plays any other (on from a pause, as play() does).
+    void togglePause();
     void stop();
     void close();
     void cueNext(const QString& path);

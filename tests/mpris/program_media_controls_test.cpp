@@ -91,7 +91,6 @@ test::PrivateSessionBus* ProgramMediaControls::s_bus = nullptr;
 TEST_F(ProgramMediaControls, PlayerctlStepsThroughTheListAsTheMenusDo)
 {
     EXPECT_EQ(playerctl({u"status"_s}), u"Stopped"_s);
-    EXPECT_EQ(client.get(kPlayerInterface, u"CanPause"_s), false);  // no pause yet
 
     // Play with nothing current: the menu's 再生 does nothing then.
     playerctl({u"play"_s});
@@ -214,39 +213,40 @@ TEST_F(ProgramMediaControls, StateChangesAndSeeksAreSignalled)
     EXPECT_EQ(status(), u"Stopped"_s);
 }
 
-// The player's pause, once it has one, is handed to the media controls; here a
-// stand-in pauses libmpv itself.
-TEST_F(ProgramMediaControls, APauseHandedInIsUsedByPauseAndPlayPause)
+// The player's own pause: Pause, PlayPause and the status follow it, and the
+// position stands still while paused.
+TEST_F(ProgramMediaControls, PauseAndPlayPauseUseThePlayersPause)
 {
     MediaPlayerWidget& player = program->form().MediaPlayer1();
-    bool paused = false;
-    int toggles = 0;
-    program->mediaControlsBackend().setPauseControl({[&] {
-                                                         ++toggles;
-                                                         paused = !paused;
-                                                         int flag = paused ? 1 : 0;
-                                                         mpvApi().set_property(player.mpvHandle(), mpv::kPause,
-                                                                               MPV_FORMAT_FLAG, &flag);
-                                                     },
-                                                     [&] { return paused; }});
     EXPECT_EQ(client.get(kPlayerInterface, u"CanPause"_s), true);
-    playerctl({u"play-pause"_s});  // stopped with nothing current: the menu's 再生, which does nothing
-    EXPECT_EQ(toggles, 0);
+    playerctl({u"pause"_s});  // nothing plays: nothing to pause
+    EXPECT_EQ(playerctl({u"status"_s}), u"Stopped"_s);
     playerctl({u"next"_s});
     ASSERT_TRUE(statusBecomes(u"Playing"_s));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return player.position() > 0.3; }, kTimeoutMs));
     playerctl({u"pause"_s});
-    EXPECT_EQ(toggles, 1);
-    EXPECT_EQ(playerctl({u"status"_s}), u"Paused"_s);
+    EXPECT_EQ(player.playbackState(), PlaybackEngine::PlaybackState::Paused);
+    ASSERT_TRUE(statusBecomes(u"Paused"_s));
+    QTest::qWait(200);  // the frame under way when the pause came is shown
+    const double heldAt = player.position();
+    const qlonglong reported = client.get(kPlayerInterface, u"Position"_s).toLongLong();
+    QTest::qWait(600);
+    EXPECT_NEAR(player.position(), heldAt, 0.05);
+    EXPECT_EQ(client.get(kPlayerInterface, u"Position"_s).toLongLong(), reported);
     playerctl({u"pause"_s});  // already paused
-    EXPECT_EQ(toggles, 1);
-    playerctl({u"play-pause"_s});
-    EXPECT_EQ(toggles, 2);
-    EXPECT_EQ(playerctl({u"status"_s}), u"Playing"_s);
-    playerctl({u"play-pause"_s});
     EXPECT_EQ(playerctl({u"status"_s}), u"Paused"_s);
+    playerctl({u"play-pause"_s});
+    ASSERT_TRUE(statusBecomes(u"Playing"_s));
+    EXPECT_GE(player.position(), heldAt - 0.05);  // on from the pause, not from the start
+    playerctl({u"play-pause"_s});
+    ASSERT_TRUE(statusBecomes(u"Paused"_s));
+    playerctl({u"play"_s});  // 再生 goes on from a pause too
+    ASSERT_TRUE(statusBecomes(u"Playing"_s));
+    EXPECT_GE(player.position(), heldAt - 0.05);
+    playerctl({u"pause"_s});
+    ASSERT_TRUE(statusBecomes(u"Paused"_s));
     playerctl({u"stop"_s});
-    paused = false;  // 停止 leaves a pause, as the player's would
-    EXPECT_EQ(playerctl({u"status"_s}), u"Stopped"_s);
+    ASSERT_TRUE(statusBecomes(u"Stopped"_s));
 }
 
 TEST_F(ProgramMediaControls, QuitClosesTheWindowAsTheMenuDoes)

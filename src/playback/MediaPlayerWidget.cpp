@@ -114,10 +114,7 @@ void MediaPlayerWidget::togglePause()
 
 void MediaPlayerWidget::seekBy(double seconds)
 {
-    const double now = m_engine.position();
-    if (now < 0)
-        return;
-    m_engine.seek(std::max(0.0, now + seconds));
+    m_engine.seekBy(seconds);
 }
 
 void MediaPlayerWidget::stop()

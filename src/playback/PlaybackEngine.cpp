@@ -504,6 +504,18 @@ void PlaybackEngine::seek(double seconds)
     }
 }
 
+void PlaybackEngine::seekBy(double seconds)
+{
+    if (m_controls != ControlsState::Open)
+        return;
+    try {
+        m_session->commandAsync({mpv::kSeek, QByteArray::number(seconds, 'f', 3), mpv::kRelativeExact});
+        m_seeking = true;
+    } catch (const KinoruError& e) {
+        showMessage(e.message());
+    }
+}
+
 double PlaybackEngine::position() const
 {
     double seconds = -1;

@@ -71,6 +71,9 @@ public:
     void setVolume(int percent, bool muted);
     // To this many seconds from the start, while the controls show an open file.
     void seek(double seconds);
+    // This many seconds on (back when negative) from where the file stands;
+    // steps asked for in quick succession add up.
+    void seekBy(double seconds);
 
     // The picture's surface can be drawn on: a file given before loads now.
     void drawingReady();

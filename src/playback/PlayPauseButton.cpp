@@ -1,5 +1,7 @@
 #include "PlayPauseButton.h"
 
+#include "ControlButtonPainting.h"
+
 #include <QPainter>
 #include <QPolygonF>
 
@@ -7,17 +9,11 @@ namespace kinoru {
 
 namespace {
 
-constexpr int kSide = 24;
-
-const QColor kInk(225, 230, 240);
-const QColor kHover(255, 255, 255, 40);
-const QColor kFocusRing(140, 180, 255);
-
 // Draws in a 16 x 16 unit box.
 void drawSymbol(QPainter& p, bool playing)
 {
     p.setPen(Qt::NoPen);
-    p.setBrush(kInk);
+    p.setBrush(kControlButtonInk);
     if (playing) {
         p.drawRect(QRectF(3.5, 2.5, 3.5, 11));
         p.drawRect(QRectF(9, 2.5, 3.5, 11));
@@ -38,7 +34,7 @@ PlayPauseButton::PlayPauseButton(QWidget* parent) : QAbstractButton(parent)
 
 QSize PlayPauseButton::sizeHint() const
 {
-    return {kSide, kSide};
+    return {kControlButtonSide, kControlButtonSide};
 }
 
 void PlayPauseButton::setPlaying(bool playing)
@@ -53,21 +49,7 @@ void PlayPauseButton::setPlaying(bool playing)
 void PlayPauseButton::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
-    const QRectF box = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
-    if (underMouse() || isDown()) {
-        p.setPen(Qt::NoPen);
-        p.setBrush(kHover);
-        p.drawRoundedRect(box, 3, 3);
-    }
-    if (hasFocus()) {
-        p.setPen(QPen(kFocusRing, 1.0));
-        p.setBrush(Qt::NoBrush);
-        p.drawRoundedRect(box, 3, 3);
-    }
-    const qreal side = qMin(width(), height()) - 6;
-    p.translate((width() - side) / 2.0, (height() - side) / 2.0);
-    p.scale(side / 16.0, side / 16.0);
+    paintControlButtonBackdrop(p, *this);
     drawSymbol(p, m_playing);
 }
 

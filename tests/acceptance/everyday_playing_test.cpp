@@ -173,6 +173,13 @@ TEST_F(EverydayPlaying, ArrowsSeekFiveSecondsExceptInTheBanner)
     EXPECT_EQ(banner->cursorPosition(), 2);
     QTest::qWait(300);
     EXPECT_NEAR(player.position(), before, 0.05);
+    // The volume keeps its arrows for its own steps.
+    QAbstractSlider* volume = slider(u"volume"_s);
+    volume->setFocus();
+    QTest::keyClick(volume, Qt::Key_Left);
+    EXPECT_EQ(volume->value(), 95);
+    QTest::qWait(300);
+    EXPECT_NEAR(player.position(), before, 0.05);
     // Paused all along: the seeks did not start it.
     EXPECT_EQ(player.playbackState(), State::Paused);
 }

@@ -20,6 +20,7 @@ void PlaybackControl::MediaCue(const QString& path) { m_player.cueNext(path); }
 
 void PlaybackControl::chooseSize(int index)
 {
+    m_sizeBeforeFullScreen = kSize100;  // what a double-click kept is over
     for (int i = 1; i <= 4; ++i)
         m_sizeMenu.setChecked(i, false);
     // The menu runs 50 %, 100 %, 200 %, full screen; the values run 100 %, 50 %, ...
@@ -35,6 +36,7 @@ void PlaybackControl::chooseSize(int index)
 
 void PlaybackControl::chooseSizeByText(const QString& entryText)
 {
+    m_sizeBeforeFullScreen = kSize100;
     if (entryText == QStringLiteral("50%"))
         m_player.setDisplaySize(kSize50);
     else if (entryText == QStringLiteral("100%"))
@@ -50,6 +52,7 @@ bool PlaybackControl::leaveFullScreenOnEscape()
     if (m_player.displaySize() != kSizeFullScreen)
         return false;
     m_player.setDisplaySize(kSize100);
+    m_sizeBeforeFullScreen = kSize100;
     return true;
 }
 

@@ -36,7 +36,9 @@ public:
 private:
     PlayerComponent& m_player;
     SizeTypeMenu& m_sizeMenu;
-    qint32 m_sizeBeforeFullScreen = 0;  // the size a double-click left for full screen
+    // The size a double-click left for full screen; 100 % once any other path
+    // (the menu, the drop-down, Escape) has set the size since.
+    qint32 m_sizeBeforeFullScreen = 0;
 };
 
 } // namespace kinoru

@@ -45,6 +45,16 @@ void CommandDispatcher::menuClick(const MenuItem& entry)
     runReported(m_reporter, what, [&] { run(entry.operation, entry.index, OnFailure::Propagate); });
 }
 
+void CommandDispatcher::menuEntryClick(QStringView name)
+{
+    for (const MenuItem& entry : kMenuTree) {
+        if (entry.kind == MenuKind::Entry && entry.name == name) {
+            menuClick(entry);
+            return;
+        }
+    }
+}
+
 void CommandDispatcher::Toolbar1_ButtonClick(const QString& caption)
 {
     const Operation operation = routeByCaption(kToolbar1Buttons, caption);
@@ -74,6 +84,11 @@ void CommandDispatcher::Form1_KeyDown(qint16 keyCode, qint16 /*shift*/)
         if (!m_playback.leaveFullScreenOnEscape())
             m_quit();
     });
+}
+
+void CommandDispatcher::Picture_DblClick()
+{
+    runReported(m_reporter, QStringLiteral("フルスクリーン"), [&] { m_playback.toggleFullScreen(); });
 }
 
 void CommandDispatcher::List1_DblClick()

@@ -29,12 +29,17 @@ public:
                       ShellServices& shell, ErrorReporter& reporter, Quit quit);
 
     void menuClick(const MenuItem& entry);
+    // The menu entry of this name (its name in the menu tree, "next", "play", ...)
+    // run as a click on it; an unknown name does nothing.
+    void menuEntryClick(QStringView name);
     void Toolbar1_ButtonClick(const QString& caption);
     void Toolbar2_ButtonClick(const QString& caption);
     void Toolbar2_ButtonMenuClick(const QString& entryText);
     // keyCode as the window system's virtual key (27 is Escape); shift is not looked at.
     void Form1_KeyDown(qint16 keyCode, qint16 shift);
     void List1_DblClick();
+    // A double-click on the picture: full screen, or back to the size before it.
+    void Picture_DblClick();
     // Files and folders dropped onto the list; notLocal counts items that name no local file.
     void List1_DragDrop(const QStringList& paths, qint32 notLocal);
     void MediaPlayer1_EndOfStream(qint32 result);

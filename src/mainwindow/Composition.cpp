@@ -1,5 +1,6 @@
 #include "Composition.h"
 
+#include "PlayerKeysFilter.h"
 #include "playback/MediaPlayerWidget.h"
 
 #include <QCoreApplication>
@@ -65,6 +66,23 @@ Composition::Composition(MediaImport& import, ShellServices& shell)
         m_dispatcher.List1_DragDrop(paths, notLocal);
     });
 
+    // --- A player's keys and the double-click on the picture. Play, stop, next
+    // and previous run as their menu entries; the pause and the seek act on the
+    // player as its own controls do.
+    MediaPlayerWidget& player = m_form.MediaPlayer1();
+    const PlayerKeysFilter& keys = m_form.playerKeys();
+    QObject::connect(&keys, &PlayerKeysFilter::togglePauseRequested, &m_wiring, [&player] { player.togglePause(); });
+    QObject::connect(&keys, &PlayerKeysFilter::pauseRequested, &m_wiring, [&player] { player.pause(); });
+    QObject::connect(&keys, &PlayerKeysFilter::seekRequested, &m_wiring,
+                     [&player](double seconds) { player.seekBy(seconds); });
+    QObject::connect(&keys, &PlayerKeysFilter::playRequested, &m_wiring, [this] { m_dispatcher.menuEntryClick(u"play"); });
+    QObject::connect(&keys, &PlayerKeysFilter::stopRequested, &m_wiring, [this] { m_dispatcher.menuEntryClick(u"stop"); });
+    QObject::connect(&keys, &PlayerKeysFilter::nextRequested, &m_wiring, [this] { m_dispatcher.menuEntryClick(u"next"); });
+    QObject::connect(&keys, &PlayerKeysFilter::previousRequested, &m_wiring,
+                     [this] { m_dispatcher.menuEntryClick(u"back"); });
+    QObject::connect(&player, &MediaPlayerWidget::pictureDoubleClicked, &m_wiring,
+                     [this] { m_dispatcher.Picture_DblClick(); });
+
     // --- The player's events: the end of a file moves on to the next entry; a
     // failed file the automatic advance reached is skipped once its message has
     // been in sight a while.
@@ -95,8 +113,6 @@ Composition::Composition(MediaImport& import, ShellServices& shell)
 
 void Composition::startMediaControls()
 {
-    // Pause is not built yet: the media controls' Pause waits for
-    // m_mprisBackend.setPauseControl() with the player's pause.
     QTimer::singleShot(kMediaControlsDelayMs, &m_mpris, [this] {
         m_mprisBackend.start();
         m_mpris.registerOnSessionBus();

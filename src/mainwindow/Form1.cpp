@@ -6,6 +6,7 @@
 #include "FirstExposeFilter.h"
 #include "KeyPreviewFilter.h"
 #include "ListKeysFilter.h"
+#include "PlayerKeysFilter.h"
 #include "LogoPlacement.h"
 #include "Pictures.h"
 #include "PlaylistDelegate.h"
@@ -124,6 +125,7 @@ void Form1::buildMenus()
     // Key preview, application-wide: made first, so it sees keys before any other filter of the window.
     m_keyPreview = std::make_unique<KeyPreviewFilter>(*this);
     m_keyPreview->setMenuShortcuts(std::move(shortcuts));
+    m_playerKeys = std::make_unique<PlayerKeysFilter>(*this);
 }
 
 void Form1::buildControls()

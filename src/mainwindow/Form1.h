@@ -31,6 +31,7 @@ class DoubleClickFilter;
 class FirstExposeFilter;
 class KeyPreviewFilter;
 class ListKeysFilter;
+class PlayerKeysFilter;
 class LogoPlacement;
 class MediaPlayerWidget;
 class PlaylistModel;
@@ -60,6 +61,8 @@ public:
     const ImageList& ImageList1() const { return m_imageList1; }
     const ImageList& ImageList2() const { return m_imageList2; }
     SizeTypeMenu& sizeTypeMenu() { return m_sizeType; }
+    // Space, the arrows and the media keys as a player's keys.
+    PlayerKeysFilter& playerKeys() const { return *m_playerKeys; }
     QMenu* sizeDropDown() const { return m_sizeDropDown; }
     // The menu action of a menu-tree entry, by name (and index for size_type).
     QAction* menuAction(QStringView name, int index = 0) const;
@@ -140,6 +143,7 @@ private:
 
     // After the layout, which the splitter's filter drives: they go first.
     std::unique_ptr<KeyPreviewFilter> m_keyPreview;
+    std::unique_ptr<PlayerKeysFilter> m_playerKeys;
     std::unique_ptr<ListKeysFilter> m_listKeys;
     std::unique_ptr<UriDropFilter> m_listDrops;
     std::unique_ptr<DoubleClickFilter> m_listDoubleClicks;

@@ -51,7 +51,7 @@ bool KeyPreviewFilter::eventFilter(QObject* watched, QEvent* event)
             event->ignore();
             return true;
         }
-    } else if (event->type() == QEvent::KeyPress && isFirstArrival(watched)) {
+    } else if (event->type() == QEvent::KeyPress && isKeyFirstArrival(m_window, watched)) {
         const auto* key = static_cast<QKeyEvent*>(event);
         emit keyDown(virtualKeyCode(*key), shiftState(key->modifiers()));
     }
@@ -64,15 +64,15 @@ bool KeyPreviewFilter::isInWindow(QObject* watched) const
     return widget && widget->window() == &m_window;
 }
 
-bool KeyPreviewFilter::isFirstArrival(QObject* watched) const
+bool isKeyFirstArrival(const QWidget& window, QObject* watched)
 {
-    // A key press travels from the focused control up to the window; preview it
-    // once, where it first arrives. A key forwarded to the window itself (by the
-    // full-screen picture, which has the focus in its own window) counts too.
-    if (!isInWindow(watched))
+    // Looked at where it first arrives. A key forwarded to the window itself (by
+    // the full-screen picture, which has the focus in its own window) counts too.
+    auto* widget = qobject_cast<QWidget*>(watched);
+    if (!widget || widget->window() != &window)
         return false;
     QWidget* focus = QApplication::focusWidget();
-    return watched == focus || (watched == &m_window && (!focus || focus->window() != &m_window));
+    return watched == focus || (watched == &window && (!focus || focus->window() != &window));
 }
 
 } // namespace kinoru

@@ -11,6 +11,11 @@ class QWidget;
 
 namespace kinoru {
 
+// Whether a key press seen by an application-wide filter at watched is where it
+// first arrives in window: a key press travels from the focused control up to
+// the window, and is looked at once.
+bool isKeyFirstArrival(const QWidget& window, QObject* watched);
+
 class KeyPreviewFilter : public QObject {
     Q_OBJECT
 public:
@@ -31,7 +36,6 @@ protected:
 
 private:
     bool isInWindow(QObject* watched) const;
-    bool isFirstArrival(QObject* watched) const;
 
     QWidget& m_window;
     QList<QKeySequence> m_menuShortcuts;

@@ -1,18 +1,14 @@
 #include "MprisWindowBackend.h"
 
 #include "CommandDispatcher.h"
-#include "Commands.h"
 #include "platform/NativePath.h"
 #include "playback/MediaPlayerWidget.h"
-#include "playback/MpvApi.h"
-#include "playback/MpvNames.h"
 #include "playback/PlayerControlsBar.h"
 #include "playlist/FileTitle.h"
 #include "playlist/PlaylistModel.h"
 #include "playlist/PlaylistStore.h"
 
 #include <QAbstractSlider>
-#include <QDateTime>
 #include <QDir>
 #include <QUrl>
 #include <QWidget>
@@ -52,8 +48,6 @@ MprisWindowBackend::MprisWindowBackend(const PlaylistStore& store, PlaylistModel
                                        CommandDispatcher& dispatcher, MediaPlayerWidget& player, QWidget& window)
     : m_store(store), m_model(model), m_dispatcher(dispatcher), m_player(player), m_window(window)
 {
-    m_stateTimer.setInterval(kStateReadMs);
-    connect(&m_stateTimer, &QTimer::timeout, this, &MprisWindowBackend::readState);
     // The controls' volume, moved by the user or by setVolume.
     if (auto* slider = m_player.controlsBar()->findChild<QAbstractSlider*>(QStringLiteral("volume")))
         connect(slider, &QAbstractSlider::valueChanged, this, &MprisWindowBackend::volumeChanged);
@@ -62,9 +56,13 @@ MprisWindowBackend::MprisWindowBackend(const PlaylistStore& store, PlaylistModel
 void MprisWindowBackend::start()
 {
     listEdited();
-    m_last = read();
-    m_lastReadMs = QDateTime::currentMSecsSinceEpoch();
-    m_stateTimer.start();
+    const PlaybackEngine& engine = m_player.engine();
+    m_state = engine.state();
+    connect(&engine, &PlaybackEngine::stateChanged, this, &MprisWindowBackend::onState);
+    connect(&engine, &PlaybackEngine::controlsChanged, this, &MprisWindowBackend::onControls);
+    connect(&engine, &PlaybackEngine::positionChanged, this, &MprisWindowBackend::onPosition);
+    connect(&engine, &PlaybackEngine::durationChanged, this, &MprisWindowBackend::onDuration);
+    connect(&engine, &PlaybackEngine::seekableChanged, this, &MprisWindowBackend::onSeekable);
 }
 
 void MprisWindowBackend::listEdited()
@@ -84,63 +82,71 @@ void MprisWindowBackend::listEdited()
 void MprisWindowBackend::currentMoved()
 {
     emit currentTrackChanged();
-    m_last.positionUs = -1;  // another file: its position is no seek
-    readState();
+    m_positionUs = -1;  // another file: its first position is no seek
 }
 
-MprisWindowBackend::Reading MprisWindowBackend::read() const
+void MprisWindowBackend::onState(PlaybackEngine::PlaybackState state)
 {
-    Reading reading;
-    const double seconds = m_player.position();
-    mpv_handle* handle = m_player.mpvHandle();
-    if (seconds < 0 || !handle)
-        return reading;  // no file open: stopped
-    reading.positionUs = qint64(std::llround(seconds * kUsPerSecond));
-    try {
-        const MpvApi& api = mpvApi();  // loaded already: the player has its handle
-        int paused = 0;
-        double duration = 0;
-        int seekable = 0;
-        api.get_property(handle, mpv::kPause, MPV_FORMAT_FLAG, &paused);
-        if (api.get_property(handle, mpv::kDuration, MPV_FORMAT_DOUBLE, &duration) >= 0 && std::isfinite(duration)
-            && duration > 0)
-            reading.lengthUs = qint64(std::llround(duration * kUsPerSecond));
-        api.get_property(handle, mpv::kSeekable, MPV_FORMAT_FLAG, &seekable);
-        reading.seekable = seekable != 0;
-        // 停止 holds the file paused at its start; a real pause is told apart by the player's own pause.
-        if (!paused)
-            reading.state = MprisPlaybackState::Playing;
-        else if (m_pause.isPaused && m_pause.isPaused())
-            reading.state = MprisPlaybackState::Paused;
-    } catch (const std::exception&) {
-        reading.positionUs = -1;
-    }
-    return reading;
+    // The position stood still until now, or stands still from now on.
+    if (m_positionUs >= 0 && m_state == PlaybackEngine::PlaybackState::Playing)
+        m_positionUs += m_sincePosition.elapsed() * 1000;
+    m_sincePosition.start();
+    m_state = state;
+    emit playbackStateChanged();
 }
 
-void MprisWindowBackend::readState()
+void MprisWindowBackend::onControls(PlaybackEngine::ControlsState state)
 {
-    const Reading now = read();
-    const qint64 nowMs = QDateTime::currentMSecsSinceEpoch();
-    const Reading before = m_last;
-    const qint64 elapsedUs = (nowMs - m_lastReadMs) * 1000;
-    m_last = now;
-    m_lastReadMs = nowMs;
-    if (now.state != before.state)
-        emit playbackStateChanged();
-    if (now.lengthUs != before.lengthUs || now.seekable != before.seekable)
+    m_open = state == PlaybackEngine::ControlsState::Open;
+    if (state != PlaybackEngine::ControlsState::Closed)
+        return;
+    m_positionUs = -1;
+    const bool changed = m_lengthUs != 0 || m_seekable;
+    m_lengthUs = 0;
+    m_seekable = false;
+    if (changed)
         emit lengthChanged();
-    if (now.positionUs >= 0 && before.positionUs >= 0) {
-        const qint64 expected =
-            before.positionUs + (before.state == MprisPlaybackState::Playing ? elapsedUs : 0);
-        if (std::llabs(now.positionUs - expected) > kJumpUs)
-            emit seeked(now.positionUs);
+}
+
+void MprisWindowBackend::onPosition(double seconds)
+{
+    const qint64 now = qint64(std::llround(seconds * kUsPerSecond));
+    if (m_positionUs >= 0) {
+        // Where playing would have brought the last position by now.
+        const bool advancing = m_state == PlaybackEngine::PlaybackState::Playing;
+        const qint64 expected = m_positionUs + (advancing ? m_sincePosition.elapsed() * 1000 : 0);
+        if (std::llabs(now - expected) > kJumpUs)
+            emit seeked(now);
     }
+    m_positionUs = now;
+    m_sincePosition.start();
+}
+
+void MprisWindowBackend::onDuration(double seconds)
+{
+    const qint64 length = std::isfinite(seconds) && seconds > 0 ? qint64(std::llround(seconds * kUsPerSecond)) : 0;
+    if (length == m_lengthUs)
+        return;
+    m_lengthUs = length;
+    emit lengthChanged();
+}
+
+void MprisWindowBackend::onSeekable(bool seekable)
+{
+    if (seekable == m_seekable)
+        return;
+    m_seekable = seekable;
+    emit lengthChanged();
 }
 
 MprisPlaybackState MprisWindowBackend::playbackState() const
 {
-    return read().state;
+    switch (m_state) {
+    case PlaybackEngine::PlaybackState::Playing: return MprisPlaybackState::Playing;
+    case PlaybackEngine::PlaybackState::Paused: return MprisPlaybackState::Paused;
+    case PlaybackEngine::PlaybackState::Stopped: break;
+    }
+    return MprisPlaybackState::Stopped;
 }
 
 MprisTrack MprisWindowBackend::trackAt(qint32 index) const
@@ -173,12 +179,17 @@ MprisTrack MprisWindowBackend::currentTrack() const
 
 qint64 MprisWindowBackend::positionUs() const
 {
-    return std::max<qint64>(0, read().positionUs);
+    if (!m_open || m_positionUs < 0)
+        return 0;
+    // Reported at every frame while playing; between two, as far as playing brought it.
+    const bool advancing = m_state == PlaybackEngine::PlaybackState::Playing;
+    const qint64 since = advancing ? m_sincePosition.elapsed() * 1000 : 0;
+    return m_lengthUs > 0 ? std::min(m_positionUs + since, m_lengthUs) : m_positionUs + since;
 }
 
 qint64 MprisWindowBackend::lengthUs() const
 {
-    return read().lengthUs;
+    return m_lengthUs;
 }
 
 double MprisWindowBackend::volume() const
@@ -189,71 +200,56 @@ double MprisWindowBackend::volume() const
 
 bool MprisWindowBackend::canPause() const
 {
-    return bool(m_pause.toggle);
+    return true;
 }
 
 bool MprisWindowBackend::canSeek() const
 {
-    const Reading now = read();
-    return now.positionUs >= 0 && now.seekable;
-}
-
-void MprisWindowBackend::runMenuEntry(QStringView name)
-{
-    for (const MenuItem& entry : kMenuTree) {
-        if (entry.kind == MenuKind::Entry && entry.name == name) {
-            m_dispatcher.menuClick(entry);
-            break;
-        }
-    }
-    readState();
+    return m_open && m_seekable;
 }
 
 void MprisWindowBackend::next()
 {
-    runMenuEntry(u"next");
+    m_dispatcher.menuEntryClick(u"next");
 }
 
 void MprisWindowBackend::previous()
 {
-    runMenuEntry(u"back");
+    m_dispatcher.menuEntryClick(u"back");
 }
 
 void MprisWindowBackend::play()
 {
-    runMenuEntry(u"play");
+    m_dispatcher.menuEntryClick(u"play");
 }
 
 void MprisWindowBackend::pause()
 {
-    if (m_pause.toggle && read().state == MprisPlaybackState::Playing) {
-        m_pause.toggle();
-        readState();
-    }
+    m_player.pause();  // does nothing unless a file plays
 }
 
 void MprisWindowBackend::playPause()
 {
-    if (m_pause.toggle && read().state != MprisPlaybackState::Stopped) {
-        m_pause.toggle();
-        readState();
-        return;
-    }
-    if (read().state != MprisPlaybackState::Playing)
+    // Playing pauses; anything else plays as the menu's 再生 does (on from a pause).
+    if (m_player.playbackState() == PlaybackEngine::PlaybackState::Playing)
+        m_player.pause();
+    else
         play();
 }
 
 void MprisWindowBackend::stop()
 {
-    runMenuEntry(u"stop");
+    m_dispatcher.menuEntryClick(u"stop");
 }
 
 void MprisWindowBackend::setPositionUs(qint64 us)
 {
     // As a click on the position bar asks for it.
     emit m_player.controlsBar()->seekRequested(double(us) / kUsPerSecond);
-    m_last.positionUs = us;
-    m_lastReadMs = QDateTime::currentMSecsSinceEpoch();
+    if (!m_open)
+        return;
+    m_positionUs = us;
+    m_sincePosition.start();
     emit seeked(us);
 }
 
@@ -276,7 +272,6 @@ void MprisWindowBackend::goTo(quint64 id)
     const QModelIndex row = m_model.index(index);
     m_model.selectionModel()->setCurrentIndex(row, QItemSelectionModel::ClearAndSelect);
     m_dispatcher.List1_DblClick();
-    readState();
 }
 
 void MprisWindowBackend::raise()
@@ -290,7 +285,7 @@ void MprisWindowBackend::raise()
 
 void MprisWindowBackend::quit()
 {
-    runMenuEntry(u"exit");
+    m_dispatcher.menuEntryClick(u"exit");
 }
 
 } // namespace kinoru

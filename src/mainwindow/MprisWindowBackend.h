@@ -9,14 +9,14 @@
 // listEdited() after every edit of the list. The current entry is the store's
 // current slot (lngNowIndex), as 次のファイル counts from it.
 //
-// The player tells nothing of its state, so while started the backend reads it
-// twice a second (whether a file is open and playing, its length, where it
-// stands) and reports what changed.
+// The state, the position, the length and the seekability are the player's
+// engine's, as its signals report them once started: nothing here asks libmpv,
+// so no call from the bus waits on it. The pause is the player's own.
 #include "mpris/MprisBackend.h"
 #include "mpris/TrackIdList.h"
+#include "playback/PlaybackEngine.h"
 
-#include <QTimer>
-#include <functional>
+#include <QElapsedTimer>
 
 class QWidget;
 
@@ -30,15 +30,6 @@ struct PlaylistStore;
 class MprisWindowBackend : public MprisBackend {
     Q_OBJECT
 public:
-    static constexpr int kStateReadMs = 500;
-
-    // The player's pause, where it has one: pause toggles it and isPaused tells
-    // a paused file from a stopped one.
-    struct PauseControl {
-        std::function<void()> toggle;
-        std::function<bool()> isPaused;
-    };
-
     MprisWindowBackend(const PlaylistStore& store, PlaylistModel& model, CommandDispatcher& dispatcher,
                        MediaPlayerWidget& player, QWidget& window);
 
@@ -48,8 +39,6 @@ public:
     void listEdited();
     // Run after every move of the current position.
     void currentMoved();
-    // Until set, Pause does nothing, CanPause is false and PlayPause only plays.
-    void setPauseControl(PauseControl control) { m_pause = std::move(control); }
 
     MprisPlaybackState playbackState() const override;
     std::vector<MprisTrack> tracks() const override;
@@ -74,17 +63,11 @@ public:
     void quit() override;
 
 private:
-    // The state as last read from the player.
-    struct Reading {
-        MprisPlaybackState state = MprisPlaybackState::Stopped;
-        qint64 lengthUs = 0;
-        bool seekable = false;
-        qint64 positionUs = -1;
-    };
-    Reading read() const;
-    void readState();
-    // Runs the menu entry of this name, as a click on it does.
-    void runMenuEntry(QStringView name);
+    void onState(PlaybackEngine::PlaybackState state);
+    void onControls(PlaybackEngine::ControlsState state);
+    void onPosition(double seconds);
+    void onDuration(double seconds);
+    void onSeekable(bool seekable);
     MprisTrack trackAt(qint32 index) const;
 
     const PlaylistStore& m_store;
@@ -93,10 +76,13 @@ private:
     MediaPlayerWidget& m_player;
     QWidget& m_window;
     TrackIdList m_ids;
-    PauseControl m_pause;
-    QTimer m_stateTimer;
-    Reading m_last;
-    qint64 m_lastReadMs = 0;
+    // The engine's last reports.
+    PlaybackEngine::PlaybackState m_state = PlaybackEngine::PlaybackState::Stopped;
+    bool m_open = false;        // a file is open (position, length and seeking follow it)
+    qint64 m_positionUs = -1;   // -1 while no position was reported for the open file
+    qint64 m_lengthUs = 0;
+    bool m_seekable = false;
+    QElapsedTimer m_sincePosition;  // since m_positionUs was reported
 };
 
 } // namespace kinoru

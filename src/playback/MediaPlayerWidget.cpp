@@ -2,6 +2,7 @@
 
 #include "FullScreenHost.h"
 #include "MpvRenderView.h"
+#include "PictureMouseFilter.h"
 #include "PlayerControlsBar.h"
 #include "PlayerControlsPresenter.h"
 #include "common/KinoruError.h"
@@ -57,6 +58,12 @@ MediaPlayerWidget::MediaPlayerWidget(QWidget* parent, MpvApiSource api, Metafile
     m_controls = new PlayerControlsBar(this);
     new PlayerControlsPresenter(m_engine, *m_controls);
     m_fullScreen = new FullScreenHost(*this, *m_surface, *m_controls);
+    // A double-click on the picture is the window's to answer; the wheel over it
+    // moves the controls' volume.
+    m_pictureMouse = new PictureMouseFilter(this);
+    m_pictureMouse->watch(m_surface);
+    connect(m_pictureMouse, &PictureMouseFilter::doubleClicked, this, &MediaPlayerWidget::pictureDoubleClicked);
+    connect(m_pictureMouse, &PictureMouseFilter::wheelTurned, m_controls, &PlayerControlsBar::stepVolume);
 
     connect(&m_engine, &PlaybackEngine::sessionStarted, this, &MediaPlayerWidget::onSessionStarted);
     connect(&m_engine, &PlaybackEngine::messageShown, this, &MediaPlayerWidget::showMessage);
@@ -89,6 +96,7 @@ void MediaPlayerWidget::onSessionStarted()
     m_view = new MpvRenderView(m_engine.handle(), m_surface);
     m_view->setGeometry(m_surface->rect());
     m_fullScreen->followPointer(m_view);
+    m_pictureMouse->watch(m_view);
     connect(m_view, &MpvRenderView::ready, this, [this] {
         showPicture();
         m_engine.drawingReady();
@@ -113,6 +121,16 @@ void MediaPlayerWidget::play()
 void MediaPlayerWidget::pause()
 {
     m_engine.pause();
+}
+
+void MediaPlayerWidget::togglePause()
+{
+    m_engine.togglePause();
+}
+
+void MediaPlayerWidget::seekBy(double seconds)
+{
+    m_engine.seekBy(seconds);
 }
 
 void MediaPlayerWidget::stop()

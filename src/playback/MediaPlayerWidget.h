@@ -17,6 +17,7 @@ struct mpv_handle;
 namespace kinoru {
 
 class FullScreenHost;
+class PictureMouseFilter;
 class MpvRenderView;
 class PlayerControlsBar;
 
@@ -39,8 +40,15 @@ public:
     void play() override;
     void stop() override;
     // Holds the playing file where it stands (picture, sound and position);
-    // play() goes on from there, stop() still rewinds. No menu offers it yet.
+    // play() goes on from there, stop() still rewinds.
     void pause();
+    // Pauses a playing file, plays any other (on from a pause).
+    void togglePause();
+    // Seeks this many seconds on (back when negative) from where the file stands,
+    // within the file; nothing while no file is open or it cannot be sought in.
+    void seekBy(double seconds);
+    // What plays and where, for those who follow it (the desktop's media controls).
+    const PlaybackEngine& engine() const { return m_engine; }
     PlaybackEngine::PlaybackState playbackState() const { return m_engine.state(); }
     void close() override;
     qint32 displaySize() const override;
@@ -88,6 +96,8 @@ signals:
     void closed();
     // The picture's area moves onto the whole top-level window, or back.
     void fullScreenChanged(bool fullScreen);
+    // The picture (or the message in its place) was double-clicked.
+    void pictureDoubleClicked();
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -113,6 +123,7 @@ private:
     // the picture and shows only while the pointer moves.
     QPointer<PlayerControlsBar> m_controls;
     FullScreenHost* m_fullScreen = nullptr;  // a child of this widget
+    PictureMouseFilter* m_pictureMouse = nullptr;  // a child of this widget
 
     qint32 m_displaySize = kSize100;
 };

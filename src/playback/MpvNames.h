@@ -81,6 +81,8 @@ inline constexpr char kPlaylistClear[] = "playlist-clear";
 inline constexpr char kStop[] = "stop";
 inline constexpr char kSeek[] = "seek";
 inline constexpr char kAbsolute[] = "absolute";
+// Exact, as the position bar's seeks are: a relative seek would otherwise go to a keyframe.
+inline constexpr char kRelativeExact[] = "relative+exact";
 inline constexpr char kSeekZero[] = "0";
 inline constexpr char kSubAdd[] = "sub-add";
 inline constexpr char kSubAddSelect[] = "select";  // added and shown

@@ -1,5 +1,7 @@
 #include "MuteButton.h"
 
+#include "ControlButtonPainting.h"
+
 #include <QPainter>
 #include <QPolygonF>
 
@@ -7,18 +9,13 @@ namespace kinoru {
 
 namespace {
 
-constexpr int kSide = 24;
-
-const QColor kInk(225, 230, 240);
 const QColor kCrossRed(235, 70, 70);
-const QColor kHover(255, 255, 255, 40);
-const QColor kFocusRing(140, 180, 255);
 
 // Draws in a 16 x 16 unit box.
 void drawSpeaker(QPainter& p, bool muted)
 {
     p.setPen(Qt::NoPen);
-    p.setBrush(kInk);
+    p.setBrush(kControlButtonInk);
     p.drawPolygon(QPolygonF({QPointF(1.5, 6), QPointF(4.5, 6), QPointF(8.5, 2), QPointF(8.5, 14), QPointF(4.5, 10),
                              QPointF(1.5, 10)}));
     p.setBrush(Qt::NoBrush);
@@ -28,7 +25,7 @@ void drawSpeaker(QPainter& p, bool muted)
         p.drawLine(QPointF(15, 5.5), QPointF(10.5, 10.5));
         return;
     }
-    p.setPen(QPen(kInk, 1.3, Qt::SolidLine, Qt::RoundCap));
+    p.setPen(QPen(kControlButtonInk, 1.3, Qt::SolidLine, Qt::RoundCap));
     p.drawArc(QRectF(7, 5, 5, 6), -55 * 16, 110 * 16);
     p.drawArc(QRectF(6.5, 2.5, 9, 11), -55 * 16, 110 * 16);
 }
@@ -46,27 +43,13 @@ MuteButton::MuteButton(QWidget* parent) : QAbstractButton(parent)
 
 QSize MuteButton::sizeHint() const
 {
-    return {kSide, kSide};
+    return {kControlButtonSide, kControlButtonSide};
 }
 
 void MuteButton::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
-    const QRectF box = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
-    if (underMouse() || isDown()) {
-        p.setPen(Qt::NoPen);
-        p.setBrush(kHover);
-        p.drawRoundedRect(box, 3, 3);
-    }
-    if (hasFocus()) {
-        p.setPen(QPen(kFocusRing, 1.0));
-        p.setBrush(Qt::NoBrush);
-        p.drawRoundedRect(box, 3, 3);
-    }
-    const qreal side = qMin(width(), height()) - 6;
-    p.translate((width() - side) / 2.0, (height() - side) / 2.0);
-    p.scale(side / 16.0, side / 16.0);
+    paintControlButtonBackdrop(p, *this);
     drawSpeaker(p, isChecked());
 }
 

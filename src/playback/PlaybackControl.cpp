@@ -4,6 +4,8 @@
 #include "PlayerComponent.h"
 #include "SizeTypeMenu.h"
 
+#include <utility>
+
 namespace kinoru {
 
 PlaybackControl::PlaybackControl(PlayerComponent& player, SizeTypeMenu& sizeMenu)
@@ -19,6 +21,7 @@ void PlaybackControl::MediaCue(const QString& path) { m_player.cueNext(path); }
 
 void PlaybackControl::chooseSize(int index)
 {
+    m_sizeBeforeFullScreen = kSize100;  // what a double-click kept is over
     for (int i = 1; i <= int(kDisplaySizes.size()); ++i)
         m_sizeMenu.setChecked(i, false);
     // The menu runs 50 %, 100 %, 200 %, full screen; the values run 100 %, 50 %, ...
@@ -30,6 +33,7 @@ void PlaybackControl::chooseSize(int index)
 
 void PlaybackControl::chooseSizeByText(const QString& entryText)
 {
+    m_sizeBeforeFullScreen = kSize100;
     for (const DisplaySizeEntry& entry : kDisplaySizes) {
         if (entryText == entry.caption) {
             m_player.setDisplaySize(entry.value);
@@ -43,7 +47,19 @@ bool PlaybackControl::leaveFullScreenOnEscape()
     if (m_player.displaySize() != kSizeFullScreen)
         return false;
     m_player.setDisplaySize(kSize100);
+    m_sizeBeforeFullScreen = kSize100;
     return true;
+}
+
+void PlaybackControl::toggleFullScreen()
+{
+    const qint32 size = m_player.displaySize();
+    if (size == kSizeFullScreen) {
+        m_player.setDisplaySize(std::exchange(m_sizeBeforeFullScreen, kSize100));
+        return;
+    }
+    m_player.setDisplaySize(kSizeFullScreen);
+    m_sizeBeforeFullScreen = size;
 }
 
 } // namespace kinoru

@@ -28,10 +28,17 @@ public:
     // The Escape rule's part on the size: full screen goes back to 100 % and
     // gives true; any other size gives false and the caller quits.
     bool leaveFullScreenOnEscape();
+    // The double-click on the picture: full screen, or back from it to the size
+    // in force before the double-click entered it (100 % when it was entered
+    // otherwise). The size menu's check marks stay as they are.
+    void toggleFullScreen();
 
 private:
     PlayerComponent& m_player;
     SizeTypeMenu& m_sizeMenu;
+    // The size a double-click left for full screen; 100 % once any other path
+    // (the menu, the drop-down, Escape) has set the size since.
+    qint32 m_sizeBeforeFullScreen = 0;
 };
 
 } // namespace kinoru

@@ -489,6 +489,14 @@ void PlaybackEngine::pause()
     update();
 }
 
+void PlaybackEngine::togglePause()
+{
+    if (state() == PlaybackState::Playing)
+        pause();
+    else
+        play();
+}
+
 PlaybackEngine::PlaybackState PlaybackEngine::state() const
 {
     const PlayingFile& file = m_tracker.file();
@@ -590,6 +598,18 @@ void PlaybackEngine::seek(double seconds)
         return;
     try {
         m_session->commandAsync({mpv::kSeek, QByteArray::number(seconds, 'f', 3), mpv::kAbsolute});
+        m_seeking = true;
+    } catch (const KinoruError& e) {
+        showMessage(e.message());
+    }
+}
+
+void PlaybackEngine::seekBy(double seconds)
+{
+    if (m_controls != ControlsState::Open)
+        return;
+    try {
+        m_session->commandAsync({mpv::kSeek, QByteArray::number(seconds, 'f', 3), mpv::kRelativeExact});
         m_seeking = true;
     } catch (const KinoruError& e) {
         showMessage(e.message());

@@ -62,6 +62,8 @@ public:
     void play();
     // Holds the playing file where it stands; does nothing unless one plays.
     void pause();
+    // Pauses a playing file; plays any other (on from a pause, as play() does).
+    void togglePause();
     void stop();
     void close();
     void cueNext(const QString& path);
@@ -73,6 +75,9 @@ public:
     void setVolume(int percent, bool muted);
     // To this many seconds from the start, while the controls show an open file.
     void seek(double seconds);
+    // This many seconds on (back when negative) from where the file stands;
+    // steps asked for in quick succession add up.
+    void seekBy(double seconds);
 
     // The picture's surface can be drawn on: a file given before loads now.
     void drawingReady();

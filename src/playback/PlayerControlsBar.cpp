@@ -1,6 +1,7 @@
 #include "PlayerControlsBar.h"
 
 #include "MuteButton.h"
+#include "PlayPauseButton.h"
 #include "PlayerSlider.h"
 
 #include <QHBoxLayout>
@@ -61,6 +62,9 @@ PlayerControlsBar::PlayerControlsBar(QWidget* parent) : QWidget(parent)
     setPalette(colours);
     setAutoFillBackground(true);
 
+    m_playPause = new PlayPauseButton(this);
+    m_playPause->setObjectName(QStringLiteral("playPause"));
+
     m_position = new PlayerSlider(this);
     m_position->setObjectName(QStringLiteral("position"));
     m_position->setAccessibleName(QStringLiteral("再生位置"));
@@ -92,6 +96,7 @@ PlayerControlsBar::PlayerControlsBar(QWidget* parent) : QWidget(parent)
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(8, 3, 8, 3);
     row->setSpacing(8);
+    row->addWidget(m_playPause);
     row->addWidget(m_position, 1);
     row->addWidget(m_time);
     row->addWidget(m_mute);
@@ -102,6 +107,7 @@ PlayerControlsBar::PlayerControlsBar(QWidget* parent) : QWidget(parent)
     connect(m_position, &PlayerSlider::sliderMoved, this, &PlayerControlsBar::showTime);
     connect(m_volume, &PlayerSlider::chosen, this, &PlayerControlsBar::volumeChanged);
     connect(m_mute, &MuteButton::clicked, this, &PlayerControlsBar::muteToggled);
+    connect(m_playPause, &PlayPauseButton::clicked, this, &PlayerControlsBar::playPauseClicked);
 
     clear();
 }
@@ -168,6 +174,19 @@ void PlayerControlsBar::clear()
     m_position->setRange(0, 0);
     setSeekable(false);  // and ends a drag of the file that went
     showTime();
+}
+
+void PlayerControlsBar::setPlaying(bool playing)
+{
+    m_playPause->setPlaying(playing);
+}
+
+void PlayerControlsBar::stepVolume(int steps)
+{
+    const int before = m_volume->value();
+    m_volume->setValue(std::clamp(before + steps * m_volume->singleStep(), 0, 100));
+    if (m_volume->value() != before)
+        emit volumeChanged(m_volume->value());
 }
 
 void PlayerControlsBar::showTime()

@@ -1,5 +1,6 @@
 #pragma once
-// The player's own controls, one row below the picture: the position bar (click
+// The player's own controls, one row below the picture: the play/pause button,
+// the position bar (click
 // or drag to seek), the elapsed and total time, the mute button and the volume.
 // The bar shows what the host tells it and reports what the user asks for; it
 // never acts on the player itself. Volume and mute live only as long as the bar.
@@ -14,6 +15,7 @@ class QLabel;
 namespace kinoru {
 
 class MuteButton;
+class PlayPauseButton;
 class PlayerSlider;
 
 class PlayerControlsBar : public QWidget {
@@ -38,8 +40,15 @@ public slots:
     void setSeekable(bool seekable);
     // No file: no position, no length, no seeking. Volume and mute stay.
     void clear();
+    // Whether a file plays now: the button then offers the pause. Raises nothing.
+    void setPlaying(bool playing);
+    // The volume moved by this many of its steps (5 each), as the user moves it:
+    // volumeChanged follows when the volume changes.
+    void stepVolume(int steps);
 
 signals:
+    // The user pressed the play/pause button.
+    void playPauseClicked();
     // The user asked for this position: a click or the end of a drag on the bar, or a key.
     void seekRequested(double seconds);
     // The user moved the volume.
@@ -50,6 +59,7 @@ signals:
 private:
     void showTime();
 
+    PlayPauseButton* m_playPause;
     PlayerSlider* m_position;
     QLabel* m_time;
     MuteButton* m_mute;

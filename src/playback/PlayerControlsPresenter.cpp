@@ -21,6 +21,9 @@ PlayerControlsPresenter::PlayerControlsPresenter(PlaybackEngine& engine, PlayerC
     connect(&engine, &PlaybackEngine::positionChanged, this, &PlayerControlsPresenter::onPosition);
     connect(&engine, &PlaybackEngine::durationChanged, &bar, &PlayerControlsBar::setDuration);
     connect(&engine, &PlaybackEngine::seekableChanged, &bar, &PlayerControlsBar::setSeekable);
+    connect(&engine, &PlaybackEngine::stateChanged, &bar,
+            [this](PlaybackEngine::PlaybackState state) { m_bar.setPlaying(state == PlaybackEngine::PlaybackState::Playing); });
+    connect(&bar, &PlayerControlsBar::playPauseClicked, this, [this] { m_engine.togglePause(); });
     connect(&bar, &PlayerControlsBar::seekRequested, this, [this](double seconds) { m_engine.seek(seconds); });
     connect(&bar, &PlayerControlsBar::volumeChanged, this, [this](int percent) {
         m_volume = percent;

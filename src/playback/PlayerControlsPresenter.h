@@ -1,6 +1,6 @@
 #pragma once
-// Puts the engine's position, length and seekability on the controls bar and
-// hands the bar's seek, volume and mute to the engine. The position comes from
+// Puts the engine's state, position, length and seekability on the controls bar
+// and hands the bar's play/pause, seek, volume and mute to the engine. The position comes from
 // libmpv's followed time at every frame; it is drawn at most a few times a
 // second, the last value standing. It lives as a child of the bar, so it goes
 // with it.

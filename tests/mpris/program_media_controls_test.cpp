@@ -18,6 +18,7 @@
 #include <QTest>
 #include <gtest/gtest.h>
 #include <memory>
+#include <optional>
 
 namespace kinoru {
 namespace {
@@ -91,7 +92,6 @@ test::PrivateSessionBus* ProgramMediaControls::s_bus = nullptr;
 TEST_F(ProgramMediaControls, PlayerctlStepsThroughTheListAsTheMenusDo)
 {
     EXPECT_EQ(playerctl({u"status"_s}), u"Stopped"_s);
-    EXPECT_EQ(client.get(kPlayerInterface, u"CanPause"_s), false);  // no pause yet
 
     // Play with nothing current: the menu's 再生 does nothing then.
     playerctl({u"play"_s});
@@ -118,8 +118,10 @@ TEST_F(ProgramMediaControls, PlayerctlStepsThroughTheListAsTheMenusDo)
     EXPECT_EQ(program->store().lngNowIndex, 3);
     EXPECT_EQ(program->model().data(program->model().index(2), PlaylistModel::kCurrentRole), true);
 
-    // Position: set, read back, and stop rewinds.
+    // Position: set, read back, and stop rewinds. Seeking is offered once the
+    // file stepped to is open.
     ASSERT_TRUE(statusBecomes(u"Playing"_s));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return client.get(kPlayerInterface, u"CanSeek"_s) == true; }, kTimeoutMs));
     playerctl({u"position"_s, u"8"_s});
     ASSERT_TRUE(QTest::qWaitFor([&] { return program->form().MediaPlayer1().position() >= 8.0; }, kTimeoutMs));
     EXPECT_GE(playerctl({u"position"_s}).toDouble(), 8.0);
@@ -158,18 +160,23 @@ TEST_F(ProgramMediaControls, GoToIsADoubleClickAndIdsFollowTheirEntries)
     program->model().flush();
     program->model().selectionModel()->setCurrentIndex(program->model().index(0), QItemSelectionModel::ClearAndSelect);
     program->playlist().ListRemove();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !client.signals_.isEmpty(); }, kTimeoutMs));
-    EXPECT_EQ(client.signals_.first().member(), u"TrackRemoved"_s);
-    EXPECT_EQ(client.signals_.first().arguments().value(0).value<QDBusObjectPath>(), before[0]);
+    // The file playing sends its own changes meanwhile: the list's signals are looked for among them.
+    const auto firstOf = [&](const QString& member) -> std::optional<QDBusMessage> {
+        for (const QDBusMessage& message : client.signals_)
+            if (message.member() == member)
+                return message;
+        return std::nullopt;
+    };
+    ASSERT_TRUE(QTest::qWaitFor([&] { return firstOf(u"TrackRemoved"_s).has_value(); }, kTimeoutMs));
+    EXPECT_EQ(firstOf(u"TrackRemoved"_s)->arguments().value(0).value<QDBusObjectPath>(), before[0]);
     EXPECT_EQ(tracks(), (QList<QDBusObjectPath>{before[1], before[2]}));
 
     // An added file gets a new id at the end.
     client.signals_.clear();
     ASSERT_TRUE(test::writeWav(media.filePath(u"d.wav"_s), 2.0));
     program->playlist().ListAdd(media.filePath(u"d.wav"_s));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !client.signals_.isEmpty(); }, kTimeoutMs));
-    EXPECT_EQ(client.signals_.first().member(), u"TrackAdded"_s);
-    EXPECT_EQ(client.signals_.first().arguments().value(1).value<QDBusObjectPath>(), before[2]);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return firstOf(u"TrackAdded"_s).has_value(); }, kTimeoutMs));
+    EXPECT_EQ(firstOf(u"TrackAdded"_s)->arguments().value(1).value<QDBusObjectPath>(), before[2]);
     const QList<QDBusObjectPath> after = tracks();
     ASSERT_EQ(after.size(), 3);
     EXPECT_FALSE(before.contains(after[2]));
@@ -181,8 +188,7 @@ TEST_F(ProgramMediaControls, GoToIsADoubleClickAndIdsFollowTheirEntries)
     // Cleared: one replacement with no tracks.
     client.signals_.clear();
     program->playlist().ListClear();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !client.signals_.isEmpty(); }, kTimeoutMs));
-    EXPECT_EQ(client.signals_.first().member(), u"TrackListReplaced"_s);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return firstOf(u"TrackListReplaced"_s).has_value(); }, kTimeoutMs));
     EXPECT_TRUE(tracks().isEmpty());
     EXPECT_EQ(client.get(kPlayerInterface, u"CanGoNext"_s), false);
 }
@@ -200,10 +206,12 @@ TEST_F(ProgramMediaControls, StateChangesAndSeeksAreSignalled)
     playerctl({u"next"_s});
     ASSERT_TRUE(QTest::qWaitFor([&] { return sent(u"PropertiesChanged"_s, u"PlaybackStatus"_s); }, kTimeoutMs));
     EXPECT_TRUE(sent(u"PropertiesChanged"_s, u"Metadata"_s));
+    // Seeking is offered once libmpv has found the file seekable, a moment after it plays.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return client.get(kPlayerInterface, u"CanSeek"_s) == true; }, kTimeoutMs));
     client.signals_.clear();
     playerctl({u"position"_s, u"6"_s});
     ASSERT_TRUE(QTest::qWaitFor([&] { return sent(u"Seeked"_s, {}); }, kTimeoutMs));
-    // A seek on the position bar is seen by the state reading.
+    // A seek on the position bar is seen in the positions the player reports.
     client.signals_.clear();
     emit program->form().MediaPlayer1().controlsBar()->seekRequested(15.0);
     ASSERT_TRUE(QTest::qWaitFor([&] { return sent(u"Seeked"_s, {}); }, kTimeoutMs));
@@ -214,39 +222,40 @@ TEST_F(ProgramMediaControls, StateChangesAndSeeksAreSignalled)
     EXPECT_EQ(status(), u"Stopped"_s);
 }
 
-// The player's pause, once it has one, is handed to the media controls; here a
-// stand-in pauses libmpv itself.
-TEST_F(ProgramMediaControls, APauseHandedInIsUsedByPauseAndPlayPause)
+// The player's own pause: Pause, PlayPause and the status follow it, and the
+// position stands still while paused.
+TEST_F(ProgramMediaControls, PauseAndPlayPauseUseThePlayersPause)
 {
     MediaPlayerWidget& player = program->form().MediaPlayer1();
-    bool paused = false;
-    int toggles = 0;
-    program->mediaControlsBackend().setPauseControl({[&] {
-                                                         ++toggles;
-                                                         paused = !paused;
-                                                         int flag = paused ? 1 : 0;
-                                                         mpvApi().set_property(player.mpvHandle(), mpv::kPause,
-                                                                               MPV_FORMAT_FLAG, &flag);
-                                                     },
-                                                     [&] { return paused; }});
     EXPECT_EQ(client.get(kPlayerInterface, u"CanPause"_s), true);
-    playerctl({u"play-pause"_s});  // stopped with nothing current: the menu's 再生, which does nothing
-    EXPECT_EQ(toggles, 0);
+    playerctl({u"pause"_s});  // nothing plays: nothing to pause
+    EXPECT_EQ(playerctl({u"status"_s}), u"Stopped"_s);
     playerctl({u"next"_s});
     ASSERT_TRUE(statusBecomes(u"Playing"_s));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return player.position() > 0.3; }, kTimeoutMs));
     playerctl({u"pause"_s});
-    EXPECT_EQ(toggles, 1);
-    EXPECT_EQ(playerctl({u"status"_s}), u"Paused"_s);
+    EXPECT_EQ(player.playbackState(), PlaybackEngine::PlaybackState::Paused);
+    ASSERT_TRUE(statusBecomes(u"Paused"_s));
+    QTest::qWait(200);  // the frame under way when the pause came is shown
+    const double heldAt = player.position();
+    const qlonglong reported = client.get(kPlayerInterface, u"Position"_s).toLongLong();
+    QTest::qWait(600);
+    EXPECT_NEAR(player.position(), heldAt, 0.05);
+    EXPECT_EQ(client.get(kPlayerInterface, u"Position"_s).toLongLong(), reported);
     playerctl({u"pause"_s});  // already paused
-    EXPECT_EQ(toggles, 1);
-    playerctl({u"play-pause"_s});
-    EXPECT_EQ(toggles, 2);
-    EXPECT_EQ(playerctl({u"status"_s}), u"Playing"_s);
-    playerctl({u"play-pause"_s});
     EXPECT_EQ(playerctl({u"status"_s}), u"Paused"_s);
+    playerctl({u"play-pause"_s});
+    ASSERT_TRUE(statusBecomes(u"Playing"_s));
+    EXPECT_GE(player.position(), heldAt - 0.05);  // on from the pause, not from the start
+    playerctl({u"play-pause"_s});
+    ASSERT_TRUE(statusBecomes(u"Paused"_s));
+    playerctl({u"play"_s});  // 再生 goes on from a pause too
+    ASSERT_TRUE(statusBecomes(u"Playing"_s));
+    EXPECT_GE(player.position(), heldAt - 0.05);
+    playerctl({u"pause"_s});
+    ASSERT_TRUE(statusBecomes(u"Paused"_s));
     playerctl({u"stop"_s});
-    paused = false;  // 停止 leaves a pause, as the player's would
-    EXPECT_EQ(playerctl({u"status"_s}), u"Stopped"_s);
+    ASSERT_TRUE(statusBecomes(u"Stopped"_s));
 }
 
 TEST_F(ProgramMediaControls, QuitClosesTheWindowAsTheMenuDoes)

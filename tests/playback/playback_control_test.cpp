@@ -156,3 +156,41 @@ TEST(PlaybackControl, EscapeOutsideFullScreenWritesNothingAndAsksToQuit)
 
 } // namespace
 } // namespace kinoru
+
+namespace kinoru {
+namespace {
+
+// The double-click on the picture: full screen, then back to the size it left;
+// a size set any other way in between makes the way back 100 %. The check marks
+// never move.
+TEST(PlaybackControl, DoubleClickTogglesFullScreenBackToTheSizeItLeft)
+{
+    Fixture f;
+    f.control.chooseSize(1);  // 50 %, checked
+    f.menu.calls.clear();
+    f.control.toggleFullScreen();
+    EXPECT_EQ(f.player.size, kSizeFullScreen);
+    f.control.toggleFullScreen();
+    EXPECT_EQ(f.player.size, kSize50);
+
+    f.player.size = kSize200;
+    f.control.toggleFullScreen();
+    ASSERT_TRUE(f.control.leaveFullScreenOnEscape());  // Escape: 100 %
+    EXPECT_EQ(f.player.size, kSize100);
+    f.control.chooseSizeByText(QStringLiteral("フルスクリーン"));
+    f.control.toggleFullScreen();  // entered by the drop-down: back to 100 %, not 200 %
+    EXPECT_EQ(f.player.size, kSize100);
+
+    // Full screen by a double-click, left by the drop-down, entered by it again.
+    f.player.size = kSize200;
+    f.control.toggleFullScreen();
+    f.control.chooseSizeByText(QStringLiteral("50%"));
+    f.control.chooseSizeByText(QStringLiteral("フルスクリーン"));
+    f.control.toggleFullScreen();
+    EXPECT_EQ(f.player.size, kSize100);
+    EXPECT_TRUE(f.menu.calls.isEmpty());
+    EXPECT_EQ(f.menu.onlyChecked(), 1);
+}
+
+} // namespace
+} // namespace kinoru

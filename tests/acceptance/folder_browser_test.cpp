@@ -118,24 +118,23 @@ TEST_F(FolderBrowserTest, ATypedPathSelectsItsFolderAndTheNextBrowserStartsThere
     EXPECT_EQ(m_app.store().lngFileCount, 2);
 }
 
-// A folder with no media file added nothing and said nothing.
+// A folder with no media file adds nothing and says so once, naming the types it looks for.
 TEST_F(FolderBrowserTest, AFolderWithoutMediaSaysSoOnceNamingTheTypes)
 {
     QStringList messages;
+    // Every message box the import shows is read and closed.
+    std::function<void(QWidget*)> readMessage = [&messages, &readMessage](QWidget* modal) {
+        if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+            messages << box->text() + u"\n"_s + box->informativeText();
+            box->accept();
+            test::whenModalShown(readMessage, 1000);
+        }
+    };
     importFolder([&](test::FolderBrowserDriver& browser) {
         QLineEdit* field = pathField(browser);
         field->selectAll();
         type(field, m_deep + u"/空"_s);
-        // Every message box the import shows is read and closed.
-        const auto readMessage = std::make_shared<std::function<void(QWidget*)>>();
-        *readMessage = [&messages, readMessage](QWidget* modal) {
-            if (auto* box = qobject_cast<QMessageBox*>(modal)) {
-                messages << box->text() + u"\n"_s + box->informativeText();
-                box->accept();
-                test::whenModalShown(*readMessage, 1000);
-            }
-        };
-        test::whenModalShown(*readMessage, 10000);
+        test::whenModalShown(readMessage, 10000);
         browser.press(browser.ok());
     });
     QTest::qWait(1500);

@@ -9,6 +9,9 @@
 set -euo pipefail
 build=$1
 here=$(dirname "$0")
+# In sanitizer builds the leak check is the X11 run's: Qt's Wayland plugin
+# leaves its clipboard and data-device objects to the end of the process.
+export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 status=0
 run() {  # run PROGRAM [GTEST_FILTER]
   echo "== $(basename "$1") on Wayland"

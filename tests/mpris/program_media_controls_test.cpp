@@ -59,7 +59,8 @@ protected:
         ASSERT_TRUE(QTest::qWaitFor([&] { return !program->mediaControls().serviceName().isEmpty(); }, kTimeoutMs));
         ASSERT_EQ(program->mediaControls().serviceName(), u"org.mpris.MediaPlayer2.kinoru"_s);
     }
-    QString playerctl(const QStringList& arguments)
+    // mustSucceed false: a poll, where playerctl may fail until the value is there.
+    QString playerctl(const QStringList& arguments, bool mustSucceed = true)
     {
         QProcess process;
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
@@ -67,8 +68,10 @@ protected:
         process.setProcessEnvironment(environment);
         process.start(u"playerctl"_s, QStringList{u"--player=kinoru"_s} + arguments);
         EXPECT_TRUE(QTest::qWaitFor([&] { return process.state() == QProcess::NotRunning; }, kTimeoutMs));
-        EXPECT_EQ(process.exitCode(), 0) << arguments.join(u' ').toStdString() << ": "
-                                         << process.readAllStandardError().toStdString();
+        if (mustSucceed) {
+            EXPECT_EQ(process.exitCode(), 0) << arguments.join(u' ').toStdString() << ": "
+                                             << process.readAllStandardError().toStdString();
+        }
         return QString::fromUtf8(process.readAllStandardOutput()).trimmed();
     }
     QString status() { return client.get(kPlayerInterface, u"PlaybackStatus"_s).toString(); }
@@ -105,7 +108,7 @@ TEST_F(ProgramMediaControls, PlayerctlStepsThroughTheListAsTheMenusDo)
     EXPECT_EQ(program->form().windowTitle(), u"キャプション"_s);
     EXPECT_EQ(playerctl({u"metadata"_s, u"--format"_s, u"{{xesam:title}}|{{xesam:url}}"_s}),
               u"a.wav|"_s + QUrl::fromLocalFile(media.filePath(u"a.wav"_s)).toString());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return playerctl({u"metadata"_s, u"mpris:length"_s}) == u"20000000"_s; },
+    ASSERT_TRUE(QTest::qWaitFor([&] { return playerctl({u"metadata"_s, u"mpris:length"_s}, false) == u"20000000"_s; },
                                 kTimeoutMs));
 
     playerctl({u"next"_s});

@@ -1,10 +1,12 @@
 #include "Pictures.h"
 
 #include <QFont>
+#include <QIconEngine>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPolygonF>
 #include <QtMath>
+#include <utility>
 
 namespace kinoru {
 
@@ -116,14 +118,69 @@ void drawGlyph(QPainter& p, QStringView key)
     }
 }
 
-// A pixmap of `size` on the screen at `ratio` device pixels to each; a painter
-// on it draws in screen pixels.
+// A pixmap of `size` on the screen at `ratio` device pixels to each, of whole
+// device pixels (19.5 becomes 20, as Qt rounds the sizes it asks for); a
+// painter on it draws in screen pixels.
 QPixmap pixmapFor(QSize size, qreal ratio)
 {
-    QPixmap pixmap(QSize(qCeil(size.width() * ratio), qCeil(size.height() * ratio)));
+    QPixmap pixmap(QSize(qRound(size.width() * ratio), qRound(size.height() * ratio)));
     pixmap.setDevicePixelRatio(ratio);
     return pixmap;
 }
+
+// An icon drawn by toolbarPicture at the size and ratio each use asks for,
+// and put on whole device pixels where it is painted: a picture placed between
+// two device pixels, or stretched by a fraction of one, shows soft.
+class DrawnPictureIconEngine : public QIconEngine {
+public:
+    explicit DrawnPictureIconEngine(QString key) : m_key(std::move(key)) {}
+
+    void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State) override
+    {
+        const QTransform toDevice = painter->deviceTransform();
+        const qreal ratio = toDevice.m11();
+        const QPixmap picture = drawn(rect.size(), ratio, mode);
+        if (toDevice.type() > QTransform::TxScale || !qFuzzyCompare(toDevice.m22(), ratio) || ratio <= 0) {
+            painter->drawPixmap(rect, picture);
+            return;
+        }
+        // The device pixel nearest the rectangle's corner, in the painter's terms.
+        const QPointF corner = toDevice.map(QPointF(rect.topLeft()));
+        const QPointF aligned(qRound(corner.x()), qRound(corner.y()));
+        painter->drawPixmap(toDevice.inverted().map(aligned), picture);
+    }
+    QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State) override { return drawn(size, 1.0, mode); }
+    QPixmap scaledPixmap(const QSize& size, QIcon::Mode mode, QIcon::State, qreal scale) override
+    {
+        return drawn(size, scale, mode);
+    }
+    QSize actualSize(const QSize& size, QIcon::Mode, QIcon::State) override { return size; }
+    QString key() const override { return QStringLiteral("kinoru.DrawnPicture"); }
+    QIconEngine* clone() const override { return new DrawnPictureIconEngine(m_key); }
+
+private:
+    // The last picture asked for is kept: a list repaints its lines often.
+    QPixmap drawn(QSize size, qreal ratio, QIcon::Mode mode)
+    {
+        if (m_picture.isNull() || m_size != size || m_ratio != ratio || m_mode != mode) {
+            m_picture = toolbarPicture(m_key, size, ratio);
+            // The other modes as Qt makes them from a picture it was given
+            // (a selected line's, a disabled list's).
+            if (mode != QIcon::Normal)
+                m_picture = QIcon(m_picture).pixmap(size, ratio, mode);
+            m_size = size;
+            m_ratio = ratio;
+            m_mode = mode;
+        }
+        return m_picture;
+    }
+
+    QString m_key;
+    QPixmap m_picture;
+    QSize m_size;
+    qreal m_ratio = 0;
+    QIcon::Mode m_mode = QIcon::Normal;
+};
 
 } // namespace
 
@@ -133,12 +190,21 @@ QPixmap toolbarPicture(QStringView key, QSize size, qreal ratio)
     pixmap.fill(Qt::transparent);
     QPainter p(&pixmap);
     p.setRenderHint(QPainter::Antialiasing);
-    // Square glyphs, centred in pictures that are not square (28 x 26).
-    const qreal side = qMin(size.width(), size.height());
-    p.translate((size.width() - side) / 2.0, (size.height() - side) / 2.0);
+    // In device pixels: square glyphs fill a whole number of them, centred on
+    // whole ones in pictures that are not square (28 x 26).
+    p.scale(1.0 / ratio, 1.0 / ratio);
+    const int width = pixmap.width();
+    const int height = pixmap.height();
+    const int side = qMin(width, height);
+    p.translate((width - side) / 2, (height - side) / 2);
     p.scale(side / 16.0, side / 16.0);
     drawGlyph(p, key);
     return pixmap;
+}
+
+QIcon toolbarIcon(QStringView key)
+{
+    return QIcon(new DrawnPictureIconEngine(key.toString()));
 }
 
 QPixmap logoPicture(qreal ratio)

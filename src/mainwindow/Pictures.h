@@ -19,6 +19,9 @@ inline constexpr QSize kLogoSize(319, 152);
 
 // A picture for the key at the given size; an unknown key gives a blank picture.
 QPixmap toolbarPicture(QStringView key, QSize size, qreal ratio = 1.0);
+// The same picture as an icon, drawn for each size and ratio it is shown at and
+// painted on whole device pixels.
+QIcon toolbarIcon(QStringView key);
 // The product name and a one-line description in light lettering on a black,
 // star-dotted background, kLogoSize on the screen.
 QPixmap logoPicture(qreal ratio = 1.0);

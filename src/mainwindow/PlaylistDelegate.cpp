@@ -10,6 +10,10 @@
 
 namespace kinoru {
 
+PlaylistDelegate::PlaylistDelegate(QObject* parent) : QStyledItemDelegate(parent), m_playMark(toolbarIcon(u"play"))
+{
+}
+
 void PlaylistDelegate::initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const
 {
     QStyledItemDelegate::initStyleOption(option, index);
@@ -18,7 +22,7 @@ void PlaylistDelegate::initStyleOption(QStyleOptionViewItem* option, const QMode
     option->font.setBold(true);
     // Within the text's own height, so that the row needs no more room.
     const int side = option->fontMetrics.height() - 2;
-    option->icon = QIcon(toolbarPicture(u"play", QSize(side, side)));
+    option->icon = m_playMark;
     option->decorationSize = QSize(side, side);
     option->features |= QStyleOptionViewItem::HasDecoration;
 }

@@ -3,7 +3,9 @@
 // its text as every other line's; the whole line as a tooltip only where the
 // list is too narrow to show it. The mark never changes a row's height: the
 // list lays out every row by the size of one (it samples the last), so a taller
-// marked row would move every line.
+// marked row would move every line. The mark is drawn at the screen's device
+// pixel ratio, on whole device pixels.
+#include <QIcon>
 #include <QStyledItemDelegate>
 
 namespace kinoru {
@@ -11,7 +13,7 @@ namespace kinoru {
 class PlaylistDelegate : public QStyledItemDelegate {
     Q_OBJECT
 public:
-    using QStyledItemDelegate::QStyledItemDelegate;
+    explicit PlaylistDelegate(QObject* parent = nullptr);
 
     bool helpEvent(QHelpEvent* event, QAbstractItemView* view, const QStyleOptionViewItem& option,
                    const QModelIndex& index) override;
@@ -19,6 +21,9 @@ public:
 
 protected:
     void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override;
+
+private:
+    QIcon m_playMark;
 };
 
 } // namespace kinoru

@@ -1,28 +1,40 @@
-// The real window on a screen at twice the pixel density (QT_SCALE_FACTOR=2):
-// its toolbar pictures and its logo on the screen are the drawings made at 2x,
-// not 1x pictures scaled up.
+// The real window on screens of 1, 1.5 and 2 device pixels to each pixel: its
+// toolbar pictures, its logo, its window icon and the list's play mark on the
+// screen are the drawings made at that ratio, not 1x pictures scaled up or
+// pictures placed between two device pixels.
+//
+// A screen's ratio is fixed when the program's QApplication is made, so each
+// row of the table runs this program again with the row's setting, and the
+// program checks the screen it is given (KINORU_EXPECTED_RATIO names its
+// ratio). On Wayland the compositor's output scale gives the ratio
+// (tests/desktop/window_tests_on_wayland.sh).
 #include "fixtures/ScreenGrab.h"
 #include "fixtures/TestMedia.h"
 #include "mainwindow/Composition.h"
 #include "mainwindow/Form1.h"
 #include "mainwindow/Pictures.h"
+#include "playlist/PlaylistModel.h"
 
+#include <QApplication>
+#include <QDir>
+#include <QHash>
 #include <QLabel>
+#include <QListView>
+#include <QPainter>
+#include <QProcess>
+#include <QStyleOption>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QToolBar>
 #include <QToolButton>
+#include <QtMath>
 #include <gtest/gtest.h>
 
 namespace kinoru {
 namespace {
 
-// Set before the test program's QApplication is made.
-const bool kScaled = [] {
-    qputenv("QT_SCALE_FACTOR", "2");
-    return true;
-}();
-
 constexpr int kTimeoutMs = 10000;
+constexpr char kExpectedRatio[] = "KINORU_EXPECTED_RATIO";
 
 // The drawing's pixel laid over the background, as the screen shows it.
 QRgb over(QRgb drawn, QRgb background)
@@ -33,19 +45,31 @@ QRgb over(QRgb drawn, QRgb background)
                 mix(qBlue(drawn), qBlue(background)));
 }
 
+// The shot's most frequent colour: what a picture is drawn over.
+QRgb background(const QImage& shot)
+{
+    QHash<QRgb, int> counts;
+    for (int y = 0; y < shot.height(); ++y)
+        for (int x = 0; x < shot.width(); ++x)
+            ++counts[shot.pixel(x, y)];
+    return std::max_element(counts.constKeyValueBegin(), counts.constKeyValueEnd(),
+                            [](const auto& a, const auto& b) { return a.second < b.second; })
+        ->first;
+}
+
 // The mean difference per colour channel between the drawing, laid over the
-// shot's background (its top-left pixel), and the shot, at the place where
-// the drawing fits best: 0 where the screen shows exactly that drawing.
+// shot's background, and the shot, at the place where the drawing fits best:
+// 0 where the screen shows exactly that drawing.
 double bestDifference(const QImage& shot, const QImage& drawing)
 {
-    const QRgb background = shot.pixel(0, 0);
+    const QRgb under = background(shot);
     double best = 255;
     for (int oy = 0; oy + drawing.height() <= shot.height(); ++oy)
         for (int ox = 0; ox + drawing.width() <= shot.width(); ++ox) {
             qint64 sum = 0;
             for (int y = 0; y < drawing.height(); ++y)
                 for (int x = 0; x < drawing.width(); ++x) {
-                    const QRgb want = over(drawing.pixel(x, y), background);
+                    const QRgb want = over(drawing.pixel(x, y), under);
                     const QRgb seen = shot.pixel(ox + x, oy + y);
                     sum += std::abs(qRed(want) - qRed(seen)) + std::abs(qGreen(want) - qGreen(seen))
                         + std::abs(qBlue(want) - qBlue(seen));
@@ -60,43 +84,179 @@ QImage deviceImage(const QPixmap& pixmap)
     return pixmap.toImage().convertToFormat(QImage::Format_ARGB32);
 }
 
-TEST(HighDensityScreen, ToolbarPicturesAndLogoAreDrawnAtTheScreensRatio)
+// The 1x picture scaled up to the ratio, as a picture drawn at 1x shows.
+QImage scaledUp(const QPixmap& picture, qreal ratio)
 {
-    ASSERT_TRUE(kScaled);
+    const QSize device(qCeil(picture.width() * ratio), qCeil(picture.height() * ratio));
+    return deviceImage(picture.scaled(device, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+}
+
+// Where `part` is in a shot of `window`'s client area, in device pixels, one
+// device pixel wider on every side than the part.
+QImage partOf(const QImage& shot, const QWidget* window, const QWidget* part, const QRect& inPart, qreal ratio)
+{
+    const QRectF logical(QRect(part->mapTo(window, inPart.topLeft()), inPart.size()));
+    const QRectF device(logical.topLeft() * ratio, logical.size() * ratio);
+    return shot.copy(device.toAlignedRect().adjusted(-1, -1, 1, 1).intersected(shot.rect()));
+}
+
+void save(const QImage& image, const QString& name, qreal ratio)
+{
+    const QString dir = test::testOutputDir() + QStringLiteral("/hidpi");
+    QDir().mkpath(dir);
+    image.save(QStringLiteral("%1/%2-%3x.png").arg(dir, name).arg(ratio));
+}
+
+// The window at the screen's ratio: every toolbar picture, the logo, the play
+// mark of the playing line and the window icon, against the drawings.
+TEST(PicturesOnThisScreen, AreTheDrawingsAtItsRatio)
+{
+    if (!qEnvironmentVariableIsSet(kExpectedRatio))
+        GTEST_SKIP() << "run by the table of screen scales, with " << kExpectedRatio;
+    const qreal expected = qEnvironmentVariable(kExpectedRatio).toDouble();
+
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString sound = folder.filePath(QStringLiteral("a.wav"));
+    ASSERT_TRUE(test::writeWav(sound, 30, 8000, 1));  // plays for the whole test
+
     Composition program;
     Form1& form = program.form();
     form.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&form, kTimeoutMs));
-    ASSERT_DOUBLE_EQ(form.devicePixelRatioF(), 2.0);
+    const qreal ratio = form.devicePixelRatioF();
+    ASSERT_DOUBLE_EQ(ratio, expected);
+
+    // Play the one entry, so that its line carries the mark. The list's font
+    // makes the mark an odd number of pixels high: at 1.5, a whole number and
+    // a half of device pixels.
+    QListView* list = form.List1();
+    QFont font = list->font();
+    for (int pixels = 12; (QFontMetrics(font).height() - 2) % 2 == 0; ++pixels)
+        font.setPixelSize(pixels);
+    list->setFont(font);
+    program.playlist().ListAdd(sound);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return list->model()->rowCount() == 1; }, kTimeoutMs));
+    for (QAction* action : form.Toolbar2()->actions())
+        if (action->property("imageKey").toString() == u"next")
+            action->trigger();
+    const QModelIndex line = list->model()->index(0, 0);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return line.data(PlaylistModel::kCurrentRole).toBool(); }, kTimeoutMs));
     QTest::qWait(300);
 
-    QAction* play = nullptr;
-    for (QAction* action : form.Toolbar2()->actions())
-        if (action->property("imageKey").toString() == u"play")
-            play = action;
-    ASSERT_TRUE(play);
-    QWidget* button = form.Toolbar2()->widgetForAction(play);
-    const QImage shot = test::onScreen(button).convertToFormat(QImage::Format_ARGB32);
-    ASSERT_EQ(shot.size(), button->size() * 2);
-    shot.save(test::testOutputDir() + QStringLiteral("/hidpi-play-button.png"));
-    const QSize iconSize = form.Toolbar2()->iconSize();
-    const QImage sharp = deviceImage(toolbarPicture(u"play", iconSize, 2.0));
-    const QImage soft =
-        deviceImage(toolbarPicture(u"play", iconSize).scaled(iconSize * 2, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
-    const double sharpDifference = bestDifference(shot, sharp);
-    EXPECT_LT(sharpDifference, 1.0);
-    // The 1x picture scaled up, as it showed before, differs more.
-    EXPECT_GT(bestDifference(shot, soft), sharpDifference + 1.0);
+    QWidget* client = form.clientArea();
+    const QImage shot = test::onScreen(client).convertToFormat(QImage::Format_ARGB32);
+    ASSERT_FALSE(shot.isNull());
+    save(shot, QStringLiteral("window"), ratio);
+    ASSERT_EQ(shot.size(), QRectF(QPointF(), QSizeF(client->size()) * ratio).toAlignedRect().size());
 
-    const QImage logo = test::onScreen(form.Picture1()).convertToFormat(QImage::Format_ARGB32);
-    logo.save(test::testOutputDir() + QStringLiteral("/hidpi-logo.png"));
-    ASSERT_EQ(logo.size(), kLogoSize * 2);
-    EXPECT_LT(bestDifference(logo, deviceImage(logoPicture(2.0))), 1.0);
+    const QStyle* style = QApplication::style();
+    for (QToolBar* toolbar : {form.Toolbar1(), form.Toolbar2()}) {
+        const QSize iconSize = toolbar->iconSize();
+        for (QAction* action : toolbar->actions()) {
+            const QString key = action->property("imageKey").toString();
+            QWidget* button = toolbar->widgetForAction(action);
+            if (key.isEmpty() || !button || !button->isVisible())
+                continue;
+            SCOPED_TRACE(key.toStdString());
+            const QImage seen = partOf(shot, client, button, button->rect(), ratio);
+            save(seen, QStringLiteral("button-") + key, ratio);
+            // A disabled button shows the style's disabled form of the picture.
+            const auto shown = [&](const QPixmap& picture) {
+                QStyleOption option;
+                option.initFrom(button);
+                return action->isEnabled() ? picture : style->generatedIconPixmap(QIcon::Disabled, picture, &option);
+            };
+            const double sharp = bestDifference(seen, deviceImage(shown(toolbarPicture(key, iconSize, ratio))));
+            EXPECT_LT(sharp, 1.0);
+            if (ratio != 1.0 && action->isEnabled()) {
+                EXPECT_GT(bestDifference(seen, scaledUp(toolbarPicture(key, iconSize), ratio)), sharp + 1.0);
+            }
+        }
+    }
 
-    // The window icon has a picture drawn for each size at 2x.
-    EXPECT_EQ(form.windowIcon().pixmap(QSize(16, 16), 2.0).size(), QSize(32, 32));
-    EXPECT_TRUE(windowIcon(1.5).availableSizes().contains(QSize(24, 24)));
+    {
+        SCOPED_TRACE("logo");
+        QLabel* logo = form.Picture1();
+        const QImage seen = partOf(shot, client, logo, logo->rect(), ratio);
+        save(seen, QStringLiteral("logo"), ratio);
+        EXPECT_LT(bestDifference(seen, deviceImage(logoPicture(ratio))), 1.0);
+    }
+
+    {
+        SCOPED_TRACE("play mark");
+        const QRect row = list->visualRect(line);
+        // The mark stands at the line's start, as high as its text less two pixels.
+        const int side = list->fontMetrics().height() - 2;
+        const QImage seen = partOf(shot, client, list->viewport(), QRect(row.topLeft(), QSize(side + 8, row.height())), ratio);
+        save(seen, QStringLiteral("play-mark"), ratio);
+        const double sharp = bestDifference(seen, deviceImage(toolbarPicture(u"play", QSize(side, side), ratio)));
+        EXPECT_LT(sharp, 1.0);
+        if (ratio != 1.0) {
+            EXPECT_GT(bestDifference(seen, scaledUp(toolbarPicture(u"play", QSize(side, side)), ratio)), sharp + 1.0);
+        }
+    }
+
+    // Each of the window icon's sizes has its picture drawn at the ratio.
+    const QIcon icon = form.windowIcon();
+    for (int side : kWindowIconSizes) {
+        SCOPED_TRACE(side);
+        const QImage given = deviceImage(icon.pixmap(QSize(side, side), ratio));
+        QPixmap drawn(QSize(qCeil(side * ratio), qCeil(side * ratio)));
+        drawn.fill(Qt::transparent);
+        QPainter painter(&drawn);
+        painter.scale(ratio, ratio);
+        drawWindowIcon(painter, side);
+        painter.end();
+        EXPECT_EQ(given, deviceImage(drawn));
+    }
+    program.playback().MediaClose();
 }
+
+// One way of setting a screen's scale, and the ratio it gives.
+struct ScreenScale {
+    const char* variable;
+    const char* value;
+    const char* ratio;
+};
+
+void PrintTo(const ScreenScale& scale, std::ostream* out)
+{
+    *out << scale.variable << "=" << scale.value;
+}
+
+class ScreenScales : public testing::TestWithParam<ScreenScale> {};
+
+TEST_P(ScreenScales, ShowThePicturesDrawnAtTheirRatio)
+{
+    const ScreenScale scale = GetParam();
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    for (const char* variable : {"QT_SCALE_FACTOR", "QT_SCREEN_SCALE_FACTORS"})
+        environment.remove(QString::fromLatin1(variable));
+    environment.insert(QString::fromLatin1(scale.variable), QString::fromLatin1(scale.value));
+    environment.insert(QString::fromLatin1(kExpectedRatio), QString::fromLatin1(scale.ratio));
+    QProcess child;
+    child.setProcessEnvironment(environment);
+    child.setProcessChannelMode(QProcess::MergedChannels);
+    child.start(QCoreApplication::applicationFilePath(),
+                {QStringLiteral("--gtest_filter=PicturesOnThisScreen.*"), QStringLiteral("--gtest_brief=1")});
+    ASSERT_TRUE(child.waitForFinished(120000));
+    const QByteArray output = child.readAll();
+    EXPECT_EQ(child.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(child.exitCode(), 0) << output.toStdString();
+    EXPECT_FALSE(output.contains("SKIPPED")) << output.toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, ScreenScales,
+                         testing::Values(ScreenScale{"QT_SCALE_FACTOR", "1", "1"},
+                                         ScreenScale{"QT_SCALE_FACTOR", "1.5", "1.5"},
+                                         ScreenScale{"QT_SCREEN_SCALE_FACTORS", "1.5", "1.5"},
+                                         ScreenScale{"QT_SCALE_FACTOR", "2", "2"}),
+                         [](const testing::TestParamInfo<ScreenScale>& info) {
+                             std::string name = std::string(info.param.variable) + "_" + info.param.value;
+                             std::replace(name.begin(), name.end(), '.', '_');
+                             return name;
+                         });
 
 } // namespace
 } // namespace kinoru

@@ -6,9 +6,14 @@
 # Weston's headless backend has no seat, and Qt's text input fails without one.
 # The command gets WAYLAND_DISPLAY and QT_QPA_PLATFORM=wayland, and DISPLAY
 # for that X server; it exits with the command's status.
-#   on_wayland.sh COMMAND [ARG...]
+# KINORU_WAYLAND_SCALE=N gives Weston's output N device pixels to each of its
+# pixels (a whole number, as Wayland's buffer scale is; 1 by default): the
+# output keeps its 1400 x 900 pixels, in an X server N times as large.
+#   [KINORU_WAYLAND_SCALE=N] on_wayland.sh COMMAND [ARG...]
 set -euo pipefail
 [ $# -ge 1 ] || { echo "usage: on_wayland.sh COMMAND [ARG...]" >&2; exit 2; }
+scale=${KINORU_WAYLAND_SCALE:-1}
+[[ $scale =~ ^[1-4]$ ]] || { echo "KINORU_WAYLAND_SCALE must be 1, 2, 3 or 4" >&2; exit 2; }
 work=$(mktemp -d)
 xvfb_pid= weston_pid=
 cleanup() {
@@ -21,7 +26,7 @@ trap cleanup EXIT
 
 # An X server of its own on the first free display number, as it reports it.
 exec {displayfd}<> <(:)
-Xvfb -displayfd "$displayfd" -screen 0 1400x900x24 -nolisten tcp -noreset >"$work/xvfb.log" 2>&1 &
+Xvfb -displayfd "$displayfd" -screen 0 $((1400 * scale))x$((900 * scale))x24 -nolisten tcp -noreset >"$work/xvfb.log" 2>&1 &
 xvfb_pid=$!
 read -r -t 20 -u "$displayfd" number || { echo "Xvfb did not start" >&2; cat "$work/xvfb.log" >&2; exit 1; }
 export DISPLAY=:$number
@@ -32,7 +37,7 @@ socket=kinoru-wayland-$$
 # No panel: the whole output is the desktop's work area.
 printf '[shell]\npanel-position=none\n[core]\nidle-time=0\n' >"$work/weston.ini"
 weston --config="$work/weston.ini" --backend=x11-backend.so --use-pixman --idle-time=0 \
-  --socket="$socket" --width=1400 --height=900 >"$work/weston.log" 2>&1 &
+  --socket="$socket" --width=1400 --height=900 --scale="$scale" >"$work/weston.log" 2>&1 &
 weston_pid=$!
 for _ in $(seq 200); do
   [ -S "$XDG_RUNTIME_DIR/$socket" ] && break

@@ -19,6 +19,8 @@ run() {  # run PROGRAM [GTEST_FILTER]
 }
 run playback/playback_player_controls_bar_test
 run playback/playback_media_player_widget_test
+# The pictures at Weston's output scale 2 (QT_SCALE_FACTOR's rows would not fit its output).
+KINORU_WAYLAND_SCALE=2 KINORU_EXPECTED_RATIO=2 run mainwindow/mainwindow_hidpi_test 'PicturesOnThisScreen.*'
 run mainwindow/mainwindow_form_test \
   'Window.*-Window.CarriesItsDrawnIconOnTheXServer:Window.LongLinesShowTheirWholeNameAsATooltip:Window.LayoutPassFollowsTheWindowSize:Window.EscapeForwardedFromAnotherWindowCountsOnce'
 exit "$status"

@@ -145,10 +145,16 @@ TEST(PicturesOnThisScreen, AreTheDrawingsAtItsRatio)
     QTest::qWait(300);
 
     QWidget* client = form.clientArea();
-    const QImage shot = test::onScreen(client).convertToFormat(QImage::Format_ARGB32);
-    ASSERT_FALSE(shot.isNull());
+    // On Wayland the window is found on the output by its content, once the
+    // compositor shows its last frame.
+    QImage shot;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !(shot = test::onScreen(client)).isNull(); }, kTimeoutMs));
+    shot = shot.convertToFormat(QImage::Format_ARGB32);
     save(shot, QStringLiteral("window"), ratio);
-    ASSERT_EQ(shot.size(), QRectF(QPointF(), QSizeF(client->size()) * ratio).toAlignedRect().size());
+    // At the device's resolution (a client area that starts between two device
+    // pixels takes one more).
+    ASSERT_NEAR(shot.width(), client->width() * ratio, 1.0);
+    ASSERT_NEAR(shot.height(), client->height() * ratio, 1.0);
 
     const QStyle* style = QApplication::style();
     for (QToolBar* toolbar : {form.Toolbar1(), form.Toolbar2()}) {

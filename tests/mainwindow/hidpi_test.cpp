@@ -62,19 +62,27 @@ QRgb background(const QImage& shot)
 // 0 where the screen shows exactly that drawing.
 double bestDifference(const QImage& shot, const QImage& drawing)
 {
-    const QRgb under = background(shot);
+    // Both as ARGB32, the drawing laid over the background once.
+    const QImage seen = shot.convertToFormat(QImage::Format_ARGB32);
+    QImage want = drawing.convertToFormat(QImage::Format_ARGB32);
+    const QRgb under = background(seen);
+    for (int y = 0; y < want.height(); ++y) {
+        QRgb* line = reinterpret_cast<QRgb*>(want.scanLine(y));
+        for (int x = 0; x < want.width(); ++x)
+            line[x] = over(line[x], under);
+    }
     double best = 255;
-    for (int oy = 0; oy + drawing.height() <= shot.height(); ++oy)
-        for (int ox = 0; ox + drawing.width() <= shot.width(); ++ox) {
+    for (int oy = 0; oy + want.height() <= seen.height(); ++oy)
+        for (int ox = 0; ox + want.width() <= seen.width(); ++ox) {
             qint64 sum = 0;
-            for (int y = 0; y < drawing.height(); ++y)
-                for (int x = 0; x < drawing.width(); ++x) {
-                    const QRgb want = over(drawing.pixel(x, y), under);
-                    const QRgb seen = shot.pixel(ox + x, oy + y);
-                    sum += std::abs(qRed(want) - qRed(seen)) + std::abs(qGreen(want) - qGreen(seen))
-                        + std::abs(qBlue(want) - qBlue(seen));
-                }
-            best = std::min(best, double(sum) / (3.0 * drawing.width() * drawing.height()));
+            for (int y = 0; y < want.height(); ++y) {
+                const QRgb* w = reinterpret_cast<const QRgb*>(want.constScanLine(y));
+                const QRgb* s = reinterpret_cast<const QRgb*>(seen.constScanLine(oy + y)) + ox;
+                for (int x = 0; x < want.width(); ++x)
+                    sum += std::abs(qRed(w[x]) - qRed(s[x])) + std::abs(qGreen(w[x]) - qGreen(s[x]))
+                        + std::abs(qBlue(w[x]) - qBlue(s[x]));
+            }
+            best = std::min(best, double(sum) / (3.0 * want.width() * want.height()));
         }
     return best;
 }

@@ -137,13 +137,16 @@ public:
 
     void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State) override
     {
+        // Device pixels to each of the painter's: the screen's ratio, times
+        // any scale of the painter's own.
         const QTransform toDevice = painter->deviceTransform();
-        const qreal ratio = toDevice.m11();
-        const QPixmap picture = drawn(rect.size(), ratio, mode);
-        if (toDevice.type() > QTransform::TxScale || !qFuzzyCompare(toDevice.m22(), ratio) || ratio <= 0) {
-            painter->drawPixmap(rect, picture);
+        const bool evenScale = toDevice.type() <= QTransform::TxScale && toDevice.m11() > 0
+            && qFuzzyCompare(toDevice.m11(), toDevice.m22());
+        if (!evenScale) {
+            painter->drawPixmap(rect, drawn(rect.size(), painter->device()->devicePixelRatio(), mode));
             return;
         }
+        const QPixmap picture = drawn(rect.size(), toDevice.m11(), mode);
         // The device pixel nearest the rectangle's corner, in the painter's terms.
         const QPointF corner = toDevice.map(QPointF(rect.topLeft()));
         const QPointF aligned(qRound(corner.x()), qRound(corner.y()));

@@ -156,8 +156,15 @@ TEST(PicturesOnThisScreen, AreTheDrawingsAtItsRatio)
     // On Wayland the window is found on the output by its content, once the
     // compositor shows its last frame.
     QImage shot;
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !(shot = test::onScreen(client)).isNull(); }, kTimeoutMs));
-    shot = shot.convertToFormat(QImage::Format_ARGB32);
+    const auto grabClient = [&] {
+        QImage grabbed;
+        if (QTest::qWaitFor([&] { return !(grabbed = test::onScreen(client)).isNull(); }, kTimeoutMs))
+            shot = grabbed.convertToFormat(QImage::Format_ARGB32);
+        else
+            shot = QImage();
+    };
+    grabClient();
+    ASSERT_FALSE(shot.isNull());
     save(shot, QStringLiteral("window"), ratio);
     // At the device's resolution (a client area that starts between two device
     // pixels takes one more).
@@ -197,17 +204,30 @@ TEST(PicturesOnThisScreen, AreTheDrawingsAtItsRatio)
         EXPECT_LT(bestDifference(seen, deviceImage(logoPicture(ratio))), 1.0);
     }
 
-    {
-        SCOPED_TRACE("play mark");
+    // The mark on its own line and on the selected line, which Qt tints.
+    for (const bool selected : {false, true}) {
+        SCOPED_TRACE(selected ? "selected play mark" : "play mark");
+        if (selected) {
+            list->selectionModel()->select(line, QItemSelectionModel::ClearAndSelect);
+            QTest::qWait(300);
+            grabClient();
+            ASSERT_FALSE(shot.isNull());
+        }
         const QRect row = list->visualRect(line);
         // The mark stands at the line's start, as high as its text less two pixels.
         const int side = list->fontMetrics().height() - 2;
         const QImage seen = partOf(shot, client, list->viewport(), QRect(row.topLeft(), QSize(side + 8, row.height())), ratio);
-        save(seen, QStringLiteral("play-mark"), ratio);
-        const double sharp = bestDifference(seen, deviceImage(toolbarPicture(u"play", QSize(side, side), ratio)));
+        save(seen, selected ? QStringLiteral("play-mark-selected") : QStringLiteral("play-mark"), ratio);
+        const auto shown = [&](const QPixmap& picture) {
+            QStyleOptionViewItem option;
+            option.initFrom(list);
+            return selected ? style->generatedIconPixmap(QIcon::Selected, picture, &option) : picture;
+        };
+        const double sharp = bestDifference(seen, deviceImage(shown(toolbarPicture(u"play", QSize(side, side), ratio))));
         EXPECT_LT(sharp, 1.0);
         if (ratio != 1.0) {
-            EXPECT_GT(bestDifference(seen, scaledUp(toolbarPicture(u"play", QSize(side, side)), ratio)), sharp + 1.0);
+            EXPECT_GT(bestDifference(seen, scaledUp(shown(toolbarPicture(u"play", QSize(side, side))), ratio)),
+                      sharp + 1.0);
         }
     }
 

@@ -23,37 +23,38 @@ EntryTracker::EndReason endReason(int mpvReason)
     }
 }
 
-// The value of a property followed as a node; false while it is unavailable.
-bool doubleValue(const mpv_event_property& property, double& value)
+// The node of a property followed as a node, when it holds a value of that
+// format; null while the property is unavailable.
+const mpv_node* nodeOf(const mpv_event_property& property, mpv_format format)
 {
     if (property.format != MPV_FORMAT_NODE)
-        return false;
+        return nullptr;
     const auto* node = static_cast<const mpv_node*>(property.data);
-    if (node->format != MPV_FORMAT_DOUBLE)
-        return false;
-    value = node->u.double_;
-    return true;
+    return node->format == format ? node : nullptr;
+}
+
+bool doubleValue(const mpv_event_property& property, double& value)
+{
+    const mpv_node* node = nodeOf(property, MPV_FORMAT_DOUBLE);
+    if (node)
+        value = node->u.double_;
+    return node != nullptr;
 }
 
 bool flagValue(const mpv_event_property& property, bool& value)
 {
-    if (property.format != MPV_FORMAT_NODE)
-        return false;
-    const auto* node = static_cast<const mpv_node*>(property.data);
-    if (node->format != MPV_FORMAT_FLAG)
-        return false;
-    value = node->u.flag;
-    return true;
+    const mpv_node* node = nodeOf(property, MPV_FORMAT_FLAG);
+    if (node)
+        value = node->u.flag;
+    return node != nullptr;
 }
 
 // The display size of video-out-params (dw, dh: after the aspect), turned as
 // the picture is drawn; empty when libmpv gives none.
 QSize outputSize(const mpv_event_property& property)
 {
-    if (property.format != MPV_FORMAT_NODE)
-        return {};
-    const auto* node = static_cast<const mpv_node*>(property.data);
-    if (node->format != MPV_FORMAT_NODE_MAP)
+    const mpv_node* node = nodeOf(property, MPV_FORMAT_NODE_MAP);
+    if (!node)
         return {};
     int64_t width = 0, height = 0, rotate = 0;
     const mpv_node_list* map = node->u.list;

@@ -350,6 +350,7 @@ TEST(Wiring, RealImportAndShellServicesAnswerTheirCommands)
         test::dismiss(modal);
     });
     program.form().menuAction(u"add")->trigger();
+    EXPECT_EQ(DesktopShellServices::aboutTitle(), u"KinoruなAbout"_qs);
     EXPECT_EQ(seen, QStringList({DesktopShellServices::aboutTitle() + u'|' + DesktopShellServices::aboutText(),
                                  QStringLiteral("ファイルを開く")}));
     EXPECT_EQ(program.store().lngFileCount, 0);
@@ -1007,21 +1008,6 @@ TEST(FirstFrame, ShowsTheLogoTheIconAndTheSplitterPointer)
     EXPECT_LT(differing, picture.width() * picture.height() / 100);
     EXPECT_EQ(test::iconsOnTheXServer(form.winId()).size(), kWindowIconSizes.size());
     EXPECT_EQ(form.Label1()->cursor().shape(), Qt::SizeHorCursor);
-}
-
-// As main() makes it, the program reaches the desktop's own shell services.
-TEST(Program, WiresTheRealShellServices)
-{
-    Composition program;
-    program.form().show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&program.form(), kTimeoutMs));
-    QString title;
-    test::whenModalShown([&](QWidget* modal) {
-        title = modal->windowTitle();
-        test::dismiss(modal);
-    });
-    program.form().menuAction(u"about")->trigger();
-    EXPECT_EQ(title, u"KinoruなAbout"_qs);
 }
 
 // In full screen the player's picture covers the whole window, and for a sound

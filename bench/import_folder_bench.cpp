@@ -3,6 +3,8 @@
 // calls, and the one hand-over to the view, until it has drawn the last line. The
 // folder picker is a recording shell that chooses the folder at once; everything
 // else is real. Beside it, the listing alone: the floor of the import.
+#include "BenchmarkMain.h"
+
 #include "fixtures/NativeFiles.h"
 #include "fixtures/RecordingShellFolders.h"
 #include "import/MediaImporter.h"
@@ -102,9 +104,5 @@ BENCHMARK(BM_ListFolderOf10000)->Unit(benchmark::kMillisecond)->Iterations(10);
 
 int main(int argc, char** argv)
 {
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return kinoru::runBenchmarks<QApplication>(argc, argv);
 }

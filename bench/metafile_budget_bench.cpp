@@ -3,6 +3,8 @@
 // empty REPEAT of two thousand million, one element of 95,000 attributes, and
 // five files of a megabyte each under one list. Each must end in well under a
 // second. Run: build/bench/metafile_budget_bench
+#include "BenchmarkMain.h"
+
 #include "common/KinoruError.h"
 #include "fixtures/MidiFixture.h"
 #include "media/MetafileReader.h"
@@ -82,9 +84,5 @@ BENCHMARK(BM_FiveMegabyteFilesInOneTree)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return kinoru::runBenchmarks<QCoreApplication>(argc, argv);
 }

@@ -10,6 +10,8 @@
 //     files take their time there).
 // The argument is the entries per file.
 // Run: xvfb-run -a build/bench/metafile_gui_hold_bench
+#include "BenchmarkMain.h"
+
 #include "fixtures/MidiFixture.h"
 #include "media/MetafileReader.h"
 #include "playback/MediaPlayerWidget.h"
@@ -20,7 +22,6 @@
 #include <QTest>
 #include <QTimer>
 #include <benchmark/benchmark.h>
-#include <clocale>
 
 namespace kinoru {
 namespace {
@@ -115,10 +116,5 @@ BENCHMARK(BM_GiveToPlayer)->Arg(2400)->Arg(24)->UseManualTime()->Unit(benchmark:
 
 int main(int argc, char** argv)
 {
-    QApplication app(argc, argv);
-    std::setlocale(LC_NUMERIC, "C");  // libmpv refuses to start otherwise
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return kinoru::runBenchmarks<QApplication>(argc, argv);
 }

@@ -3,6 +3,8 @@
 // libfluidsynth and the soundfont loaded) and its first 64 KiB read. Seek: a
 // jump to another second and one chunk read there, as libmpv's demuxer does
 // after a click on the position bar. Run: build/bench/midi_seek_bench
+#include "BenchmarkMain.h"
+
 #include "fixtures/MidiFixture.h"
 #include "media/MidiPcmStream.h"
 
@@ -81,9 +83,5 @@ BENCHMARK(BM_SeekIn1300kNoteOns)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return kinoru::runBenchmarks<QCoreApplication>(argc, argv);
 }

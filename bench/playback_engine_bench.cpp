@@ -6,6 +6,8 @@
 // beside a file must not grow with the folder).
 // bench/playback_vs_mpv.sh runs this beside the mpv command line on the same files.
 // Media: $KINORU_BENCH_MEDIA/{first,a,b}.mpg, made here when that is not set.
+#include "BenchmarkMain.h"
+
 #include "fixtures/NoMenu.h"
 #include "fixtures/RecordingListView.h"
 #include "fixtures/TestMedia.h"
@@ -23,7 +25,6 @@
 #include <QTest>
 #include <QTimer>
 #include <benchmark/benchmark.h>
-#include <clocale>
 #include <memory>
 #include <unistd.h>
 
@@ -183,10 +184,5 @@ BENCHMARK(BM_TeardownAfterEnd)->UseManualTime()->Unit(benchmark::kMillisecond)->
 
 int main(int argc, char** argv)
 {
-    QApplication app(argc, argv);
-    std::setlocale(LC_NUMERIC, "C");  // libmpv refuses to start otherwise
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return kinoru::runBenchmarks<QApplication>(argc, argv);
 }

@@ -1,6 +1,8 @@
 // The cost of a 10000-file folder import on the playlist: 10000 ListAdd calls into
 // an empty store with Kinoru's list model, and the one hand-over to the view at the
 // end of the import's event. bench/import_folder_bench adds the listing and a view.
+#include "BenchmarkMain.h"
+
 #include "playlist/Playlist.h"
 #include "playlist/PlaylistModel.h"
 #include "playlist/PlaylistStore.h"
@@ -41,9 +43,5 @@ BENCHMARK(BM_Import10000IntoListModel)->Unit(benchmark::kMillisecond)->Iteration
 
 int main(int argc, char** argv)
 {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return kinoru::runBenchmarks<QCoreApplication>(argc, argv);
 }

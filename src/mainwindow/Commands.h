@@ -61,23 +61,26 @@ inline constexpr std::array<QStringView, 4> kImageList1Keys{u"open", u"many", u"
 inline constexpr std::array<QStringView, 8> kImageList2Keys{
     u"play", u"propa", u"dis", u"vol", u"close", u"stop", u"back", u"next"};
 
+// A gap the toolbar keeps between groups of buttons: no caption, no picture.
+inline constexpr ToolbarButton kToolbarPlaceholder{u"", u"", ButtonStyle::Placeholder, Operation::None};
+
 inline constexpr std::array<ToolbarButton, 6> kToolbar1Buttons{{
-    {u"", u"", ButtonStyle::Placeholder, Operation::None},
+    kToolbarPlaceholder,
     {u"ファイルを追加する", u"open", ButtonStyle::PushButton, Operation::AddMediaFile},
     {u"フォルダごと追加する", u"many", ButtonStyle::PushButton, Operation::AddMediaFolder},
     {u"削除する", u"del", ButtonStyle::PushButton, Operation::ListRemove},
     {u"すべて削除する", u"del2", ButtonStyle::PushButton, Operation::ListClear},
-    {u"", u"", ButtonStyle::Placeholder, Operation::None},
+    kToolbarPlaceholder,
 }};
 
 inline constexpr std::array<ToolbarButton, 10> kToolbar2Buttons{{
-    {u"", u"", ButtonStyle::Placeholder, Operation::None},
+    kToolbarPlaceholder,
     {u"前のファイル", u"back", ButtonStyle::PushButton, Operation::PlayPrev},
     {u"再生", u"play", ButtonStyle::PushButton, Operation::MediaPlay},
     {u"停止", u"stop", ButtonStyle::PushButton, Operation::MediaStop},
     {u"閉じる", u"close", ButtonStyle::PushButton, Operation::MediaClose},
     {u"次のファイル", u"next", ButtonStyle::PushButton, Operation::PlayNext},
-    {u"", u"", ButtonStyle::Placeholder, Operation::None},
+    kToolbarPlaceholder,
     // The button itself does nothing; its drop-down entries set the display size.
     {u"表示サイズ", u"dis", ButtonStyle::DropDown, Operation::None},
     {u"ボリューム", u"vol", ButtonStyle::PushButton, Operation::OpenVolumeControl},

@@ -198,21 +198,6 @@ qint64 MpvSession::loadedEntryId(const mpv_event& reply)
     return -1;
 }
 
-void MpvSession::setFlag(const char* name, bool value)
-{
-    int flag = value ? 1 : 0;
-    const int rc = m_api.set_property(m_mpv, name, MPV_FORMAT_FLAG, &flag);
-    if (rc < 0)
-        fail(QString::fromLatin1(name), rc);
-}
-
-void MpvSession::setDouble(const char* name, double value)
-{
-    const int rc = m_api.set_property(m_mpv, name, MPV_FORMAT_DOUBLE, &value);
-    if (rc < 0)
-        fail(QString::fromLatin1(name), rc);
-}
-
 void MpvSession::addHook(const char* name, quint64 replyId)
 {
     const int rc = m_api.hook_add(m_mpv, replyId, name, 0);

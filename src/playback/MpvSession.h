@@ -28,9 +28,7 @@ public:
 
     mpv_handle* handle() const { return m_mpv; }
 
-    // Each throws KinoruError naming the command or property when libmpv refuses it.
-    void setFlag(const char* name, bool value);
-    void setDouble(const char* name, double value);
+    // Each throws KinoruError naming the property or hook when libmpv refuses it.
     // Reports the property's changes as MPV_EVENT_PROPERTY_CHANGE with replyId;
     // its format is MPV_FORMAT_NONE while the property is unavailable.
     void observe(const char* name, quint64 replyId);

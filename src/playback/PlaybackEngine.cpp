@@ -12,16 +12,11 @@
 
 #include <QFileInfo>
 #include <algorithm>
-#include <string_view>
 #include <utility>
 
 namespace kinoru {
 
 namespace {
-
-constexpr quint64 kPreloadedHook = 1;
-// How long a metafile's read runs before the player's area says so.
-constexpr int kReadingNoticeDelayMs = 150;
 
 QString failureText(const PlayingFile& file)
 {
@@ -39,85 +34,7 @@ QString failureText(const PlayingFile& file)
     return {};
 }
 
-// A metafile's entry may be a network address; everything else the player is
-// given is a local file.
-bool isNetworkAddress(const QString& target)
-{
-    return !target.startsWith(u'/') && target.contains(QLatin1String("://"));
-}
-
-EntryTracker::EndReason endReason(int mpvReason)
-{
-    switch (mpvReason) {
-    case MPV_END_FILE_REASON_EOF: return EntryTracker::EndReason::Eof;
-    case MPV_END_FILE_REASON_STOP: return EntryTracker::EndReason::Stop;
-    case MPV_END_FILE_REASON_ERROR: return EntryTracker::EndReason::Error;
-    default: return EntryTracker::EndReason::Other;
-    }
-}
-
-// The value of a property followed as a node; false while it is unavailable.
-bool doubleValue(const mpv_event_property& property, double& value)
-{
-    if (property.format != MPV_FORMAT_NODE)
-        return false;
-    const auto* node = static_cast<const mpv_node*>(property.data);
-    if (node->format != MPV_FORMAT_DOUBLE)
-        return false;
-    value = node->u.double_;
-    return true;
-}
-
-bool flagValue(const mpv_event_property& property, bool& value)
-{
-    if (property.format != MPV_FORMAT_NODE)
-        return false;
-    const auto* node = static_cast<const mpv_node*>(property.data);
-    if (node->format != MPV_FORMAT_FLAG)
-        return false;
-    value = node->u.flag;
-    return true;
-}
-
-// The display size of video-out-params (dw, dh: after the aspect), turned as
-// the picture is drawn; empty when libmpv gives none.
-QSize outputSize(const mpv_event_property& property)
-{
-    if (property.format != MPV_FORMAT_NODE)
-        return {};
-    const auto* node = static_cast<const mpv_node*>(property.data);
-    if (node->format != MPV_FORMAT_NODE_MAP)
-        return {};
-    int64_t width = 0, height = 0, rotate = 0;
-    const mpv_node_list* map = node->u.list;
-    for (int i = 0; i < map->num; ++i) {
-        const mpv_node& value = map->values[i];
-        if (value.format != MPV_FORMAT_INT64)
-            continue;
-        const std::string_view key = map->keys[i];
-        if (key == "dw")
-            width = value.u.int64;
-        else if (key == "dh")
-            height = value.u.int64;
-        else if (key == "rotate")
-            rotate = value.u.int64;
-    }
-    if (width <= 0 || height <= 0)
-        return {};
-    if (rotate % 180 == 90)
-        std::swap(width, height);
-    return QSize(int(width), int(height));
-}
-
 } // namespace
-
-const PlaybackEngine::ObservedProperty PlaybackEngine::kObserved[] = {
-    {mpv::kVideoOutParams, &PlaybackEngine::onVideoOutParams},
-    {mpv::kTimePos, &PlaybackEngine::onTimePos},
-    {mpv::kEofReached, &PlaybackEngine::onEofReached},
-    {mpv::kDuration, &PlaybackEngine::onDuration},
-    {mpv::kSeekable, &PlaybackEngine::onSeekable},
-};
 
 void PlaybackEngine::MessageReporter::report(const QString& /*what*/, const QString& message)
 {
@@ -125,13 +42,11 @@ void PlaybackEngine::MessageReporter::report(const QString& /*what*/, const QStr
 }
 
 PlaybackEngine::PlaybackEngine(MpvApiSource api, QObject* parent, MetafileLoad::Reader metafileReader)
-    : QObject(parent), m_api(std::move(api)), m_metafileLoad(std::move(metafileReader))
+    : QObject(parent), m_api(std::move(api)), m_metafile(std::move(metafileReader))
 {
-    connect(&m_metafileLoad, &MetafileLoad::entriesRead, this, &PlaybackEngine::onMetafileRead);
-    connect(&m_metafileLoad, &MetafileLoad::readFailed, this, &PlaybackEngine::onMetafileReadFailed);
-    m_readingNoticeTimer.setSingleShot(true);
-    m_readingNoticeTimer.setInterval(kReadingNoticeDelayMs);
-    connect(&m_readingNoticeTimer, &QTimer::timeout, this, &PlaybackEngine::showReadingNotice);
+    connect(&m_metafile, &MetafilePlayback::opened, this, &PlaybackEngine::onMetafileOpened);
+    connect(&m_metafile, &MetafilePlayback::openFailed, this, &PlaybackEngine::failMetafile);
+    connect(&m_metafile, &MetafilePlayback::readingNoticeDue, this, &PlaybackEngine::showReadingNotice);
     m_clock.start();
     m_heardTimer.setSingleShot(true);
     m_heardTimer.setTimerType(Qt::PreciseTimer);
@@ -149,13 +64,9 @@ void PlaybackEngine::startSession()
 {
     if (m_session)
         return;
-    auto session = std::make_unique<MpvSession>(m_api(), [this](const mpv_event& e) { onMpvEvent(e); }, m_reporter);
+    auto session = std::make_unique<MpvSession>(m_api(), [this](const mpv_event& e) { m_events.translate(e); }, m_reporter);
     registerMidiProtocol(session->handle(), m_songs);
-    for (size_t i = 0; i < std::size(kObserved); ++i)
-        session->observe(kObserved[i].name, i + 1);
-    // Each file's length and tracks are read while libmpv waits at its opening:
-    // followed as properties, two files alike in a row would look like one.
-    session->addHook(mpv::kOnPreloaded, kPreloadedHook);
+    MpvEventTranslator::observe(*session);
     session->setFlagAsync(mpv::kVideoUnscaled, m_unscaled);
     session->setDoubleAsync(mpv::kVideoZoom, m_zoom);
     // Text subtitles sized by the picture and set on it, as mpv's own window
@@ -171,7 +82,7 @@ void PlaybackEngine::startSession()
 
 void PlaybackEngine::shutDown(const std::function<void()>& meanwhile, int timeoutMs)
 {
-    cancelMetafileRead();
+    m_metafile.cancelRead();
     if (m_session && !m_engineIdle)
         m_session->stopAndWaitIdle(meanwhile, timeoutMs);
 }
@@ -208,17 +119,15 @@ void PlaybackEngine::giveFile(const QString& path)
         throw;
     }
     startSession();
-    cancelMetafileRead();
-    m_unreadMetafile.clear();
+    m_metafile.reset();
     clearMessage();
     const bool wasPaused = std::exchange(m_paused, false);
     if (file.kind == PlayableFile::Kind::Metafile) {
         openMetafile(path, true);
         return;
     }
-    m_metafile.reset();
     if (m_tracker.canAdopt(path)) {
-        m_file = m_cueFile;
+        m_file = m_cue.file();
         // The automatic advance reaching the file cued behind the last one:
         // libmpv plays it already, so it goes on without being loaded again.
         const EntryTracker::Decision decision = m_tracker.adopt();
@@ -239,22 +148,6 @@ void PlaybackEngine::giveFile(const QString& path)
     load();
 }
 
-bool PlaybackEngine::checkTarget(const QString& target)
-{
-    // A network address goes to libmpv as it is; a local file must be playable,
-    // and no metafile (libmpv would expand that on its own).
-    if (isNetworkAddress(target)) {
-        m_checked = PlayableFile{target, target.toUtf8(), PlayableFile::Kind::Media, nullptr};
-        return true;
-    }
-    try {
-        m_checked = classifyFile(target);
-    } catch (const KinoruError&) {
-        return false;
-    }
-    return m_checked.kind != PlayableFile::Kind::Metafile;
-}
-
 QByteArray PlaybackEngine::engineTarget(const PlayableFile& file)
 {
     if (file.kind != PlayableFile::Kind::Midi)
@@ -267,45 +160,25 @@ QByteArray PlaybackEngine::engineTarget(const PlayableFile& file)
 
 void PlaybackEngine::openMetafile(QString path, bool playWhenLoaded)
 {
-    // By value: the callers' path is often the sequence's own, reset here.
-    m_metafile.reset();
-    m_unreadMetafile.clear();
+    // By value: the callers' path is often the sequence's own, dropped here.
     // Opening while it is read: given, not begun in libmpv, so neither the
     // advance nor a failure can come of it until the read is done. What played
     // before stops now, as a load would stop it.
     m_tracker.beginLoad(path, playWhenLoaded, true);
     stopInEngine();
-    m_metafileLoad.start(path);
-    m_readingNoticeTimer.start();
+    m_metafile.open(path);
     update();
 }
 
-void PlaybackEngine::onMetafileRead(const QString& path, const QList<MetafileEntry>& entries)
+void PlaybackEngine::onMetafileOpened(const MetafileSequence::Step& first)
 {
-    m_readingNoticeTimer.stop();
     clearMessage();
-    m_metafile.emplace(path, entries, [this](const QString& target) { return checkTarget(target); });
     // Played or held at its first entry by what was asked meanwhile (play, stop, pause).
-    follow(m_metafile->start(), m_tracker.file().playWhenLoaded);
-}
-
-void PlaybackEngine::onMetafileReadFailed(const QString& path, const QString& message)
-{
-    m_readingNoticeTimer.stop();
-    m_metafile.emplace(path, QList<MetafileEntry>{}, [this](const QString& target) { return checkTarget(target); });
-    failMetafile(message);
-}
-
-void PlaybackEngine::cancelMetafileRead()
-{
-    m_metafileLoad.cancel();
-    m_readingNoticeTimer.stop();
+    follow(first, m_tracker.file().playWhenLoaded);
 }
 
 void PlaybackEngine::showReadingNotice()
 {
-    if (!m_metafileLoad.isReading())
-        return;
     m_messageShown = true;
     emit noticeShown(QStringLiteral("「%1」を読み込んでいます…").arg(displayPath(QFileInfo(m_tracker.file().path).fileName())));
 }
@@ -315,7 +188,7 @@ void PlaybackEngine::follow(const MetafileSequence::Step& step, bool playWhenLoa
     switch (step.kind) {
     case MetafileSequence::Step::Kind::Load:
         // The target was looked at just now, by the sequence's check.
-        m_file = m_checked;
+        m_file = m_metafile.checkedTarget();
         // The metafile's next entry follows this one: nothing is cued behind it.
         m_tracker.beginLoad(step.target, playWhenLoaded, true);
         load();
@@ -334,7 +207,7 @@ void PlaybackEngine::failMetafile(const QString& text)
 {
     // One unplayable file by the metafile's own name: nothing of it stays in
     // libmpv. The sequence stays, so play opens the metafile again.
-    m_tracker.failUnloaded(m_metafile->path());
+    m_tracker.failUnloaded(m_metafile.path());
     stopInEngine();
     showMessage(text);
     update();
@@ -384,18 +257,7 @@ void PlaybackEngine::cueNext(const QString& path)
     // reports it then. The verdict on the path asked last is kept: an import
     // tells the same cue at every file it adds, and the file system is asked once.
     // Nor is a metafile, whose entries play one after another as it is opened.
-    if (path != m_cueAsked) {
-        m_cueAsked = path;
-        m_cueFile = {};
-        try {
-            if (!path.isEmpty())
-                m_cueFile = classifyFile(path);
-        } catch (const KinoruError&) {
-        }
-        if (m_cueFile.kind == PlayableFile::Kind::Metafile)
-            m_cueFile = {};
-    }
-    const EntryTracker::CueChange change = m_tracker.setCue(m_cueFile.path);
+    const EntryTracker::CueChange change = m_tracker.setCue(m_cue.check(path).path);
     if (m_session)
         sendCueChange(change);
 }
@@ -408,7 +270,7 @@ void PlaybackEngine::sendCueChange(const EntryTracker::CueChange& change)
         if (change.dropQueued)
             m_session->commandAsync({mpv::kPlaylistClear});
         if (change.queue)
-            m_session->commandAsync({mpv::kLoadfile, engineTarget(m_cueFile), mpv::kAppend}, change.reply);
+            m_session->commandAsync({mpv::kLoadfile, engineTarget(m_cue.file()), mpv::kAppend}, change.reply);
     } catch (const KinoruError&) {
         if (change.queue)
             apply(m_tracker.loadReplied(change.reply, MPV_ERROR_COMMAND, -1));
@@ -425,11 +287,7 @@ void PlaybackEngine::syncGapless()
 {
     // On only while an entry is queued behind the current one: with nothing to
     // follow, the end of a file is then reported once all of its sound has played.
-    const bool wanted = m_tracker.cueQueued();
-    if (wanted == m_gapless)
-        return;
-    m_session->setStringAsync(mpv::kGaplessAudio, wanted ? mpv::kYes : mpv::kNo);
-    m_gapless = wanted;
+    m_cue.syncGapless(*m_session, m_tracker.cueQueued());
 }
 
 void PlaybackEngine::stopInEngine()
@@ -451,17 +309,17 @@ void PlaybackEngine::play()
         m_paused = false;
         m_tracker.releaseClock(m_clock.elapsed());
     }
-    if (!m_unreadMetafile.isEmpty()) {
+    if (!m_metafile.unreadPath().isEmpty()) {
         // A stop cut its read short: read from the start.
         clearMessage();
-        openMetafile(m_unreadMetafile, true);
+        openMetafile(m_metafile.unreadPath(), true);
         return;
     }
     if (file.phase == PlayingFile::Phase::Ended || file.phase == PlayingFile::Phase::Failed) {
         // The file stands at its end, or failed: open it again, from the start.
         clearMessage();
-        if (m_metafile) {
-            openMetafile(m_metafile->path(), true);
+        if (m_metafile.isOpen()) {
+            openMetafile(m_metafile.path(), true);
             return;
         }
         m_tracker.beginLoad(file.path, true);
@@ -516,10 +374,9 @@ void PlaybackEngine::stop()
     m_paused = false;
     m_tracker.releaseClock(m_clock.elapsed());
     m_tracker.setPlayWhenLoaded(false);
-    if (m_metafileLoad.isReading()) {
+    if (m_metafile.isReading()) {
         // Stopped while it is read: the read stops too, and play reads it again.
-        m_unreadMetafile = file.path;
-        cancelMetafileRead();
+        m_metafile.stopRead();
         clearMessage();
         update();
         return;
@@ -528,9 +385,9 @@ void PlaybackEngine::stop()
         update();
         return;  // nothing is open; the next play starts from the start anyway
     }
-    if (m_metafile) {
+    if (m_metafile.isOpen()) {
         // Its start is its first entry's: opened again, held there.
-        openMetafile(m_metafile->path(), false);
+        openMetafile(m_metafile.path(), false);
         return;
     }
     if (file.isReadToEnd()) {
@@ -549,11 +406,9 @@ void PlaybackEngine::stop()
 
 void PlaybackEngine::close()
 {
-    cancelMetafileRead();
-    m_unreadMetafile.clear();
+    m_metafile.reset();
     clearMessage();
     m_paused = false;
-    m_metafile.reset();
     m_tracker.close();
     if (!m_session)
         return;
@@ -594,22 +449,20 @@ void PlaybackEngine::setVolume(int percent, bool muted)
 
 void PlaybackEngine::seek(double seconds)
 {
-    if (m_controls != ControlsState::Open)
-        return;
-    try {
-        m_session->commandAsync({mpv::kSeek, QByteArray::number(seconds, 'f', 3), mpv::kAbsolute});
-        m_seeking = true;
-    } catch (const KinoruError& e) {
-        showMessage(e.message());
-    }
+    sendSeek(seconds, mpv::kAbsolute);
 }
 
 void PlaybackEngine::seekBy(double seconds)
 {
+    sendSeek(seconds, mpv::kRelativeExact);
+}
+
+void PlaybackEngine::sendSeek(double seconds, const char* mode)
+{
     if (m_controls != ControlsState::Open)
         return;
     try {
-        m_session->commandAsync({mpv::kSeek, QByteArray::number(seconds, 'f', 3), mpv::kRelativeExact});
+        m_session->commandAsync({mpv::kSeek, QByteArray::number(seconds, 'f', 3), mode});
         m_seeking = true;
     } catch (const KinoruError& e) {
         showMessage(e.message());
@@ -625,58 +478,47 @@ double PlaybackEngine::position() const
     return seconds;
 }
 
-void PlaybackEngine::onMpvEvent(const mpv_event& event)
+void PlaybackEngine::loadReplied(quint64 reply, int error, qint64 entryId)
 {
-    EntryTracker::Decision decision;
-    switch (event.event_id) {
-    case MPV_EVENT_COMMAND_REPLY:
-        decision = m_tracker.loadReplied(event.reply_userdata, event.error, MpvSession::loadedEntryId(event));
-        break;
-    case MPV_EVENT_START_FILE:
-        m_engineIdle = false;
-        decision = m_tracker.started(static_cast<const mpv_event_start_file*>(event.data)->playlist_entry_id);
-        break;
-    case MPV_EVENT_FILE_LOADED:
-        if (const PlayingFile* opened = m_tracker.loaded()) {
-            // The subtitles named like the file, looked up by name (libmpv's own
-            // search lists the whole folder); a cued file gets its own as it opens.
-            for (const QList<QByteArray>& add : subtitleAddCommands(opened->path))
-                m_session->commandAsync(add);
-        }
-        break;
-    case MPV_EVENT_END_FILE: {
-        const auto* end = static_cast<const mpv_event_end_file*>(event.data);
-        decision = m_tracker.ended(end->playlist_entry_id, endReason(end->reason), end->error);
-        break;
-    }
-    case MPV_EVENT_IDLE:
-        m_engineIdle = true;
-        decision = m_tracker.wentIdle();
-        break;
-    case MPV_EVENT_HOOK:
-        onPreloaded(*static_cast<const mpv_event_hook*>(event.data));
-        return;
-    case MPV_EVENT_PLAYBACK_RESTART:
-        // A seek has been done: the positions from here on are the new ones.
-        m_seeking = false;
-        return;
-    case MPV_EVENT_PROPERTY_CHANGE: {
-        const quint64 id = event.reply_userdata;
-        if (id >= 1 && id <= std::size(kObserved))
-            (this->*kObserved[id - 1].onChange)(*static_cast<const mpv_event_property*>(event.data));
-        return;
-    }
-    default:
-        return;
-    }
-    apply(decision);
+    apply(m_tracker.loadReplied(reply, error, entryId));
 }
 
-void PlaybackEngine::onVideoOutParams(const mpv_event_property& property)
+void PlaybackEngine::fileStarted(qint64 entryId)
 {
-    // Output parameters exist exactly while a video track feeds the picture.
-    m_hasVideo = property.format != MPV_FORMAT_NONE;
-    const QSize size = m_hasVideo ? outputSize(property) : QSize();
+    m_engineIdle = false;
+    apply(m_tracker.started(entryId));
+}
+
+void PlaybackEngine::fileLoaded()
+{
+    if (const PlayingFile* opened = m_tracker.loaded()) {
+        // The subtitles named like the file, looked up by name (libmpv's own
+        // search lists the whole folder); a cued file gets its own as it opens.
+        for (const QList<QByteArray>& add : subtitleAddCommands(opened->path))
+            m_session->commandAsync(add);
+    }
+    apply({});
+}
+
+void PlaybackEngine::fileEnded(qint64 entryId, EntryTracker::EndReason reason, int error)
+{
+    apply(m_tracker.ended(entryId, reason, error));
+}
+
+void PlaybackEngine::engineIdle()
+{
+    m_engineIdle = true;
+    apply(m_tracker.wentIdle());
+}
+
+void PlaybackEngine::seekDone()
+{
+    m_seeking = false;
+}
+
+void PlaybackEngine::videoOutputChanged(bool hasVideo, QSize size)
+{
+    m_hasVideo = hasVideo;
     if (size != m_videoSize) {
         m_videoSize = size;
         emit videoSizeChanged(size);
@@ -684,49 +526,41 @@ void PlaybackEngine::onVideoOutParams(const mpv_event_property& property)
     update();
 }
 
-void PlaybackEngine::onTimePos(const mpv_event_property& property)
+void PlaybackEngine::timePosChanged(double seconds)
 {
-    double seconds = 0;
-    if (!doubleValue(property, seconds))
-        return;
     apply(m_tracker.positionChanged(seconds, m_clock.elapsed()));
     // While the last of its sound plays, libmpv's time is that of the entry cued behind it.
     if (m_controls == ControlsState::Open && !m_seeking && m_tracker.fileIsOpen())
         emit positionChanged(seconds);
 }
 
-void PlaybackEngine::onDuration(const mpv_event_property& property)
+void PlaybackEngine::lengthChanged(double seconds)
 {
-    if (!doubleValue(property, m_duration))
-        m_duration = -1;
+    m_duration = seconds;
     if (m_controls == ControlsState::Open && m_tracker.fileIsOpen())
         emit durationChanged(m_duration);
 }
 
-void PlaybackEngine::onSeekable(const mpv_event_property& property)
+void PlaybackEngine::seekabilityChanged(bool seekable)
 {
-    if (!flagValue(property, m_seekable))
-        m_seekable = false;
+    m_seekable = seekable;
     if (m_controls == ControlsState::Open && m_tracker.fileIsOpen())
         emit seekableChanged(m_seekable);
 }
 
-void PlaybackEngine::onPreloaded(const mpv_event_hook& hook)
+void PlaybackEngine::filePreloaded(quint64 hookId)
 {
     // The file begun last is open and waits here, so its length and tracks are its own.
     double seconds = 0;
     if (m_session->readDouble(mpv::kDuration, seconds))
         m_tracker.durationChanged(seconds);
     m_tracker.videoTrackFound(m_session->hasVideoTrack());
-    m_session->continueHook(hook.id);
+    m_session->continueHook(hookId);
 }
 
-void PlaybackEngine::onEofReached(const mpv_event_property& property)
+void PlaybackEngine::eofReached()
 {
-    // libmpv keeps a file open on its last frame once it has read all of it.
-    bool reached = false;
-    if (flagValue(property, reached) && reached)
-        apply(m_tracker.heldAtEnd());
+    apply(m_tracker.heldAtEnd());
 }
 
 void PlaybackEngine::settle()
@@ -753,8 +587,8 @@ void PlaybackEngine::onFileFailed()
 {
     // A metafile's entry that fails is followed by its next one; the metafile
     // ends after its last, or fails when nothing of it played.
-    if (m_metafile) {
-        follow(m_metafile->targetFailed(), true);
+    if (m_metafile.isOpen()) {
+        follow(m_metafile.targetFailed(), true);
         return;
     }
     showMessage(failureText(m_tracker.file()));
@@ -764,8 +598,8 @@ void PlaybackEngine::onFileFailed()
 void PlaybackEngine::onPlayedToEnd()
 {
     // A metafile's entry is followed by its next one; the metafile ends after its last.
-    if (m_metafile) {
-        follow(m_metafile->targetPlayedToEnd(), true);
+    if (m_metafile.isOpen()) {
+        follow(m_metafile.targetPlayedToEnd(), true);
         return;
     }
     raiseEndOfMedia();

@@ -1,14 +1,17 @@
 #pragma once
-// The player's engine, with no widget: libmpv's session and its events, the
-// record of the current and the cued file (EntryTracker), the clock and the
-// timer of the heard end, gapless sound and the metafile sequence. It is told
-// what the user and navigation ask for, and tells the widget what to show
-// through its signals. libmpv is made at the first file given, so start-up
-// stays as light as a bare window.
+// The player's engine, with no widget: libmpv's session and what its events
+// mean (MpvEventTranslator), the record of the current and the cued file
+// (EntryTracker, NextFileCue), the clock and the timer of the heard end, and a
+// metafile's entries (MetafilePlayback). It is told what the user and
+// navigation ask for, and tells the widget what to show through its signals.
+// libmpv is made at the first file given, so start-up stays as light as a
+// bare window.
 #include "EntryTracker.h"
 #include "MetafileLoad.h"
-#include "MetafileSequence.h"
+#include "MetafilePlayback.h"
 #include "MidiSongHandoff.h"
+#include "MpvEventTranslator.h"
+#include "NextFileCue.h"
 #include "PlayableFile.h"
 #include "PlayerComponent.h"
 #include "common/ErrorReporter.h"
@@ -19,11 +22,7 @@
 #include <QTimer>
 #include <functional>
 #include <memory>
-#include <optional>
 
-struct mpv_event;
-struct mpv_event_hook;
-struct mpv_event_property;
 struct mpv_handle;
 
 namespace kinoru {
@@ -32,7 +31,7 @@ class MpvSession;
 struct MpvApi;
 const MpvApi& mpvApi();
 
-class PlaybackEngine : public QObject {
+class PlaybackEngine : public QObject, private MpvEventTranslator::Listener {
     Q_OBJECT
 public:
     // Where libmpv's functions come from when the first file is given: libmpv
@@ -136,39 +135,34 @@ private:
     private:
         PlaybackEngine& m_engine;
     };
-    // libmpv's properties followed, each with its handler; the reply id of a
-    // property is its place in the table.
-    struct ObservedProperty {
-        const char* name;
-        void (PlaybackEngine::*onChange)(const mpv_event_property&);
-    };
-    static const ObservedProperty kObserved[];
-
     void startSession();
     void giveFile(const QString& path);
     void load();
-    // The sequence's check of a metafile's target; the target looked at stays in m_checked.
-    bool checkTarget(const QString& target);
     // What libmpv's loadfile is given for the file.
     QByteArray engineTarget(const PlayableFile& file);
     // Starts reading the metafile on the worker; it counts as opening meanwhile.
     void openMetafile(QString path, bool playWhenLoaded);
-    void onMetafileRead(const QString& path, const QList<MetafileEntry>& entries);
-    void onMetafileReadFailed(const QString& path, const QString& message);
-    void cancelMetafileRead();
+    void onMetafileOpened(const MetafileSequence::Step& first);
     void showReadingNotice();
     void follow(const MetafileSequence::Step& step, bool playWhenLoaded);
     void failMetafile(const QString& text);
     void stopInEngine();
     void sendCueChange(const EntryTracker::CueChange& change);
     void syncGapless();
-    void onMpvEvent(const mpv_event& event);
-    void onVideoOutParams(const mpv_event_property& property);
-    void onTimePos(const mpv_event_property& property);
-    void onDuration(const mpv_event_property& property);
-    void onSeekable(const mpv_event_property& property);
-    void onEofReached(const mpv_event_property& property);
-    void onPreloaded(const mpv_event_hook& hook);
+    void sendSeek(double seconds, const char* mode);
+    // libmpv's events, as MpvEventTranslator tells them.
+    void loadReplied(quint64 reply, int error, qint64 entryId) override;
+    void fileStarted(qint64 entryId) override;
+    void fileLoaded() override;
+    void fileEnded(qint64 entryId, EntryTracker::EndReason reason, int error) override;
+    void engineIdle() override;
+    void filePreloaded(quint64 hookId) override;
+    void seekDone() override;
+    void videoOutputChanged(bool hasVideo, QSize size) override;
+    void timePosChanged(double seconds) override;
+    void lengthChanged(double seconds) override;
+    void seekabilityChanged(bool seekable) override;
+    void eofReached() override;
     void apply(const EntryTracker::Decision& decision);
     void onFileFailed();
     void onPlayedToEnd();
@@ -182,6 +176,7 @@ private:
 
     MpvApiSource m_api;
     MessageReporter m_reporter{*this};
+    MpvEventTranslator m_events{*this};
     // Read by libmpv's threads until the session is gone, so made before it.
     MidiSongHandoff m_songs;
     std::unique_ptr<MpvSession> m_session;
@@ -189,20 +184,11 @@ private:
     // The current file and the cued one, and what libmpv's events mean for them.
     EntryTracker m_tracker;
     // A metafile given as the current file; the tracker's file is its entry.
-    std::optional<MetafileSequence> m_metafile;
-    // Reads the metafile given on a worker thread; its outcome starts m_metafile.
-    MetafileLoad m_metafileLoad;
-    // The notice of a read under way shows only once the read has taken this
-    // long, so a small metafile does not flash it.
-    QTimer m_readingNoticeTimer;
-    QString m_unreadMetafile;     // a metafile whose read a stop cancelled: play reads it again
+    MetafilePlayback m_metafile;
     PlayableFile m_file;          // what the tracker's current file is
-    PlayableFile m_checked;       // the metafile target looked at last
-    QString m_cueAsked;           // the path the cue was last asked for
-    PlayableFile m_cueFile;       // that path when it can be cued, else empty
+    NextFileCue m_cue;            // what the tracker's cue is
     QElapsedTimer m_clock;        // the tracker's clock
     QTimer m_heardTimer;          // when the current file's sound will have been heard
-    bool m_gapless = false;       // gapless sound as last set in libmpv
     bool m_engineIdle = true;     // libmpv has no file open
     bool m_canDraw = false;       // the picture's surface is ready for libmpv
     bool m_failedAsGiven = false; // the current file failed while it was given, in this turn

@@ -90,16 +90,24 @@ protected:
     }
 
     Form1& form() { return program.form(); }
+    // Adds the paths in that order and waits until the list shows their lines.
+    void addToList(const QStringList& paths)
+    {
+        const int rows = form().List1()->model()->rowCount() + int(paths.size());
+        for (const QString& path : paths)
+            program.playlist().ListAdd(path);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return form().List1()->model()->rowCount() == rows; }, kTimeoutMs));
+    }
     // a.wav, b.wav and c.wav, made in the folder and added in that order.
     void addThreeSounds(const QTemporaryDir& folder)
     {
         ASSERT_TRUE(folder.isValid());
+        QStringList paths;
         for (const char* name : {"a.wav", "b.wav", "c.wav"}) {
-            const QString path = folder.filePath(QString::fromLatin1(name));
-            ASSERT_TRUE(test::writeWav(path, 0.5));
-            program.playlist().ListAdd(path);
+            paths << folder.filePath(QString::fromLatin1(name));
+            ASSERT_TRUE(test::writeWav(paths.last(), 0.5));
         }
-        ASSERT_TRUE(QTest::qWaitFor([&] { return form().List1()->model()->rowCount() == 3; }, kTimeoutMs));
+        addToList(paths);
     }
     float px(int pixels) { return program.form().twips().fromPixels(pixels); }
 
@@ -342,6 +350,7 @@ TEST(Wiring, RealImportAndShellServicesAnswerTheirCommands)
         test::dismiss(modal);
     });
     program.form().menuAction(u"add")->trigger();
+    EXPECT_EQ(DesktopShellServices::aboutTitle(), u"KinoruなAbout"_qs);
     EXPECT_EQ(seen, QStringList({DesktopShellServices::aboutTitle() + u'|' + DesktopShellServices::aboutText(),
                                  QStringLiteral("ファイルを開く")}));
     EXPECT_EQ(program.store().lngFileCount, 0);
@@ -913,10 +922,7 @@ TEST_F(Window, LogoShowsForSoundOnlyFilesAlsoAfterAVideo)
     const QString tone = folder.filePath(u"tone.mp3"_qs);
     ASSERT_TRUE(test::makeVideo(video, 1.5));
     ASSERT_TRUE(test::runFfmpeg({"-f", "lavfi", "-i", "sine=frequency=440:duration=20", "-c:a", "libmp3lame", tone}));
-    program.playlist().ListAdd(tone);
-    program.playlist().ListAdd(video);
-    program.playlist().ListAdd(tone);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return form().List1()->model()->rowCount() == 3; }, kTimeoutMs));
+    ASSERT_NO_FATAL_FAILURE(addToList({tone, video, tone}));
     MediaPlayerWidget& player = form().MediaPlayer1();
 
     // The first file the player is given is sound alone.
@@ -1004,27 +1010,6 @@ TEST(FirstFrame, ShowsTheLogoTheIconAndTheSplitterPointer)
     EXPECT_EQ(form.Label1()->cursor().shape(), Qt::SizeHorCursor);
 }
 
-} // namespace
-} // namespace kinoru
-
-namespace kinoru {
-namespace {
-
-// As main() makes it, the program reaches the desktop's own shell services.
-TEST(Program, WiresTheRealShellServices)
-{
-    Composition program;
-    program.form().show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&program.form(), kTimeoutMs));
-    QString title;
-    test::whenModalShown([&](QWidget* modal) {
-        title = modal->windowTitle();
-        test::dismiss(modal);
-    });
-    program.form().menuAction(u"about")->trigger();
-    EXPECT_EQ(title, u"KinoruなAbout"_qs);
-}
-
 // In full screen the player's picture covers the whole window, and for a sound
 // alone it showed plain black: the logo stands centred over it, and goes back
 // to its place when full screen ends; a video there still covers it.
@@ -1036,9 +1021,7 @@ TEST_F(Window, TheLogoShowsInFullScreenWhileSoundAlonePlays)
     const QString video = folder.filePath(u"video.mpg"_qs);
     ASSERT_TRUE(test::writeWav(tone, 20));
     ASSERT_TRUE(test::makeVideo(video, 20));
-    program.playlist().ListAdd(tone);
-    program.playlist().ListAdd(video);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return form().List1()->model()->rowCount() == 2; }, kTimeoutMs));
+    ASSERT_NO_FATAL_FAILURE(addToList({tone, video}));
     MediaPlayerWidget& player = form().MediaPlayer1();
     doubleClickLine(form(), 0);
     ASSERT_TRUE(QTest::qWaitFor([&] { return player.position() > 0.3; }, kTimeoutMs));
@@ -1094,9 +1077,7 @@ TEST_F(Window, AFailedFileLeavesTheBarClear)
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write("This is not a video, only a few words of text.\n");
     file.close();
-    program.playlist().ListAdd(video);
-    program.playlist().ListAdd(broken);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return form().List1()->model()->rowCount() == 2; }, kTimeoutMs));
+    ASSERT_NO_FATAL_FAILURE(addToList({video, broken}));
     MediaPlayerWidget& player = form().MediaPlayer1();
     QLabel* time = player.controlsBar()->findChild<QLabel*>(u"time"_qs);
     ASSERT_NE(time, nullptr);

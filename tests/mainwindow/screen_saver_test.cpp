@@ -2,7 +2,7 @@
 // and only then: a screen saver of the test's own on a private session bus,
 // made the session bus of this test program, records the calls.
 #include "fixtures/FakeScreenSaver.h"
-#include "fixtures/PrivateSessionBus.h"
+#include "fixtures/SessionBusSuite.h"
 #include "fixtures/TestMedia.h"
 #include "mainwindow/Composition.h"
 #include "playback/MediaPlayerWidget.h"
@@ -18,22 +18,11 @@ namespace {
 using namespace Qt::StringLiterals;
 constexpr int kTimeoutMs = 30000;
 
-class ScreenSaverSession : public ::testing::Test {
+class ScreenSaverSession : public test::SessionBusSuite {
 protected:
-    // Set before anything asks Qt for the session bus.
-    static void SetUpTestSuite()
-    {
-        s_bus = new test::PrivateSessionBus;
-        qputenv("DBUS_SESSION_BUS_ADDRESS", s_bus->address().toLocal8Bit());
-    }
-    static void TearDownTestSuite()
-    {
-        delete s_bus;
-        s_bus = nullptr;
-    }
     void SetUp() override
     {
-        if (s_bus->address().isEmpty())
+        if (!busStarted())
             GTEST_SKIP() << "dbus-daemon could not be started";
         ASSERT_TRUE(media.isValid());
         ASSERT_TRUE(saver.registered());
@@ -45,13 +34,10 @@ protected:
         return QTest::qWaitFor([&] { return saver.calls == expected; }, kTimeoutMs);
     }
 
-    static test::PrivateSessionBus* s_bus;
     QTemporaryDir media;
     test::FakeScreenSaver saver{s_bus->connect(u"screensaver"_s), u"/org/freedesktop/ScreenSaver"_s};
     std::unique_ptr<Composition> program = std::make_unique<Composition>();
 };
-
-test::PrivateSessionBus* ScreenSaverSession::s_bus = nullptr;
 
 TEST_F(ScreenSaverSession, HeldWhileAVideoPlaysReleasedOnStopCloseAndQuit)
 {

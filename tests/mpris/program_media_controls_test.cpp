@@ -2,7 +2,7 @@
 // on a private session bus, made the program's session bus, drive the list and
 // the player as the menus do.
 #include "MprisClient.h"
-#include "fixtures/PrivateSessionBus.h"
+#include "fixtures/SessionBusSuite.h"
 #include "fixtures/QtGTestPrinters.h"
 #include "fixtures/TestMedia.h"
 #include "mainwindow/Composition.h"
@@ -29,24 +29,13 @@ using test::kRootInterface;
 using test::kTrackListInterface;
 constexpr int kTimeoutMs = 30000;
 
-class ProgramMediaControls : public ::testing::Test {
+class ProgramMediaControls : public test::SessionBusSuite {
 protected:
-    // Set before anything asks Qt for the session bus.
-    static void SetUpTestSuite()
-    {
-        s_bus = new test::PrivateSessionBus;
-        qputenv("DBUS_SESSION_BUS_ADDRESS", s_bus->address().toLocal8Bit());
-    }
-    static void TearDownTestSuite()
-    {
-        delete s_bus;
-        s_bus = nullptr;
-    }
     void SetUp() override
     {
         if (QStandardPaths::findExecutable(u"playerctl"_s).isEmpty())
             GTEST_SKIP() << "playerctl is not installed";
-        if (s_bus->address().isEmpty())
+        if (!busStarted())
             GTEST_SKIP() << "dbus-daemon could not be started";
         ASSERT_TRUE(media.isValid());
         for (const QString& name : {u"a.wav"_s, u"b.wav"_s, u"c.wav"_s}) {
@@ -84,13 +73,10 @@ protected:
         return client.get(kTrackListInterface, u"Tracks"_s).value<QList<QDBusObjectPath>>();
     }
 
-    static test::PrivateSessionBus* s_bus;
     QTemporaryDir media;
     std::unique_ptr<Composition> program = std::make_unique<Composition>();
     test::MprisClient client{s_bus->connect(u"client"_s), u"org.mpris.MediaPlayer2.kinoru"_s};
 };
-
-test::PrivateSessionBus* ProgramMediaControls::s_bus = nullptr;
 
 TEST_F(ProgramMediaControls, PlayerctlStepsThroughTheListAsTheMenusDo)
 {

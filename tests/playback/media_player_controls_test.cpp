@@ -4,6 +4,7 @@
 // user's mouse moves it.
 #include "PlaybackMedia.h"
 #include "fixtures/ControlsBarParts.h"
+#include "fixtures/PlacedPlayer.h"
 #include "fixtures/ScreenGrab.h"
 #include "fixtures/TestMedia.h"
 #include "playback/MediaPlayerWidget.h"
@@ -28,7 +29,7 @@ namespace {
 using namespace Qt::StringLiterals;
 
 constexpr int kLongWait = 30000;
-const QRect kPlayerRect(50, 20, 800, 600);
+const QRect kPlayerRect = test::kPlacedPlayerRect;
 
 using test::barAlongBottom;
 using test::barShare;
@@ -54,9 +55,7 @@ class MediaPlayerControls : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        host.resize(900, 700);
-        player = new MediaPlayerWidget(&host);
-        player->setGeometry(kPlayerRect);
+        player = test::placePlayer(host);
         host.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&host));
         parts.find(player->controlsBar());

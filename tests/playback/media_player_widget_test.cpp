@@ -3,6 +3,7 @@
 #include "PlaybackMedia.h"
 #include "common/KinoruError.h"
 #include "fixtures/NoMenu.h"
+#include "fixtures/PlaylistRig.h"
 #include "fixtures/ScreenGrab.h"
 #include "fixtures/TestMedia.h"
 #include "platform/NativePath.h"
@@ -10,10 +11,6 @@
 #include "playback/MpvRenderView.h"
 #include "playback/PlaybackControl.h"
 #include "playback/PlayerControlsBar.h"
-#include "fixtures/RecordingListView.h"
-#include "playlist/Navigation.h"
-#include "playlist/Playlist.h"
-#include "playlist/PlaylistStore.h"
 
 #include <QElapsedTimer>
 #include <QFile>
@@ -293,34 +290,27 @@ TEST_F(MediaPlayerWidgetTest, UnplayableFileShowsItsMessageAndTheNextFilePlays)
 // end-of-media event; the playlist wraps round to its first entry.
 TEST_F(MediaPlayerWidgetTest, EndOfMediaRunsThroughThePlaylistWithPlayNext)
 {
-    PlaylistStore store;
-    store.strFiles[1] = media.video(1);
-    store.strFiles[2] = media.wav(1);
-    store.lngFileCount = 2;
-    test::RecordingListView list;
-    Navigation navigation(store, list, *host.control, player(), [](const QString&) {});
-    QList<qint32> endedAt;
-    player().setEndOfMediaHandler([&](qint32 result) {
-        endedAt << store.lngNowIndex;
-        navigation.advanceAtEnd(result);
-    });
-    navigation.PlayNext();
-    ASSERT_TRUE(waitFor([&] { return endedAt.size() == 3; }));
+    test::PlaylistParts<> parts(*host.control, player());
+    parts.store->strFiles[1] = media.video(1);
+    parts.store->strFiles[2] = media.wav(1);
+    parts.store->lngFileCount = 2;
+    parts.advanceAtEachEnd(player());
+    parts.navigation.PlayNext();
+    ASSERT_TRUE(waitFor([&] { return parts.endedAt.size() == 3; }));
     player().close();
     QTest::qWait(500);
-    EXPECT_EQ(endedAt, (QList<qint32>{1, 2, 1}));
+    EXPECT_EQ(parts.endedAt, (QList<qint32>{1, 2, 1}));
 }
 
 // The playlist as the main window wires it: navigation cues the next entry
 // after every move and every edit, and each end of media runs PlayNext. It
 // notes where each end came and how long after the start.
-struct Advance {
+struct Advance : test::PlaylistParts<> {
     Advance(MediaPlayerWidget& player, PlaybackControl& control, const QStringList& files)
-        : navigation(*store, list, control, player, [](const QString&) {})
+        : PlaylistParts(control, player)
     {
         playlist.setEditedHandler([this] { navigation.cueNext(); });
-        for (const QString& f : files)
-            playlist.ListAdd(f);
+        fill(files);
         player.setEndOfMediaHandler([this](qint32 result) {
             endedAt << store->lngNowIndex;
             endsMs << sinceStart.elapsed();
@@ -332,12 +322,7 @@ struct Advance {
         sinceStart.start();
         navigation.PlayNext();
     }
-    std::unique_ptr<PlaylistStore> store = std::make_unique<PlaylistStore>();
-    test::RecordingListView list;
-    Playlist playlist{*store, list};
-    Navigation navigation;
     QElapsedTimer sinceStart;
-    QList<qint32> endedAt;
     QList<qint64> endsMs;
 };
 

@@ -5,11 +5,9 @@
 #include "PlaybackMedia.h"
 #include "fixtures/MidiFixture.h"
 #include "fixtures/NoMenu.h"
-#include "fixtures/RecordingListView.h"
+#include "fixtures/PlaylistRig.h"
 #include "playback/MediaPlayerWidget.h"
 #include "playback/PlaybackControl.h"
-#include "playlist/Navigation.h"
-#include "playlist/PlaylistStore.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -162,25 +160,20 @@ TEST_F(MetafileAndMidiPlayback, AutomaticAdvanceMovesByLines)
 {
     tone(u"a.wav"_s, 0.3);
     tone(u"c.wav"_s, 0.3);
-    PlaylistStore store;
+    test::PlaylistParts<> parts(*control, *player);
+    PlaylistStore& store = *parts.store;
     store.strFiles[1] = write(u"two.asx"_s, "<asx version=\"3.0\"><entry><ref href=\"a.wav\"/></entry>"
                                             "<entry><ref href=\"c.wav\"/></entry></asx>");
     store.strFiles[2] = write(u"song.mid"_s, test::melodySmf(0.4));
     store.strFiles[3] = write(u"list.ram"_s, "c.wav\n");
     store.strFiles[4] = tone(u"plain.wav"_s, 0.3);
     store.lngFileCount = 4;
-    test::RecordingListView list;
-    Navigation navigation(store, list, *control, *player, [](const QString&) {});
-    QList<qint32> endedAt;
-    player->setEndOfMediaHandler([&](qint32 result) {
-        endedAt << store.lngNowIndex;
-        navigation.advanceAtEnd(result);
-    });
-    navigation.PlayNext();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return endedAt.size() == 5; }, kLongWait)) << endedAt.size();
+    parts.advanceAtEachEnd(*player);
+    parts.navigation.PlayNext();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return parts.endedAt.size() == 5; }, kLongWait)) << parts.endedAt.size();
     player->close();
     QTest::qWait(300);
-    EXPECT_EQ(endedAt, (QList<qint32>{1, 2, 3, 4, 1}));
+    EXPECT_EQ(parts.endedAt, (QList<qint32>{1, 2, 3, 4, 1}));
     EXPECT_TRUE(player->messageText().isEmpty()) << player->messageText().toStdString();
 }
 

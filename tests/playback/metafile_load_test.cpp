@@ -6,13 +6,11 @@
 #include "PlaybackMedia.h"
 #include "fixtures/MidiFixture.h"
 #include "fixtures/NoMenu.h"
-#include "fixtures/RecordingListView.h"
+#include "fixtures/PlaylistRig.h"
 #include "media/MetafileBudget.h"
 #include "media/MetafileReader.h"
 #include "playback/MediaPlayerWidget.h"
 #include "playback/PlaybackControl.h"
-#include "playlist/Navigation.h"
-#include "playlist/PlaylistStore.h"
 
 #include <QImage>
 #include <QSignalSpy>
@@ -255,22 +253,18 @@ TEST_F(MetafileLoadTest, ResultOfAReadGivenUpIsDropped)
 // failure; a read that fails then fails as a file does, with the reader's message.
 TEST_F(MetafileLoadTest, AdvanceWaitsForTheReadAndAFailedReadFailsAfterIt)
 {
-    PlaylistStore store;
+    test::PlaylistParts<> parts(*control, *player);
+    PlaylistStore& store = *parts.store;
+    const QList<qint32>& endedAt = parts.endedAt;
     store.strFiles[1] = short1;
     store.strFiles[2] = asx(u"slow-line.asx"_s, {media.wav(0.4)});
     store.strFiles[3] = media.dir() + u"/slow-broken.asx"_s;
     ASSERT_TRUE(test::writeBytes(store.strFiles[3], "<asx version=\"3.0\"><entry><ref href=\"x.wav\"/></entry"));
     store.lngFileCount = 3;
-    test::RecordingListView list;
-    Navigation navigation(store, list, *control, *player, [](const QString&) {});
-    QList<qint32> endedAt;
-    player->setEndOfMediaHandler([&](qint32 result) {
-        endedAt << store.lngNowIndex;
-        navigation.advanceAtEnd(result);
-    });
+    parts.advanceAtEachEnd(*player);
     QSignalSpy failures(player, &MediaPlayerWidget::failed);
 
-    navigation.PlayNext();
+    parts.navigation.PlayNext();
     ASSERT_TRUE(waitFor([&] { return endedAt.size() == 1 && gate.started == 1; }));
     QTest::qWait(1500);
     EXPECT_EQ(endedAt, QList<qint32>{1});

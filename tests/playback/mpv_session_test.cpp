@@ -1,5 +1,5 @@
 // The libmpv session on its own: the user's mpv set-up is never read, and a
-// command or property that libmpv refuses comes back as the project's exception.
+// command that libmpv refuses comes back as the project's exception.
 #include "common/KinoruError.h"
 #include "common/ErrorReporter.h"
 #include "playback/MpvApi.h"
@@ -43,7 +43,7 @@ TEST(MpvSession, IgnoresTheUsersMpvConfiguration)
     qputenv("XDG_CONFIG_HOME", oldConfig);
 }
 
-TEST(MpvSession, RefusedCommandOrPropertyThrowsNamingIt)
+TEST(MpvSession, RefusedCommandThrowsNamingIt)
 {
     IgnoringReporter reporter;
     MpvSession session(mpvApi(), [](const mpv_event&) {}, reporter);
@@ -54,8 +54,6 @@ TEST(MpvSession, RefusedCommandOrPropertyThrowsNamingIt)
     const Case cases[] = {
         {"no-such-command", [&] { session.commandAsync({"no-such-command"}); }},
         {"seek", [&] { session.commandAsync({"seek", "zero", "absolute"}); }},  // not a time
-        {"no-such-property", [&] { session.setFlag("no-such-property", true); }},
-        {"video-zoom", [&] { session.setDouble("video-zoom", 1e9); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -67,7 +65,7 @@ TEST(MpvSession, RefusedCommandOrPropertyThrowsNamingIt)
         }
     }
     // Still usable afterwards.
-    EXPECT_NO_THROW(session.setFlag("pause", true));
+    EXPECT_NO_THROW(session.setFlagAsync("pause", true));
 }
 
 } // namespace

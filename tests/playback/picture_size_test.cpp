@@ -2,6 +2,7 @@
 // shows them: a picture larger than the player's area is shrunk to fit it
 // whole, and subtitles take the size mpv itself gives them on that picture.
 #include "PlaybackMedia.h"
+#include "fixtures/PlacedPlayer.h"
 #include "fixtures/ScreenGrab.h"
 #include "fixtures/TestMedia.h"
 #include "playback/MediaPlayerWidget.h"
@@ -62,9 +63,7 @@ class PictureSizeTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        host.resize(900, 700);
-        player = new MediaPlayerWidget(&host);
-        player->setGeometry(50, 20, 800, 600);
+        player = test::placePlayer(host);
         host.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&host));
     }

@@ -4,6 +4,7 @@
 #include "PlaybackMedia.h"
 #include "common/KinoruError.h"
 #include "fixtures/ControlsBarParts.h"
+#include "fixtures/PlacedPlayer.h"
 #include "fixtures/ScreenGrab.h"
 #include "fixtures/TestMedia.h"
 #include "playback/MediaPlayerWidget.h"
@@ -36,9 +37,7 @@ class PlayerFileChange : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        host.resize(900, 700);
-        player = new MediaPlayerWidget(&host);
-        player->setGeometry(50, 20, 800, 600);
+        player = test::placePlayer(host);
         host.show();
         host.activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(&host));

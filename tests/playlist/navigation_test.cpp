@@ -170,12 +170,6 @@ TEST(NavigationTest, CueIsWhatPlayNextWouldGive)
     EXPECT_EQ(f.player.cued.last(), QStringLiteral("/m/X"));
 }
 
-} // namespace
-} // namespace kinoru
-
-namespace kinoru {
-namespace {
-
 // The rule for failed files, as a script of what happens: "end" (a file played
 // to its end), "fail" (the player reports the current file failed), "wait" (the
 // wait after a failure runs out), "next", "prev", "pick:N" (double-click on line

@@ -1,15 +1,9 @@
 // The shell services' steps against a recording shell layer: which file the
 // properties are asked for, the record's fields, and the failure rules.
 #include "common/KinoruError.h"
-#include "fixtures/NoMenu.h"
-#include "fixtures/RecordingListView.h"
-#include "fixtures/RecordingPlayer.h"
+#include "fixtures/PlaylistRig.h"
 #include "fixtures/RecordingShellLayer.h"
 #include "platform/NativePath.h"
-#include "playback/PlaybackControl.h"
-#include "playlist/Navigation.h"
-#include "playlist/Playlist.h"
-#include "playlist/PlaylistStore.h"
 #include "shell/DesktopShellServices.h"
 
 #include <QWidget>
@@ -28,9 +22,10 @@ public:  // the table of cases arranges the playlist through these
             playlist.ListAdd(QString::fromUtf8(p));
     }
 
-    PlaylistStore store;
-    test::RecordingListView list;
-    Playlist playlist{store, list};
+    test::PlaylistRig<> rig;
+    PlaylistStore& store = *rig.store;
+    test::RecordingListView& list = rig.list;
+    Playlist& playlist = rig.playlist;
     QWidget window;
     test::RecordingShellLayer shell;
     DesktopShellServices services{store, &window, shell};
@@ -131,13 +126,9 @@ TEST_F(ShellServicesTest, FileIsTheSlotOfTheCurrentPositionAtTheMomentOfTheCall)
 
 TEST_F(ShellServicesTest, RightAfterADoubleClickTheFileIsThatEntrys)
 {
-    test::NoMenu menu;
-    test::RecordingPlayer player;
-    PlaybackControl playback(player, menu);
-    Navigation navigation(store, list, playback, player, [](const QString&) {});
     add({"/m/a.wav", "/m/b.mpg", "/m/c.wav"});
     list.selected = 1;
-    navigation.playSelected();
+    rig.navigation.playSelected();
     services.ShowFileProperties(OnFailure::Propagate);
     ASSERT_EQ(shell.executes.size(), 1);
     EXPECT_EQ(shell.executes[0].file, QByteArray("/m/b.mpg"));

@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
-# The window tests that read the screen's pixels run again as Wayland clients
-# (on_wayland.sh; the session that stores nothing has its own CTest entry). Left out here:
+# The window tests that read the screen's pixels, and those that drive the real
+# dialogs (open-file dialog, folder browser, properties window, About box,
+# message boxes), run again as Wayland clients (on_wayland.sh; the session
+# that stores nothing has its own CTest entry). Left out here:
 # what only an X server has (the icon's X property, xdotool's window search)
 # or only X11 allows a client (moving the pointer itself, an outer size that
 # includes the frame, tooltips placed on the screen, a key sent while
@@ -21,4 +23,9 @@ run playback/playback_player_controls_bar_test
 run playback/playback_media_player_widget_test
 run mainwindow/mainwindow_form_test \
   'Window.*-Window.CarriesItsDrawnIconOnTheXServer:Window.LongLinesShowTheirWholeNameAsATooltip:Window.LayoutPassFollowsTheWindowSize:Window.EscapeForwardedFromAnotherWindowCountsOnce'
+run platform/platform_common_dialog_test
+run platform/platform_shell32_folders_test
+run platform/platform_desktop_shell_layer_test
+run shell/shell_properties_test
+run shell/shell_desktop_test '-DesktopServicesTest.PropertiesOfAFileAlreadyShownRaiseItsWindow'
 exit "$status"

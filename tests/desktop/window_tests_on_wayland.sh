@@ -28,4 +28,6 @@ run platform/platform_shell32_folders_test
 run platform/platform_desktop_shell_layer_test
 run shell/shell_properties_test
 run shell/shell_desktop_test '-DesktopServicesTest.PropertiesOfAFileAlreadyShownRaiseItsWindow'
+# The margin's pixels are read by the X11 run: on Weston that read finds no window.
+run acceptance/acceptance_splitter_grip_test '-SplitterGripTest.TheMarginShowsTheArrowAndDrawsNothing'
 exit "$status"

@@ -4,9 +4,11 @@
 # message boxes), run again as Wayland clients (on_wayland.sh; the session
 # that stores nothing has its own CTest entry). Left out here:
 # what only an X server has (the icon's X property, xdotool's window search)
-# or only X11 allows a client (moving the pointer itself, an outer size that
-# includes the frame, tooltips placed on the screen, a key sent while
-# another window of ours takes the compositor's focus).
+# or only X11 allows a client (moving the pointer itself: a tip brought up by
+# a pointer the compositor does not have goes at once, so the long line's tip
+# is checked here with the real pointer; an outer size that includes the
+# frame; a window raised by the program: Weston offers no xdg_activation_v1,
+# and xdg-shell has no raise).
 #   window_tests_on_wayland.sh BUILD_DIR
 set -euo pipefail
 build=$1
@@ -22,7 +24,7 @@ run() {  # run PROGRAM [GTEST_FILTER]
 run playback/playback_player_controls_bar_test
 run playback/playback_media_player_widget_test
 run mainwindow/mainwindow_form_test \
-  'Window.*-Window.CarriesItsDrawnIconOnTheXServer:Window.LongLinesShowTheirWholeNameAsATooltip:Window.LayoutPassFollowsTheWindowSize:Window.EscapeForwardedFromAnotherWindowCountsOnce'
+  'Window.*-Window.CarriesItsDrawnIconOnTheXServer:Window.LongLinesShowTheirWholeNameAsATooltip:Window.LayoutPassFollowsTheWindowSize'
 run platform/platform_common_dialog_test
 run platform/platform_shell32_folders_test
 run platform/platform_desktop_shell_layer_test

@@ -4,6 +4,7 @@
 #include <QMouseEvent>
 #include <QRegion>
 #include <QWidget>
+#include <QWindow>
 
 namespace kinoru {
 
@@ -21,6 +22,11 @@ SplitterGrip::SplitterGrip(QWidget& splitter, QWidget& list, std::initializer_li
 
 bool SplitterGrip::eventFilter(QObject* watched, QEvent* event)
 {
+    if (watched == m_window) {
+        if (event->type() == QEvent::MouseMove && !m_dragging && !inGrip(*static_cast<QMouseEvent*>(event)))
+            showArrow(m_arrowShownOn, false);
+        return false;
+    }
     switch (event->type()) {
     case QEvent::Move:
     case QEvent::Resize:
@@ -83,13 +89,19 @@ bool SplitterGrip::inGrip(const QMouseEvent& event) const
 
 void SplitterGrip::showArrow(QWidget* widget, bool shown)
 {
-    if (shown == (m_arrowShownOn == widget))
+    QWidget* target = shown ? widget : nullptr;
+    if (target == m_arrowShownOn)
         return;
     if (m_arrowShownOn)
         m_arrowShownOn->unsetCursor();
-    m_arrowShownOn = shown ? widget : nullptr;
-    if (shown)
-        widget->setCursor(m_splitter.cursor());
+    m_arrowShownOn = target;
+    if (!target)
+        return;
+    target->setCursor(m_splitter.cursor());
+    if (!m_window && target->window()->windowHandle()) {
+        m_window = target->window()->windowHandle();
+        m_window->installEventFilter(this);
+    }
 }
 
 QPointF SplitterGrip::onBar(QPointF global) const

@@ -13,6 +13,7 @@
 class QMouseEvent;
 class QPointF;
 class QWidget;
+class QWindow;
 
 namespace kinoru {
 
@@ -44,6 +45,9 @@ private:
     bool m_dragging = false;               // a press in the margin began a drag
     bool m_forwarding = false;             // an event is on its way to the bar
     QPointer<QWidget> m_arrowShownOn;      // the neighbour showing the splitter's arrow
+    // The window, which sees every move first: a neighbour's children take its
+    // arrow, and a move that one of them keeps never reaches the neighbour.
+    QPointer<QWindow> m_window;
 };
 
 } // namespace kinoru

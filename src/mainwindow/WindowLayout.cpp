@@ -44,6 +44,13 @@ void WindowLayout::layOut()
             player.setHeight(room);
     });
     statement([&] { list.setHeight(H - (list.top() + 950.0f)); });
+    // So does the list's (a compositor's own title bar, drawn by Qt on Wayland,
+    // is taller than the frame the pass reckons with).
+    statement([&] {
+        const float room = m_c.StatusBar1.top() - list.top();
+        if (list.height() > room)
+            list.setHeight(room);
+    });
     statement([&] { player.setLeft(list.left() + list.width() + label.width()); });
     statement([&] { player.setWidth(W - list.left() - list.width() - label.width() - 140.0f); });
     statement([&] { text.setLeft(list.left() + list.width() + label.width()); });

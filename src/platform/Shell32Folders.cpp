@@ -4,7 +4,9 @@
 #include "FolderBrowserDialog.h"
 #include "NativePath.h"
 
+#include <QApplication>
 #include <QWidget>
+#include <QWindow>
 #include <cstring>
 #include <sys/stat.h>
 
@@ -31,6 +33,19 @@ void writeText(QByteArray* block, QByteArray text)
         --length;  // not inside a UTF-8 sequence
     std::memcpy(block->data(), text.constData(), size_t(length));
     (*block)[length] = '\0';
+}
+
+// A browser without an owner still belongs to the program: the window system
+// keeps it above the program's active window and places it by that window.
+// X11 does so by itself for a dialog without a parent; Wayland does not, and
+// there the browser would be a stray window that the frozen main window can cover.
+void stackOverActiveWindow(QWidget& dialog)
+{
+    QWidget* active = QApplication::activeWindow();
+    if (!active || active == &dialog || !active->windowHandle())
+        return;
+    dialog.createWinId();
+    dialog.windowHandle()->setTransientParent(active->windowHandle());
 }
 
 } // namespace
@@ -60,6 +75,8 @@ qint32 Shell32Folders::SHBrowseForFolder(BROWSEINFOA& lpbi)
         owner = owner->window();
 
     FolderBrowserDialog dialog(title, rootPath, (lpbi.ulFlags & BIF_RETURNONLYFSDIRS) != 0, owner, m_lastChosen);
+    if (!owner)
+        stackOverActiveWindow(dialog);
     const bool accepted = dialog.exec() == QDialog::Accepted;
     lpbi.iImage = 0;
     if (!accepted)

@@ -79,6 +79,30 @@ TEST_F(SplitterGripTest, TheMarginShowsTheArrowAndDrawsNothing)
         EXPECT_EQ(shot.pixelColor(onWindow(x, y)), base) << x;
 }
 
+// The arrow shown in the margin right of the bar stayed over the whole
+// picture: the client area under that margin holds the picture, which took
+// its cursor. Past the margin the pointer is the picture's own arrow again.
+TEST_F(SplitterGripTest, TheArrowEndsWhereTheMarginEndsOnEitherSide)
+{
+    const int y = form().List1()->height() / 2;
+    QWidget& player = form().MediaPlayer1();
+    const QPoint inPicture = player.mapTo(&form(), QPoint(player.width() / 2, player.height() / 3));
+    const QPoint inList = onWindow(-20, y);
+    // Into the margin from above the list, as a pointer enters the client area.
+    const QPoint aboveList(inList.x(), form().clientArea()->mapTo(&form(), QPoint(0, 0)).y() - 2);
+    for (const int x : {bar()->width() + 1, -2}) {
+        SCOPED_TRACE(x);
+        for (const QPoint& beyond : {inPicture, inList}) {
+            QTest::mouseMove(window(), aboveList);
+            QTest::mouseMove(window(), QPoint(onWindow(x, y).x(), aboveList.y()));
+            QTest::mouseMove(window(), onWindow(x, y));
+            EXPECT_EQ(window()->cursor().shape(), Qt::SizeHorCursor);
+            QTest::mouseMove(window(), beyond);
+            EXPECT_EQ(window()->cursor().shape(), Qt::ArrowCursor) << (beyond == inList ? "list" : "picture");
+        }
+    }
+}
+
 // In a small window the bar stood taller than the list beside it.
 TEST_F(SplitterGripTest, TheBarIsNoTallerThanTheList)
 {

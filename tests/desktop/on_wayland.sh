@@ -34,8 +34,10 @@ export DISPLAY=:$number
 mkdir -m 700 "$work/runtime"
 export XDG_RUNTIME_DIR=$work/runtime
 socket=kinoru-wayland-$$
-# No panel: the whole output is the desktop's work area.
-printf '[shell]\npanel-position=none\n[core]\nidle-time=0\n' >"$work/weston.ini"
+# No panel: the whole output is the desktop's work area. No closing fade:
+# Weston hands the keyboard back to the window under a closed dialog only
+# once the fade has ended (about 0.9 s), and keys sent meanwhile are lost.
+printf '[shell]\npanel-position=none\nclose-animation=none\n[core]\nidle-time=0\n' >"$work/weston.ini"
 weston --config="$work/weston.ini" --backend=x11-backend.so --use-pixman --idle-time=0 \
   --socket="$socket" --width=1400 --height=900 --scale="$scale" >"$work/weston.log" 2>&1 &
 weston_pid=$!

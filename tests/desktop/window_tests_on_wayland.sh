@@ -1,10 +1,14 @@
 #!/usr/bin/env bash
-# The window tests that read the screen's pixels run again as Wayland clients
-# (on_wayland.sh; the session that stores nothing has its own CTest entry). Left out here:
+# The window tests that read the screen's pixels, and those that drive the real
+# dialogs (open-file dialog, folder browser, properties window, About box,
+# message boxes), run again as Wayland clients (on_wayland.sh; the session
+# that stores nothing has its own CTest entry). Left out here:
 # what only an X server has (the icon's X property, xdotool's window search)
-# or only X11 allows a client (moving the pointer itself, an outer size that
-# includes the frame, tooltips placed on the screen, a key sent while
-# another window of ours takes the compositor's focus).
+# or only X11 allows a client (moving the pointer itself: a tip brought up by
+# a pointer the compositor does not have goes at once, so the long line's tip
+# is checked here with the real pointer; an outer size that includes the
+# frame; a window raised by the program: Weston offers no xdg_activation_v1,
+# and xdg-shell has no raise).
 #   window_tests_on_wayland.sh BUILD_DIR
 set -euo pipefail
 build=$1
@@ -22,5 +26,12 @@ run playback/playback_media_player_widget_test
 # The pictures at Weston's output scale 2 (QT_SCALE_FACTOR's rows would not fit its output).
 KINORU_WAYLAND_SCALE=2 KINORU_EXPECTED_RATIO=2 run mainwindow/mainwindow_hidpi_test 'PicturesOnThisScreen.*'
 run mainwindow/mainwindow_form_test \
-  'Window.*-Window.CarriesItsDrawnIconOnTheXServer:Window.LongLinesShowTheirWholeNameAsATooltip:Window.LayoutPassFollowsTheWindowSize:Window.EscapeForwardedFromAnotherWindowCountsOnce'
+  'Window.*-Window.CarriesItsDrawnIconOnTheXServer:Window.LongLinesShowTheirWholeNameAsATooltip:Window.LayoutPassFollowsTheWindowSize'
+run platform/platform_common_dialog_test
+run platform/platform_shell32_folders_test
+run platform/platform_desktop_shell_layer_test
+run shell/shell_properties_test
+run shell/shell_desktop_test '-DesktopServicesTest.PropertiesOfAFileAlreadyShownRaiseItsWindow'
+# The margin's pixels are read by the X11 run: on Weston that read finds no window.
+run acceptance/acceptance_splitter_grip_test '-SplitterGripTest.TheMarginShowsTheArrowAndDrawsNothing'
 exit "$status"

@@ -30,6 +30,7 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QMimeData>
+#include <QPointer>
 #include <QScreen>
 #include <QSignalSpy>
 #include <QStatusBar>
@@ -798,6 +799,16 @@ TEST_F(Window, ListMarksTheCurrentEntryAfterEveryMoveAndEdit)
 }
 
 // A line too long for the list shows its whole text as a tooltip; one that fits shows none.
+// The tooltip on show, if any.
+QWidget* shownTip()
+{
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (w->inherits("QTipLabel") && w->isVisible())
+            return w;
+    }
+    return nullptr;
+}
+
 TEST_F(Window, LongLinesShowTheirWholeNameAsATooltip)
 {
     const QString longName = QString(u"長い名前の映像ファイル"_qs).repeated(6) + u".mpg"_qs;
@@ -823,19 +834,55 @@ TEST_F(Window, LongLinesShowTheirWholeNameAsATooltip)
         ASSERT_TRUE(QTest::qWaitFor([] { return QToolTip::isVisible(); }, kTimeoutMs));
         EXPECT_EQ(QToolTip::text(), u"1  "_qs + longName);
         // The tip is on the screen: its rectangle holds drawn text, not one colour.
-        QWidget* tip = nullptr;
-        for (QWidget* w : QApplication::topLevelWidgets()) {
-            if (w->inherits("QTipLabel") && w->isVisible())
-                tip = w;
-        }
+        QPointer<QWidget> tip = shownTip();
         ASSERT_NE(tip, nullptr);
         QTest::qWait(200);
+        ASSERT_NE(tip, nullptr);  // a tip that hides deletes itself
         const QImage shot = form().screen()->grabWindow(0, tip->x(), tip->y(), tip->width(), tip->height()).toImage();
         QSet<QRgb> colours;
         for (int y = 0; y < shot.height(); ++y)
             for (int x = 0; x < shot.width(); ++x)
                 colours.insert(shot.pixel(x, y));
         EXPECT_GT(colours.size(), 2);
+    }
+    QToolTip::hideText();
+}
+
+// The tip of a long line as the user's own pointer brings it up, after the
+// desktop's hover delay: beside the pointer, over the list (on Wayland a
+// popup placed by its parent window, the compositor's output read back).
+TEST_F(Window, LongLineTipComesUpBesideTheRealPointer)
+{
+    const QString longName = QString(u"長い名前の映像ファイル"_qs).repeated(6) + u".mpg"_qs;
+    program.playlist().ListAdd(u"/media/"_qs + longName);
+    program.playlist().ListAdd(u"/media/short.mpg"_qs);
+    QListView* list = form().List1();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return list->model()->rowCount() == 2; }, kTimeoutMs));
+    QTest::qWait(300);  // drawn, so that the window is found on the screen
+    for (const int row : {1, 0}) {
+        SCOPED_TRACE(row);
+        const QRect line = list->visualRect(list->model()->index(row, 0));
+        const QPoint at(line.left() + 20, line.center().y());
+        ASSERT_TRUE(test::movePointerTo(list->viewport(), at + QPoint(0, 200)));  // off the lines
+        QTest::qWait(300);
+        ASSERT_TRUE(test::movePointerTo(list->viewport(), at));
+        if (row == 1) {
+            QTest::qWait(1500);
+            EXPECT_EQ(shownTip(), nullptr);  // a short line shows whole: no tip
+            continue;
+        }
+        ASSERT_TRUE(QTest::qWaitFor([] { return shownTip() != nullptr; }, kTimeoutMs));
+        EXPECT_EQ(QToolTip::text(), u"1  "_qs + longName);
+        QTest::qWait(300);
+        const QPointer<QWidget> tip = shownTip();
+        ASSERT_NE(tip, nullptr);
+        const std::optional<QPoint> tipAt = test::whereOnScreen(tip);
+        const std::optional<QPoint> lineAt = test::whereOnScreen(list->viewport());
+        ASSERT_TRUE(lineAt) << "the list is not on the screen";
+        ASSERT_TRUE(tipAt) << "the tip is not on the screen";
+        const QPoint offset = *tipAt - (*lineAt + at);
+        EXPECT_TRUE(offset.x() >= -4 && offset.x() <= 40 && offset.y() >= -4 && offset.y() <= 40)
+            << offset.x() << "," << offset.y();
     }
     QToolTip::hideText();
 }

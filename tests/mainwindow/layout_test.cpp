@@ -108,6 +108,13 @@ TEST(LayoutPass, ReadsTheUpperToolbarAndTheStatusBarAsDocked)
     w.StatusBar1.move(0, 8000, 10740, 300);
     w.layout.layOut();
     EXPECT_FLOAT_EQ(w.MediaPlayer1.top() + w.MediaPlayer1.height(), 8000);
+
+    // Taller still (the title bar Qt draws on Wayland): the list covered the
+    // top of the status bar's text; it stops at the status bar too.
+    w.StatusBar1.move(0, 7500, 10740, 300);
+    w.layout.layOut();
+    EXPECT_FLOAT_EQ(w.MediaPlayer1.top() + w.MediaPlayer1.height(), 7500);
+    EXPECT_FLOAT_EQ(w.List1.top() + w.List1.height(), 7500);
 }
 
 TEST(Splitter, DragMovesTheListEdgeAndRelaysOut)

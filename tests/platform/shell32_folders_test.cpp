@@ -8,10 +8,12 @@
 #include "platform/NativePath.h"
 #include "platform/Shell32Folders.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QLabel>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QWindow>
 #include <cstring>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -151,6 +153,31 @@ TEST_F(FolderBrowserShown, AFolderChosenInTheTreeGivesItsPathAndName)
     EXPECT_EQ(desktop.mid(0, 3), (QStringList{u"デスクトップ"_s, u"ホーム"_s, u"ファイルシステム"_s}));
     EXPECT_EQ(picker.pPathName(), m_folder);
     EXPECT_EQ(picker.pDisplayName(), u"動画フォルダ");
+}
+
+// Without an owner the browser was a window of its own on Wayland: placed
+// anywhere by the compositor, and covered by the main window it froze. It now
+// stands over the program's active window, as X11's window manager keeps it,
+// and still has no owner.
+TEST_F(FolderBrowserShown, WithoutAnOwnerItStandsOverTheActiveWindow)
+{
+    QWidget main;
+    main.resize(400, 300);
+    main.show();
+    main.activateWindow();
+    // Wayland's compositor gives the focus when it will: wait for it, not for the request.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == &main; }, 20000));
+    clsBrowsFolder picker(m_shell);  // no target: no owner window
+    QWindow* stackedOver = nullptr;
+    bool ownerless = false;
+    test::whenModalShown([&](QWidget* modal) {
+        stackedOver = modal->windowHandle() ? modal->windowHandle()->transientParent() : nullptr;
+        ownerless = modal->parentWidget() == nullptr && modal->windowModality() == Qt::ApplicationModal;
+        test::dismiss(modal);
+    });
+    EXPECT_FALSE(picker.mShowDialog());
+    EXPECT_EQ(stackedOver, main.windowHandle());
+    EXPECT_TRUE(ownerless);
 }
 
 TEST_F(FolderBrowserShown, TheDesktopIsAVirtualItemAndCancelEmptiesTheResults)

@@ -6,6 +6,7 @@
 #include <QPainter>
 #include <QPaintEvent>
 #include <cstdlib>
+#include <utility>
 
 namespace kinoru {
 
@@ -75,7 +76,13 @@ void MpvRenderView::takePendingFrame()
     // A frame libmpv still waits to hand over would hold it up until its own
     // time-out (0.2 s): it is taken without being drawn, and reported as shown,
     // since libmpv waits for that as well.
-    if (!m_render || !(mpvApi().render_context_update(m_render) & MPV_RENDER_UPDATE_FRAME))
+    if (!m_render)
+        return;
+    // A frame painted last whose swap was not reported yet (the event loop
+    // ended before the report's turn came) holds libmpv just as long.
+    if (std::exchange(m_swapReportDue, false))
+        mpvApi().render_context_report_swap(m_render);
+    if (!(mpvApi().render_context_update(m_render) & MPV_RENDER_UPDATE_FRAME))
         return;
     int skip = 1;
     mpv_render_param params[] = {

@@ -44,6 +44,9 @@ Composition::Composition(MediaImport& import, ShellServices& shell)
     // After every move the list marks and shows the entry given; the media controls follow it.
     m_navigation.setMovedHandler([this] {
         m_playingEntry.givenCurrent();
+        // A file refused as it was given closed the one before: no line holds a file.
+        if (!m_form.MediaPlayer1().holdsFile())
+            m_playingEntry.released();
         m_follower.follow(m_playingEntry.slot());
         m_mprisBackend.currentMoved();
     });

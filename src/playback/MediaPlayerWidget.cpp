@@ -69,6 +69,7 @@ MediaPlayerWidget::MediaPlayerWidget(QWidget* parent, MpvApiSource api, Metafile
     connect(&m_engine, &PlaybackEngine::messageShown, this, &MediaPlayerWidget::showMessage);
     connect(&m_engine, &PlaybackEngine::noticeShown, this, &MediaPlayerWidget::showNotice);
     connect(&m_engine, &PlaybackEngine::messageCleared, this, &MediaPlayerWidget::clearMessage);
+    connect(&m_engine, &PlaybackEngine::released, this, &MediaPlayerWidget::closed);
     connect(&m_engine, &PlaybackEngine::videoShownChanged, this, &MediaPlayerWidget::onVideoShownChanged);
     connect(&m_engine, &PlaybackEngine::videoSizeChanged, this, &MediaPlayerWidget::applyScaling);
     connect(&m_engine, &PlaybackEngine::videoPlayingChanged, this, &MediaPlayerWidget::videoPlayingChanged);
@@ -141,7 +142,6 @@ void MediaPlayerWidget::stop()
 void MediaPlayerWidget::close()
 {
     m_engine.close();
-    emit closed();
 }
 
 void MediaPlayerWidget::cueNext(const QString& path)

@@ -63,6 +63,8 @@ public:
     void cueNext(const QString& path) override;
 
     bool isVideoShown() const { return m_engine.isVideoShown(); }
+    // A file is given and not let go since (see closed).
+    bool holdsFile() const { return m_engine.holdsFile(); }
     // The message shown in the component's area after a failure; empty when none.
     QString messageText() const;
     // What the component's area says the player is busy with (a metafile being
@@ -92,7 +94,8 @@ signals:
     void failed();
     // A message starts or stops being shown in the picture's area.
     void messageShownChanged(bool shown);
-    // The component has let its media go (close, or the empty file name).
+    // The component has let its media go (close, the empty file name, or a
+    // file it refused as it was given: the file before is closed then too).
     void closed();
     // The picture's area moves onto the whole top-level window, or back.
     void fullScreenChanged(bool fullScreen);

@@ -410,6 +410,7 @@ void PlaybackEngine::close()
     clearMessage();
     m_paused = false;
     m_tracker.close();
+    emit released();
     if (!m_session)
         return;
     stopInEngine();

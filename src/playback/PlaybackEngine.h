@@ -94,6 +94,8 @@ public:
     // Seconds from the start of the current file, or -1 while none is open.
     double position() const;
     bool isVideoShown() const { return m_videoShown; }
+    // A file is given and not let go since (it may have failed or ended).
+    bool holdsFile() const { return m_tracker.file().phase != PlayingFile::Phase::None; }
     // The picture's size in source pixels, after its aspect and rotation, as
     // libmpv outputs it; empty while no video track feeds the picture.
     QSize videoSize() const { return m_videoSize; }
@@ -116,6 +118,8 @@ signals:
     void videoPlayingChanged(bool playing);
     void stateChanged(PlaybackState state);
     void endReached();
+    // The file given last is let go: closed, refused as given, or an empty name.
+    void released();
     void firstFrameDrawn();
     void failed();
     // What the controls show; with Open, the length and seekability follow at once.

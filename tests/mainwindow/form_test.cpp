@@ -798,6 +798,41 @@ TEST_F(Window, ListMarksTheCurrentEntryAfterEveryMoveAndEdit)
     program.playback().MediaClose();
 }
 
+// A double-click on a line whose file has gone from the disk closes the file
+// that played: its line no longer carries the mark while the refusal is shown.
+TEST_F(Window, RefusedFileLeavesNoLineMarked)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    for (const char* name : {"a.wav", "b.wav"}) {
+        const QString path = folder.filePath(QString::fromLatin1(name));
+        ASSERT_TRUE(test::writeWav(path, 30, 8000, 1));
+        program.playlist().ListAdd(path);
+    }
+    QListView* list = form().List1();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return list->model()->rowCount() == 2; }, kTimeoutMs));
+    const QRect first = list->visualRect(list->model()->index(0, 0))
+                            .translated(list->viewport()->mapTo(form().clientArea(), QPoint(0, 0)));
+    const QImage plain = grabClient(form(), u"list-refused-before.png"_qs).copy(first);
+    clickToolbar2(form(), u"次のファイル"_qs);
+    ASSERT_NE(grabClient(form(), u"list-refused-playing.png"_qs).copy(first), plain);
+
+    ASSERT_TRUE(QFile::remove(folder.filePath(u"b.wav"_qs)));
+    bool refused = false;
+    test::whenModalShown([&](QWidget* modal) {
+        refused = true;
+        test::dismiss(modal);
+    });
+    const QPoint second = list->visualRect(list->model()->index(1, 0)).center();
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, second);
+    QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, second);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return refused; }, kTimeoutMs));
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, second);  // the selection off the first line
+    for (int row = 0; row < 2; ++row)
+        EXPECT_FALSE(list->model()->index(row, 0).data(PlaylistModel::kCurrentRole).toBool()) << row;
+    EXPECT_EQ(grabClient(form(), u"list-refused-after.png"_qs).copy(first), plain);
+}
+
 // A line too long for the list shows its whole text as a tooltip; one that fits shows none.
 // The tooltip on show, if any.
 QWidget* shownTip()

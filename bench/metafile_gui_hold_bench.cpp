@@ -80,10 +80,16 @@ void BM_GiveToPlayer(benchmark::State& state)
     auto* player = new MediaPlayerWidget(&host);
     player->setGeometry(host.rect());
     host.show();
-    QTest::qWaitForWindowExposed(&host);
+    if (!QTest::qWaitForWindowExposed(&host)) {
+        state.SkipWithError("the window was never shown");
+        return;
+    }
     // libmpv and the picture's surface are made at the first file: made before the timing.
     player->setFileName(bigMetafile(int(state.range(0))).path());
-    QTest::qWaitFor([&] { return !player->messageText().isEmpty(); }, 30000);
+    if (!QTest::qWaitFor([&] { return !player->messageText().isEmpty(); }, 30000)) {
+        state.SkipWithError("the metafile's message never came");
+        return;
+    }
     player->close();
     QTest::qWait(200);
     QElapsedTimer sinceTurn;

@@ -117,8 +117,9 @@ TEST_F(SplitterGripTest, TheBarIsNoTallerThanTheList)
         EXPECT_GT(drawn.height(), 0);
         // Below the list, the bar's column is not the bar's: neither drawn nor taken hold of.
         const QPoint below = bar()->mapTo(form().clientArea(), QPoint(0, list.bottom() + 2 - bar()->y()));
-        if (below.y() < form().clientArea()->height())
+        if (below.y() < form().clientArea()->height()) {
             EXPECT_NE(form().clientArea()->childAt(below), bar());
+        }
     }
 }
 

@@ -195,6 +195,36 @@ void finish(pid_t pid)
     waitpid(pid, nullptr, 0);
 }
 
+enum class Waited { Seen, Exited, TimedOut };
+
+// Reads the X events until one is taken (take returns true for it), the command
+// ends, or the deadline passes. Wakes at least every 50 ms to notice a command
+// that ended without what is waited for.
+template <typename Take>
+Waited waitForEvent(Display* dpy, pid_t pid, Clock::time_point deadline, Take take)
+{
+    pollfd pfd{ConnectionNumber(dpy), POLLIN, 0};
+    for (;;) {
+        while (XPending(dpy) > 0) {
+            XEvent ev;
+            XNextEvent(dpy, &ev);
+            if (take(ev))
+                return Waited::Seen;
+        }
+        if (waitpid(pid, nullptr, WNOHANG) == pid)
+            return Waited::Exited;
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+        if (left <= 0)
+            return Waited::TimedOut;
+        poll(&pfd, 1, int(std::min<long long>(left, 50)));
+    }
+}
+
+double msSince(Clock::time_point start)
+{
+    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
 void reportResident(pid_t pid, long idleMs)
 {
     if (idleMs <= 0)
@@ -253,38 +283,20 @@ int waitShown(Display* dpy, const Options& opt)
     if (pid < 0)
         return 2;
     const auto deadline = execTime + std::chrono::milliseconds(opt.timeoutMs);
-    bool shown = false;
-    bool exited = false;
-    while (!shown && !exited) {
-        while (XPending(dpy) > 0) {
-            XEvent ev;
-            XNextEvent(dpy, &ev);
-            if (ev.type != damageEvent + XDamageNotify)
-                continue;
-            const double ms = std::chrono::duration<double, std::milli>(Clock::now() - execTime).count();
-            const auto& area = reinterpret_cast<const XDamageNotifyEvent&>(ev).area;
-            std::printf("shown_ms=%.1f\nwindow=0x%lx %dx%d+%d+%d\n", ms, output, area.width, area.height, area.x,
-                        area.y);
-            shown = true;
-            break;
-        }
-        if (shown)
-            break;
-        if (waitpid(pid, nullptr, WNOHANG) == pid) {
-            exited = true;
-            break;
-        }
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
-        if (left <= 0)
-            break;
-        poll(&pfd, 1, int(std::min<long long>(left, 50)));
-    }
+    const Waited waited = waitForEvent(dpy, pid, deadline, [&](const XEvent& ev) {
+        if (ev.type != damageEvent + XDamageNotify)
+            return false;
+        const double ms = msSince(execTime);
+        const auto& area = reinterpret_cast<const XDamageNotifyEvent&>(ev).area;
+        std::printf("shown_ms=%.1f\nwindow=0x%lx %dx%d+%d+%d\n", ms, output, area.width, area.height, area.x, area.y);
+        return true;
+    });
     XDamageDestroy(dpy, damage);
-    if (!shown) {
+    if (waited != Waited::Seen) {
         std::printf("shown_ms=n/a\n");
-        std::fprintf(stderr, "map_probe: %s\n", exited ? "the command ended before anything was drawn"
-                                                       : "nothing was drawn before the time-out");
-        if (!exited)
+        std::fprintf(stderr, "map_probe: %s\n", waited == Waited::Exited ? "the command ended before anything was drawn"
+                                                                         : "nothing was drawn before the time-out");
+        if (waited != Waited::Exited)
             finish(pid);
         XCloseDisplay(dpy);
         return 1;
@@ -323,41 +335,22 @@ int main(int argc, char** argv)
         return 2;
 
     const auto deadline = execTime + std::chrono::milliseconds(opt.timeoutMs);
-    bool mapped = false;
-    bool exited = false;
     Window window = 0;
-    pollfd pfd{ConnectionNumber(dpy), POLLIN, 0};
-    while (!mapped && !exited) {
-        while (XPending(dpy) > 0) {
-            XEvent ev;
-            XNextEvent(dpy, &ev);
-            if (ev.type != MapNotify || ev.xmap.event != root || ev.xmap.override_redirect)
-                continue;
-            const double ms = std::chrono::duration<double, std::milli>(Clock::now() - execTime).count();
-            XWindowAttributes attrs{};
-            XGetWindowAttributes(dpy, ev.xmap.window, &attrs);
-            std::printf("map_ms=%.1f\nwindow=0x%lx %dx%d\n", ms, ev.xmap.window, attrs.width, attrs.height);
-            window = ev.xmap.window;
-            mapped = true;
-            break;
-        }
-        if (mapped)
-            break;
-        if (waitpid(pid, nullptr, WNOHANG) == pid) {
-            exited = true;
-            break;
-        }
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
-        if (left <= 0)
-            break;
-        // Wake at least every 50 ms to notice a command that ended without a window.
-        poll(&pfd, 1, int(std::min<long long>(left, 50)));
-    }
-    if (!mapped) {
+    const Waited waited = waitForEvent(dpy, pid, deadline, [&](const XEvent& ev) {
+        if (ev.type != MapNotify || ev.xmap.event != root || ev.xmap.override_redirect)
+            return false;
+        const double ms = msSince(execTime);
+        XWindowAttributes attrs{};
+        XGetWindowAttributes(dpy, ev.xmap.window, &attrs);
+        std::printf("map_ms=%.1f\nwindow=0x%lx %dx%d\n", ms, ev.xmap.window, attrs.width, attrs.height);
+        window = ev.xmap.window;
+        return true;
+    });
+    if (waited != Waited::Seen) {
         std::printf("map_ms=n/a\n");
-        std::fprintf(stderr, "map_probe: %s\n", exited ? "the command ended without mapping a window"
-                                                       : "no window was mapped before the time-out");
-        if (!exited)
+        std::fprintf(stderr, "map_probe: %s\n", waited == Waited::Exited ? "the command ended without mapping a window"
+                                                                         : "no window was mapped before the time-out");
+        if (waited != Waited::Exited)
             finish(pid);
         XCloseDisplay(dpy);
         return 1;

@@ -2,7 +2,7 @@
 // the milliseconds from its exec to the first MapNotify of a new top-level
 // window, then (after an idle wait) the process's resident memory, then ends it.
 //
-// Usage: map_probe [--idle-ms N] [--timeout-ms N] [--picture] [--] command [args...]
+// Usage: map_probe [--idle-ms N] [--timeout-ms N] [--picture | --shown] [--] command [args...]
 // Prints "map_ms=<ms>" (or "map_ms=n/a"), "window=<id> <w>x<h>", with
 // --picture "picture_ms=<ms>" (or "picture_ms=n/a"): the first time the mapped
 // window's pixels show a picture (many colours, where a cleared window has one
@@ -12,8 +12,16 @@
 // The root window's SubstructureNotify is selected before the fork, so no map
 // can slip by; override-redirect windows (menus, tooltips) are not main windows
 // and are skipped.
+//
+// With --shown the command is a client of a compositor whose output is a window
+// on this X server (Weston's X11 backend): a Wayland client maps no X window of
+// its own. The probe then prints "shown_ms=<ms>" (or "shown_ms=n/a"): the first
+// time the compositor draws into its output window after the exec, which is when
+// the client's first frame reaches the screen (the compositor draws nothing while
+// it is idle). The X server's damage reports say when, so no pixels are polled.
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <X11/extensions/Xdamage.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -38,6 +46,7 @@ struct Options {
     long idleMs = 0;
     long timeoutMs = 20000;
     bool picture = false;
+    bool shown = false;
     char** command = nullptr;
 };
 
@@ -54,6 +63,10 @@ bool parseArgs(int argc, char** argv, Options& o)
             o.picture = true;
             continue;
         }
+        if (a == "--shown") {
+            o.shown = true;
+            continue;
+        }
         if ((a == "--idle-ms" || a == "--timeout-ms") && i + 1 < argc) {
             char* end = nullptr;
             const long v = std::strtol(argv[++i], &end, 10);
@@ -66,7 +79,7 @@ bool parseArgs(int argc, char** argv, Options& o)
             return false;
         break;
     }
-    if (i >= argc)
+    if (i >= argc || (o.picture && o.shown))
         return false;
     o.command = argv + i;
     return true;
@@ -140,6 +153,32 @@ bool showsPicture(Display* dpy, Window window)
     return colours >= kPictureColours;
 }
 
+// The compositor's output: the largest mapped top-level window on the X server.
+Window outputWindow(Display* dpy)
+{
+    Window rootReturn = 0;
+    Window parent = 0;
+    Window* children = nullptr;
+    unsigned int count = 0;
+    Window best = 0;
+    long bestArea = 0;
+    if (!XQueryTree(dpy, DefaultRootWindow(dpy), &rootReturn, &parent, &children, &count))
+        return 0;
+    for (unsigned int i = 0; i < count; ++i) {
+        XWindowAttributes attrs{};
+        if (!XGetWindowAttributes(dpy, children[i], &attrs) || attrs.map_state != IsViewable)
+            continue;
+        const long area = long(attrs.width) * attrs.height;
+        if (area > bestArea) {
+            best = children[i];
+            bestArea = area;
+        }
+    }
+    if (children)
+        XFree(children);
+    return best;
+}
+
 // Ends the whole process group: SIGTERM, then SIGKILL after two seconds.
 void finish(pid_t pid)
 {
@@ -156,13 +195,127 @@ void finish(pid_t pid)
     waitpid(pid, nullptr, 0);
 }
 
+enum class Waited { Seen, Exited, TimedOut };
+
+// Reads the X events until one is taken (take returns true for it), the command
+// ends, or the deadline passes. Wakes at least every 50 ms to notice a command
+// that ended without what is waited for.
+template <typename Take>
+Waited waitForEvent(Display* dpy, pid_t pid, Clock::time_point deadline, Take take)
+{
+    pollfd pfd{ConnectionNumber(dpy), POLLIN, 0};
+    for (;;) {
+        while (XPending(dpy) > 0) {
+            XEvent ev;
+            XNextEvent(dpy, &ev);
+            if (take(ev))
+                return Waited::Seen;
+        }
+        if (waitpid(pid, nullptr, WNOHANG) == pid)
+            return Waited::Exited;
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+        if (left <= 0)
+            return Waited::TimedOut;
+        poll(&pfd, 1, int(std::min<long long>(left, 50)));
+    }
+}
+
+double msSince(Clock::time_point start)
+{
+    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
+void reportResident(pid_t pid, long idleMs)
+{
+    if (idleMs <= 0)
+        return;
+    std::fflush(stdout);
+    std::this_thread::sleep_for(std::chrono::milliseconds(idleMs));
+    const long kb = residentKb(pid);
+    if (kb >= 0)
+        std::printf("rss_kb=%ld\n", kb);
+    else
+        std::printf("rss_kb=n/a\n");
+}
+
+// How long the compositor must have drawn nothing before the command starts.
+constexpr long kQuietMs = 300;
+
+// --shown: exec until the compositor first draws into its output window.
+int waitShown(Display* dpy, const Options& opt)
+{
+    int damageEvent = 0;
+    int damageError = 0;
+    if (!XDamageQueryExtension(dpy, &damageEvent, &damageError)) {
+        std::fprintf(stderr, "map_probe: the X server has no DAMAGE extension\n");
+        return 2;
+    }
+    const Window output = outputWindow(dpy);
+    if (!output) {
+        std::fprintf(stderr, "map_probe: no compositor output window on this X server\n");
+        return 2;
+    }
+    const Damage damage = XDamageCreate(dpy, output, XDamageReportNonEmpty);
+    // Weston fades its desktop in for about a second after it starts: wait until
+    // it has drawn nothing for a while (5 s at most), then start from no damage.
+    pollfd pfd{ConnectionNumber(dpy), POLLIN, 0};
+    const auto quietBy = Clock::now() + std::chrono::seconds(5);
+    for (auto quietSince = Clock::now(); Clock::now() < quietBy;) {
+        XDamageSubtract(dpy, damage, None, None);
+        XSync(dpy, False);
+        bool drawn = false;
+        while (XPending(dpy) > 0) {
+            XEvent ev;
+            XNextEvent(dpy, &ev);
+            drawn = drawn || ev.type == damageEvent + XDamageNotify;
+        }
+        if (drawn)
+            quietSince = Clock::now();
+        else if (Clock::now() - quietSince >= std::chrono::milliseconds(kQuietMs))
+            break;
+        poll(&pfd, 1, 10);
+    }
+    XDamageSubtract(dpy, damage, None, None);
+    XSync(dpy, True);
+
+    Clock::time_point execTime;
+    const pid_t pid = launch(opt.command, execTime);
+    if (pid < 0)
+        return 2;
+    const auto deadline = execTime + std::chrono::milliseconds(opt.timeoutMs);
+    const Waited waited = waitForEvent(dpy, pid, deadline, [&](const XEvent& ev) {
+        if (ev.type != damageEvent + XDamageNotify)
+            return false;
+        const double ms = msSince(execTime);
+        const auto& area = reinterpret_cast<const XDamageNotifyEvent&>(ev).area;
+        std::printf("shown_ms=%.1f\nwindow=0x%lx %dx%d+%d+%d\n", ms, output, area.width, area.height, area.x, area.y);
+        return true;
+    });
+    XDamageDestroy(dpy, damage);
+    if (waited != Waited::Seen) {
+        std::printf("shown_ms=n/a\n");
+        std::fprintf(stderr, "map_probe: %s\n", waited == Waited::Exited ? "the command ended before anything was drawn"
+                                                                         : "nothing was drawn before the time-out");
+        if (waited != Waited::Exited)
+            finish(pid);
+        XCloseDisplay(dpy);
+        return 1;
+    }
+    reportResident(pid, opt.idleMs);
+    std::fflush(stdout);
+    finish(pid);
+    XCloseDisplay(dpy);
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
     Options opt;
     if (!parseArgs(argc, argv, opt)) {
-        std::fprintf(stderr, "usage: map_probe [--idle-ms N] [--timeout-ms N] [--picture] [--] command [args...]\n");
+        std::fprintf(stderr,
+                     "usage: map_probe [--idle-ms N] [--timeout-ms N] [--picture | --shown] [--] command [args...]\n");
         return 2;
     }
     Display* dpy = XOpenDisplay(nullptr);
@@ -171,6 +324,8 @@ int main(int argc, char** argv)
         return 2;
     }
     const Window root = DefaultRootWindow(dpy);
+    if (opt.shown)
+        return waitShown(dpy, opt);
     XSelectInput(dpy, root, SubstructureNotifyMask);
     XSync(dpy, True);  // the selection is in force and old events are gone
 
@@ -180,41 +335,22 @@ int main(int argc, char** argv)
         return 2;
 
     const auto deadline = execTime + std::chrono::milliseconds(opt.timeoutMs);
-    bool mapped = false;
-    bool exited = false;
     Window window = 0;
-    pollfd pfd{ConnectionNumber(dpy), POLLIN, 0};
-    while (!mapped && !exited) {
-        while (XPending(dpy) > 0) {
-            XEvent ev;
-            XNextEvent(dpy, &ev);
-            if (ev.type != MapNotify || ev.xmap.event != root || ev.xmap.override_redirect)
-                continue;
-            const double ms = std::chrono::duration<double, std::milli>(Clock::now() - execTime).count();
-            XWindowAttributes attrs{};
-            XGetWindowAttributes(dpy, ev.xmap.window, &attrs);
-            std::printf("map_ms=%.1f\nwindow=0x%lx %dx%d\n", ms, ev.xmap.window, attrs.width, attrs.height);
-            window = ev.xmap.window;
-            mapped = true;
-            break;
-        }
-        if (mapped)
-            break;
-        if (waitpid(pid, nullptr, WNOHANG) == pid) {
-            exited = true;
-            break;
-        }
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
-        if (left <= 0)
-            break;
-        // Wake at least every 50 ms to notice a command that ended without a window.
-        poll(&pfd, 1, int(std::min<long long>(left, 50)));
-    }
-    if (!mapped) {
+    const Waited waited = waitForEvent(dpy, pid, deadline, [&](const XEvent& ev) {
+        if (ev.type != MapNotify || ev.xmap.event != root || ev.xmap.override_redirect)
+            return false;
+        const double ms = msSince(execTime);
+        XWindowAttributes attrs{};
+        XGetWindowAttributes(dpy, ev.xmap.window, &attrs);
+        std::printf("map_ms=%.1f\nwindow=0x%lx %dx%d\n", ms, ev.xmap.window, attrs.width, attrs.height);
+        window = ev.xmap.window;
+        return true;
+    });
+    if (waited != Waited::Seen) {
         std::printf("map_ms=n/a\n");
-        std::fprintf(stderr, "map_probe: %s\n", exited ? "the command ended without mapping a window"
-                                                       : "no window was mapped before the time-out");
-        if (!exited)
+        std::fprintf(stderr, "map_probe: %s\n", waited == Waited::Exited ? "the command ended without mapping a window"
+                                                                         : "no window was mapped before the time-out");
+        if (waited != Waited::Exited)
             finish(pid);
         XCloseDisplay(dpy);
         return 1;
@@ -231,15 +367,7 @@ int main(int argc, char** argv)
         else
             std::printf("picture_ms=n/a\n");
     }
-    if (opt.idleMs > 0) {
-        std::fflush(stdout);
-        std::this_thread::sleep_for(std::chrono::milliseconds(opt.idleMs));
-        const long kb = residentKb(pid);
-        if (kb >= 0)
-            std::printf("rss_kb=%ld\n", kb);
-        else
-            std::printf("rss_kb=n/a\n");
-    }
+    reportResident(pid, opt.idleMs);
     std::fflush(stdout);
     finish(pid);
     XCloseDisplay(dpy);

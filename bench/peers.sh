@@ -6,7 +6,8 @@
 #
 # Usage: bench/peers.sh [-n ROUNDS] [--only LIST] [--no-setup]
 #   -n ROUNDS    rounds of the round robin (default 7)
-#   --only LIST  some of startup,advance,cpu,folder, comma-separated (default all)
+#   --only LIST  some of startup,startup-wayland,advance,cpu,folder, comma-separated (default
+#                all); startup has the X11 rows and the Wayland rows, startup-wayland the latter alone
 #   --no-setup   skip installing packages and building (use the existing build)
 # Build folder: $KINORU_BUILD_DIR or build/. Runs under xvfb-run when there is no DISPLAY.
 # Every single figure is kept in <build>/bench/peers-raw.txt (metric program value).
@@ -27,7 +28,10 @@ while [ $# -gt 0 ]; do
   esac
 done
 [[ $rounds =~ ^[1-9][0-9]*$ ]] || { echo "peers.sh: -n wants a positive whole number" >&2; exit 2; }
-[[ ,$only, =~ ^(,(startup|advance|cpu|folder))+,$ ]] || { echo "peers.sh: --only takes startup,advance,cpu,folder" >&2; exit 2; }
+[[ ,$only, =~ ^(,(startup|startup-wayland|advance|cpu|folder))+,$ ]] ||
+  { echo "peers.sh: --only takes startup,startup-wayland,advance,cpu,folder" >&2; exit 2; }
+# startup takes in the Wayland rows too
+[[ ,$only, == *,startup,* && ,$only, != *,startup-wayland,* ]] && only+=,startup-wayland
 wanted() { [[ ,$only, == *",$1,"* ]]; }
 
 as_root() {
@@ -161,6 +165,14 @@ measure_startup() {  # exec to mapped main window, then resident memory after 2 
   fi
 }
 
+measure_startup_wayland() {  # exec until the first frame is on the screen, each a client of a Weston of its own
+  local out shown cmd
+  start_cmd "$1"
+  out=$("$root/tests/desktop/on_wayland.sh" "$map_probe" --shown --timeout-ms 20000 -- "${cmd[@]}" 2>/dev/null) || true
+  shown=$(sed -n 's/^shown_ms=//p' <<<"$out")
+  record startup_wayland_ms "$1" "${shown:-n/a}"
+}
+
 wall_time() {  # wall_time CMD...: seconds of one run by hyperfine, or nothing when it failed
   local json=$tmp/advance.json wall code
   hyperfine -N --runs 1 -i --style none --export-json "$json" -- "$*" >/dev/null 2>&1 || return 0
@@ -288,6 +300,7 @@ echo "Rounds: $rounds (start-up, advance, CPU, folder; programs in turn)"
 for ((r = 0; r < rounds; ++r)); do
   printf '  round %d/%d ...\n' $((r + 1)) "$rounds"
   wanted startup && for p in $(rotate "$r" bare_qt bare_qt_text kinoru mpv vlc); do measure_startup "$p"; done
+  wanted startup-wayland && for p in $(rotate "$r" bare_qt bare_qt_text kinoru); do measure_startup_wayland "$p"; done
   wanted advance && for p in $(rotate "$r" mpv kinoru); do
     if [ "$p" = kinoru ] && [ "$engine" = no ]; then record advance_ms kinoru n/a; record advance_wall_ms kinoru n/a; continue; fi
     measure_advance "$p"
@@ -320,7 +333,7 @@ python3 - "$results" "$engine_note" "$advance_benches" "$short_len" "$only" <<'E
 import statistics, sys
 results, engine_note, advance_benches, short_len = sys.argv[1], sys.argv[2], sys.argv[3].split(), float(sys.argv[4])
 only = sys.argv[5].split(",")
-sections = {"startup_ms": "startup", "rss_mb": "startup", "advance_ms": "advance", "advance_wall_ms": "advance",
+sections = {"startup_ms": "startup", "rss_mb": "startup", "startup_wayland_ms": "startup-wayland", "advance_ms": "advance", "advance_wall_ms": "advance",
             "cpu_ms_per_s": "cpu", "cpu_wayland_ms_per_s": "cpu", "folder_s": "folder",
             "folder_map_s": "folder"}
 values, notes = {}, {}
@@ -343,6 +356,8 @@ rows = [
     # Every window with captions sets up its fonts before it maps: start-up is measured against the one with a label.
     ("startup_ms", "start-up, exec to main window mapped (ms); ratios to the window with one Japanese label", "bare_qt_text",
      ["bare_qt", "bare_qt_text", "kinoru", "mpv", "vlc"], "build/src/kinoru", ("ratio", 1.2, "within 1.2x the label window")),
+    ("startup_wayland_ms", "start-up on Wayland, exec to the first frame on the screen (ms); ratios to the label window",
+     "bare_qt_text", ["bare_qt", "bare_qt_text", "kinoru"], "build/src/kinoru", ("ratio", 1.2, "within 1.2x the label window")),
     ("rss_mb", "idle resident memory after 2 s (MB)", "bare_qt", ["bare_qt", "bare_qt_text", "kinoru", "mpv", "vlc"],
      "build/src/kinoru", ("value", 45.0, "under 45 MB")),
     ("advance_ms", "automatic advance, overhead per entry: 50 x 0.2 s against the first alone (ms)", "mpv", ["mpv", "kinoru"],
@@ -399,6 +414,9 @@ for metric, heading, base, progs, how, (kind, limit, words) in rows:
 print()
 print("How: start-up by bench/map_probe (root window's MapNotify, exec to the first non-override-redirect")
 print("  top-level map; resident memory is VmRSS after 2 s idle). mpv runs with --no-config, gpu output on EGL;")
+print("  On Wayland (tests/desktop/on_wayland.sh: a Weston of its own, X11 backend, in its own Xvfb, for each")
+print("  start): bench/map_probe --shown, exec until Weston next draws into its output window once it has")
+print("  been idle for 300 ms (the X server's damage report), which is when the client's first frame shows.")
 print("  VLC with -I qt --no-qt-privacy-ask --ignore-config (as nobody when run as root).")
 print("  Advance: hyperfine wall times of one run through 50 files (%.3f s each by ffprobe) and of one run" % short_len)
 print("  of the first file alone; (50-file run - 1-file run - 49 x the length) / 49, so start-up and exit")

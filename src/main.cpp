@@ -1,4 +1,5 @@
 #include "mainwindow/Composition.h"
+#include "mainwindow/FontConfigPreload.h"
 #include "mainwindow/LazyStandardIconStyle.h"
 #include "platform/FreedMemoryPolicy.h"
 #include "platform/NoStoredSettings.h"
@@ -22,6 +23,8 @@ int main(int argc, char** argv)
     QApplication::setDesktopFileName(QStringLiteral(KINORU_APP_ID));
     kinoru::storeNoUserSettings();
 
+    // The fonts' configuration is read while the application connects to the display.
+    kinoru::FontConfigPreload fontConfig;
     QApplication app(argc, argv);
     std::setlocale(LC_NUMERIC, "C");  // libmpv refuses to start otherwise
     // The style the desktop (or -style) chose, its bars' overflow icons read when first drawn.
@@ -35,6 +38,7 @@ int main(int argc, char** argv)
 
     int exitCode = 0;
     {
+        fontConfig.wait();  // the window's first text looks its font up
         kinoru::Composition composition;
         composition.form().show();
         composition.startMediaControls();

@@ -14,15 +14,26 @@ namespace kinoru {
 
 namespace {
 
-// The family the font's fallback draws kanji in, or empty when it draws them itself.
-QString kanjiFamily(const QFont& font)
+// The font the fallback draws kanji in, or an invalid one when the font draws them itself.
+QRawFont kanjiFont(const QFont& font)
 {
     QTextLayout layout(QStringLiteral("表示"), font);
     layout.beginLayout();
     layout.createLine();
     layout.endLayout();
     const QList<QGlyphRun> runs = layout.glyphRuns();
-    return runs.isEmpty() ? QString() : runs.first().rawFont().familyName();
+    return runs.isEmpty() ? QRawFont() : runs.first().rawFont();
+}
+
+bool drawsEvery(const QRawFont& font, const QList<QToolButton*>& buttons)
+{
+    for (const QToolButton* button : buttons) {
+        for (const QChar c : button->text()) {
+            if (!c.isSpace() && !font.supportsCharacter(c))
+                return false;
+        }
+    }
+    return true;
 }
 
 } // namespace
@@ -31,9 +42,15 @@ void alignCaptions(QToolBar& toolbar)
 {
     const QList<QToolButton*> buttons = toolbar.findChildren<QToolButton*>(Qt::FindDirectChildrenOnly);
     QFont font = toolbar.font();
-    const QString family = kanjiFamily(font);
+    const QRawFont kanji = kanjiFont(font);
+    const QString family = kanji.isValid() ? kanji.familyName() : QString();
     if (!family.isEmpty() && !font.families().startsWith(family)) {
         font.setFamilies(QStringList{family} + font.families());
+        // Where that font has every glyph of the captions, nothing is merged in:
+        // the captions look the same, and fontconfig is not asked for a list of
+        // fallback fonts for each of their scripts (four lists, before the map).
+        if (drawsEvery(kanji, buttons))
+            font.setStyleStrategy(QFont::NoFontMerging);
         for (QToolButton* button : buttons)
             button->setFont(font);
     }

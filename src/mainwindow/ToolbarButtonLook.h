@@ -8,8 +8,8 @@ namespace kinoru {
 
 // The captions under the pictures on one line: every caption in the font the
 // kanji are drawn in (a caption of katakana alone falls back to another font,
-// with a lower line, and was drawn a pixel or two higher), and every button as
-// tall as the tallest.
+// with a lower line, and was drawn a pixel or two higher), with no fallback fonts
+// merged in where that font draws every caption, and every button as tall as the tallest.
 void alignCaptions(QToolBar& toolbar);
 
 // After the drop-down closes with the pointer away from the button, the button

@@ -32,9 +32,21 @@ FileManagerProperties::FileManagerProperties(const QDBusConnection& bus, QObject
 {
 }
 
+FileManagerProperties::FileManagerProperties(BusProvider bus, QObject* parent)
+    : QObject(parent), m_busProvider(std::move(bus))
+{
+}
+
+QDBusConnection& FileManagerProperties::bus() const
+{
+    if (!m_bus)
+        m_bus = m_busProvider();
+    return *m_bus;
+}
+
 bool FileManagerProperties::available() const
 {
-    if (!m_bus.isConnected())
+    if (!bus().isConnected())
         return false;
     // Short timeouts: a bus that does not answer must not freeze the window for long.
     const auto askBus = [this](const QString& method, const QVariantList& arguments) {
@@ -42,7 +54,7 @@ bool FileManagerProperties::available() const
                                                            QStringLiteral("/org/freedesktop/DBus"),
                                                            QStringLiteral("org.freedesktop.DBus"), method);
         call.setArguments(arguments);
-        return m_bus.call(call, QDBus::Block, kBusQueryTimeoutMs);
+        return bus().call(call, QDBus::Block, kBusQueryTimeoutMs);
     };
     const QString service = QString::fromLatin1(kService);
     const QDBusReply<bool> owned = askBus(QStringLiteral("NameHasOwner"), {service});
@@ -59,7 +71,7 @@ void FileManagerProperties::showItemProperties(const QByteArray& nativePath, std
                                                        QString::fromLatin1(kInterface),
                                                        QStringLiteral("ShowItemProperties"));
     call << QStringList{fileUri(nativePath)} << QString();  // no startup notification id of ours
-    auto* watcher = new QDBusPendingCallWatcher(m_bus.asyncCall(call), this);
+    auto* watcher = new QDBusPendingCallWatcher(bus().asyncCall(call), this);
     connect(watcher, &QDBusPendingCallWatcher::finished, this, [watcher, onError = std::move(onError)] {
         watcher->deleteLater();
         if (watcher->isError() && onError)

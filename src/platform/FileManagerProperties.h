@@ -7,6 +7,7 @@
 #include <QObject>
 #include <QString>
 #include <functional>
+#include <optional>
 
 namespace kinoru {
 
@@ -14,6 +15,10 @@ class FileManagerProperties : public QObject {
     Q_OBJECT
 public:
     explicit FileManagerProperties(const QDBusConnection& bus, QObject* parent = nullptr);
+    // The bus is asked for at the first use, so start-up does not connect to it
+    // (without a session bus address, libdbus even starts dbus-launch to look for one).
+    using BusProvider = std::function<QDBusConnection()>;
+    explicit FileManagerProperties(BusProvider bus, QObject* parent = nullptr);
 
     // True when the bus has a file manager running or can start one.
     bool available() const;
@@ -33,7 +38,10 @@ public:
 
 private:
     static constexpr int kBusQueryTimeoutMs = 3000;
-    QDBusConnection m_bus;
+    QDBusConnection& bus() const;
+
+    BusProvider m_busProvider;
+    mutable std::optional<QDBusConnection> m_bus;
 };
 
 } // namespace kinoru

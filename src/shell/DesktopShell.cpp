@@ -5,7 +5,7 @@
 namespace kinoru {
 
 DesktopShell::DesktopShell()
-    : m_fileManager(QDBusConnection::sessionBus()), m_layer(m_fileManager, m_viewer, m_starter)
+    : m_fileManager([] { return QDBusConnection::sessionBus(); }), m_layer(m_fileManager, m_viewer, m_starter)
 {
 }
 

@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QListView>
 #include <QMenu>
+#include <QPainter>
 #include <QProcess>
 #include <QTimer>
 #include <QTest>
@@ -57,6 +58,31 @@ TEST_F(ToolbarLook, EveryCaptionStandsOnTheSameLine)
         EXPECT_EQ(b->geometry().top(), first->geometry().top());
         EXPECT_EQ(b->geometry().height(), first->geometry().height());
         EXPECT_EQ(QFontMetrics(b->font()).size(0, caption).height(), lineHeight);
+    }
+}
+
+// The captions' font merges no fallback fonts in (so the window asks fontconfig
+// for none): every caption must still be drawn exactly as the merging font draws it.
+TEST_F(ToolbarLook, CaptionsLookAsInTheMergingFont)
+{
+    for (QAction* action : form().Toolbar2()->actions()) {
+        auto* b = qobject_cast<QToolButton*>(form().Toolbar2()->widgetForAction(action));
+        if (!b || action->text().isEmpty())
+            continue;
+        SCOPED_TRACE(action->text().toStdString());
+        QFont merging = b->font();
+        merging.setStyleStrategy(QFont::PreferDefault);
+        const auto draw = [&](const QFont& font) {
+            QImage image(200, 40, QImage::Format_ARGB32);
+            image.fill(Qt::white);
+            QPainter painter(&image);
+            painter.setFont(font);
+            painter.setPen(Qt::black);
+            painter.drawText(image.rect(), Qt::AlignCenter, action->text());
+            return image;
+        };
+        const QImage own = draw(b->font());
+        EXPECT_EQ(own, draw(merging));
     }
 }
 

@@ -74,6 +74,23 @@ TEST_F(FileManagerBusTest, AvailableOnlyWhileTheNameIsOwned)
     EXPECT_FALSE(properties.available());
 }
 
+// Start-up does not connect to the bus: it is asked for at the first use, once.
+TEST_F(FileManagerBusTest, AsksForTheBusOnlyAtItsFirstUse)
+{
+    int asked = 0;
+    FileManagerProperties properties([&] {
+        ++asked;
+        return bus.connect(QStringLiteral("client"));
+    });
+    EXPECT_EQ(asked, 0);
+    test::FakeFileManager manager(bus.connect(QStringLiteral("service")));
+    ASSERT_TRUE(manager.registered());
+    EXPECT_TRUE(properties.available());
+    properties.showItemProperties("/tmp/a.wav", {});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !manager.calls.isEmpty(); }, 20000));
+    EXPECT_EQ(asked, 1);
+}
+
 TEST_F(FileManagerBusTest, CallArrivesWithTheUriAndNoErrorIsReported)
 {
     test::FakeFileManager manager(bus.connect(QStringLiteral("service")));

@@ -26,6 +26,8 @@ int main(int argc, char** argv)
     // The fonts' configuration is read while the application connects to the display.
     kinoru::FontConfigPreload fontConfig;
     QApplication app(argc, argv);
+    // The read parses numbers by the locale: it ends before their locale changes.
+    fontConfig.wait();
     std::setlocale(LC_NUMERIC, "C");  // libmpv refuses to start otherwise
     // The style the desktop (or -style) chose, its bars' overflow icons read when first drawn.
     QApplication::setStyle(new kinoru::LazyStandardIconStyle(QApplication::style()->name()));
@@ -38,7 +40,6 @@ int main(int argc, char** argv)
 
     int exitCode = 0;
     {
-        fontConfig.wait();  // the window's first text looks its font up
         kinoru::Composition composition;
         composition.form().show();
         composition.startMediaControls();

@@ -19,8 +19,8 @@ public:
     FontConfigPreload(const FontConfigPreload&) = delete;
     FontConfigPreload& operator=(const FontConfigPreload&) = delete;
 
-    // Returns once the configuration is read: call it before the first font is
-    // looked up, so that the read is not done twice side by side.
+    // Returns once the configuration is read: call it before the locale's
+    // numbers change and before the first font is looked up.
     void wait();
 
 private:

@@ -813,9 +813,23 @@ TEST_F(Window, RefusedFileLeavesNoLineMarked)
     ASSERT_TRUE(QTest::qWaitFor([&] { return list->model()->rowCount() == 2; }, kTimeoutMs));
     const QRect first = list->visualRect(list->model()->index(0, 0))
                             .translated(list->viewport()->mapTo(form().clientArea(), QPoint(0, 0)));
-    const QImage plain = grabClient(form(), u"list-refused-before.png"_qs).copy(first);
+    // The green of the play mark on the first line, as the screen shows it once
+    // it shows the window as drawn now (the focus frame may be on that line or not).
+    const auto markOnFirstLine = [&](const QString& name) {
+        QImage shot;
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !(shot = grabClient(form(), name)).isNull(); }, kTimeoutMs));
+        const QImage line = shot.copy(first);
+        int green = 0;
+        for (int y = 0; y < line.height(); ++y)
+            for (int x = 0; x < line.width(); ++x) {
+                const QColor c = line.pixelColor(x, y);
+                green += c.green() > 100 && c.green() > 2 * c.red() && c.green() > 2 * c.blue();
+            }
+        return green;
+    };
+    ASSERT_EQ(markOnFirstLine(u"list-refused-before.png"_qs), 0);
     clickToolbar2(form(), u"次のファイル"_qs);
-    ASSERT_NE(grabClient(form(), u"list-refused-playing.png"_qs).copy(first), plain);
+    ASSERT_GT(markOnFirstLine(u"list-refused-playing.png"_qs), 10);
 
     ASSERT_TRUE(QFile::remove(folder.filePath(u"b.wav"_qs)));
     bool refused = false;
@@ -830,7 +844,7 @@ TEST_F(Window, RefusedFileLeavesNoLineMarked)
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, second);  // the selection off the first line
     for (int row = 0; row < 2; ++row)
         EXPECT_FALSE(list->model()->index(row, 0).data(PlaylistModel::kCurrentRole).toBool()) << row;
-    EXPECT_EQ(grabClient(form(), u"list-refused-after.png"_qs).copy(first), plain);
+    EXPECT_EQ(markOnFirstLine(u"list-refused-after.png"_qs), 0);
 }
 
 // A line too long for the list shows its whole text as a tooltip; one that fits shows none.

@@ -27,6 +27,7 @@
 #include <optional>
 #include <poll.h>
 #include <string>
+#include <vector>
 #include <sys/syscall.h>
 #include <sys/wait.h>
 #include <thread>
@@ -82,21 +83,32 @@ double msSince(Clock::time_point start, Clock::time_point end)
     return std::chrono::duration<double, std::milli>(end - start).count();
 }
 
-std::optional<long> windowPid(Display* display, Window window)
+// The 32-bit items of a window's property of the given type, up to maxItems.
+std::vector<unsigned long> propertyItems(Display* display, Window window, const char* name, Atom type, long maxItems)
 {
-    const Atom pidAtom = XInternAtom(display, "_NET_WM_PID", False);
-    Atom type = None;
+    const Atom atom = XInternAtom(display, name, False);
+    Atom actualType = None;
     int format = 0;
     unsigned long count = 0, rest = 0;
     unsigned char* data = nullptr;
-    std::optional<long> pid;
-    if (XGetWindowProperty(display, window, pidAtom, 0, 1, False, XA_CARDINAL, &type, &format, &count, &rest, &data)
+    std::vector<unsigned long> items;
+    if (XGetWindowProperty(display, window, atom, 0, maxItems, False, type, &actualType, &format, &count, &rest, &data)
             == Success
-        && data != nullptr && count == 1 && format == 32)
-        pid = static_cast<long>(*reinterpret_cast<unsigned long*>(data));
+        && data != nullptr && format == 32) {
+        const auto* values = reinterpret_cast<unsigned long*>(data);
+        items.assign(values, values + count);
+    }
     if (data != nullptr)
         XFree(data);
-    return pid;
+    return items;
+}
+
+std::optional<long> windowPid(Display* display, Window window)
+{
+    const std::vector<unsigned long> pid = propertyItems(display, window, "_NET_WM_PID", XA_CARDINAL, 1);
+    if (pid.size() != 1)
+        return std::nullopt;
+    return static_cast<long>(pid.front());
 }
 
 // The parent of a process, or 0 where /proc does not say.
@@ -119,24 +131,12 @@ long parentOf(long pid)
 // (a program started under strace or a wrapper), if it lists one yet.
 std::optional<Window> managedWindowOf(Display* display, pid_t pid)
 {
-    const Atom listAtom = XInternAtom(display, "_NET_CLIENT_LIST", False);
-    Atom type = None;
-    int format = 0;
-    unsigned long count = 0, rest = 0;
-    unsigned char* data = nullptr;
-    std::optional<Window> found;
-    if (XGetWindowProperty(display, DefaultRootWindow(display), listAtom, 0, 4096, False, XA_WINDOW, &type, &format,
-                           &count, &rest, &data)
-            == Success
-        && data != nullptr && format == 32) {
-        const auto* windows = reinterpret_cast<unsigned long*>(data);
-        for (unsigned long i = 0; i < count && !found; ++i)
-            if (const auto owner = windowPid(display, windows[i]); owner == pid || (owner && parentOf(*owner) == pid))
-                found = windows[i];
+    for (const unsigned long window :
+         propertyItems(display, DefaultRootWindow(display), "_NET_CLIENT_LIST", XA_WINDOW, 4096)) {
+        if (const auto owner = windowPid(display, window); owner == pid || (owner && parentOf(*owner) == pid))
+            return window;
     }
-    if (data != nullptr)
-        XFree(data);
-    return found;
+    return std::nullopt;
 }
 
 void askManagerToClose(Display* display, Window window)

@@ -858,11 +858,18 @@ QWidget* shownTip()
     return nullptr;
 }
 
-TEST_F(Window, LongLinesShowTheirWholeNameAsATooltip)
+// Adds a line too long for the list, then one that fits; returns the long file's name.
+QString addLongAndShortLines(Playlist& playlist)
 {
     const QString longName = QString(u"長い名前の映像ファイル"_qs).repeated(6) + u".mpg"_qs;
-    program.playlist().ListAdd(u"/media/"_qs + longName);
-    program.playlist().ListAdd(u"/media/short.mpg"_qs);
+    playlist.ListAdd(u"/media/"_qs + longName);
+    playlist.ListAdd(u"/media/short.mpg"_qs);
+    return longName;
+}
+
+TEST_F(Window, LongLinesShowTheirWholeNameAsATooltip)
+{
+    const QString longName = addLongAndShortLines(program.playlist());
     QListView* list = form().List1();
     ASSERT_TRUE(QTest::qWaitFor([&] { return list->model()->rowCount() == 2; }, kTimeoutMs));
     struct Case { int row; bool tip; };
@@ -902,9 +909,7 @@ TEST_F(Window, LongLinesShowTheirWholeNameAsATooltip)
 // popup placed by its parent window, the compositor's output read back).
 TEST_F(Window, LongLineTipComesUpBesideTheRealPointer)
 {
-    const QString longName = QString(u"長い名前の映像ファイル"_qs).repeated(6) + u".mpg"_qs;
-    program.playlist().ListAdd(u"/media/"_qs + longName);
-    program.playlist().ListAdd(u"/media/short.mpg"_qs);
+    const QString longName = addLongAndShortLines(program.playlist());
     QListView* list = form().List1();
     ASSERT_TRUE(QTest::qWaitFor([&] { return list->model()->rowCount() == 2; }, kTimeoutMs));
     QTest::qWait(300);  // drawn, so that the window is found on the screen

@@ -1,6 +1,8 @@
 #include "mainwindow/Composition.h"
 #include "mainwindow/FontConfigPreload.h"
+#include "mainwindow/FontFallbackPreload.h"
 #include "mainwindow/LazyStandardIconStyle.h"
+#include "mainwindow/WindowTexts.h"
 #include "platform/FreedMemoryPolicy.h"
 #include "platform/NoStoredSettings.h"
 
@@ -40,6 +42,8 @@ int main(int argc, char** argv)
 
     int exitCode = 0;
     {
+        // The banner's fallback fonts are looked up while the menus are made.
+        const kinoru::FontFallbackPreload bannerFonts(kinoru::kBannerText.toString(), QApplication::font("QLineEdit"));
         kinoru::Composition composition;
         composition.form().show();
         composition.startMediaControls();

@@ -222,12 +222,12 @@ void Form1::buildControls()
 void Form1::Form_Load()
 {
     for (QStringView key : kImageList1Keys)
-        m_imageList1.add(key.toString(), toolbarPicture(key, m_imageList1.pictureSize(), devicePixelRatioF()));
+        m_imageList1.add(key.toString(), toolbarIcon(key));
     m_toolbar1->setIconSize(m_imageList1.pictureSize());
     addButtons(m_toolbar1, m_imageList1, kToolbar1Buttons);
 
     for (QStringView key : kImageList2Keys)
-        m_imageList2.add(key.toString(), toolbarPicture(key, m_imageList2.pictureSize(), devicePixelRatioF()));
+        m_imageList2.add(key.toString(), toolbarIcon(key));
     m_toolbar2->setIconSize(m_imageList2.pictureSize());
     addButtons(m_toolbar2, m_imageList2, kToolbar2Buttons);
     alignCaptions(*m_toolbar2);
@@ -243,7 +243,7 @@ void Form1::addButtons(QToolBar* toolbar, const ImageList& images, std::span<con
             setAccessibleRole(gap, QAccessible::Separator);
             action = toolbar->addWidget(gap);
         } else {
-            action = toolbar->addAction(QIcon(images.picture(button.pictureKey.toString())),
+            action = toolbar->addAction(images.picture(button.pictureKey.toString()),
                                         button.caption.toString());
             // A button is known only by its caption: that is what is routed.
             connect(action, &QAction::triggered, this, [this, toolbar, action] {
@@ -406,6 +406,12 @@ void Form1::showEvent(QShowEvent* event)
         return;
     m_firstExpose = std::make_unique<FirstExposeFilter>([this] { finishFirstFrame(); });
     windowHandle()->installEventFilter(m_firstExpose.get());
+    // On a screen of another scale the pictures are drawn again at its ratio
+    // (the toolbars' and the list's are drawn at each paint's).
+    connect(windowHandle(), &QWindow::screenChanged, this, [this] {
+        if (!m_picture1->pixmap().isNull())
+            drawPicturesForScreen();
+    });
 }
 
 void Form1::finishFirstFrame()
@@ -413,10 +419,18 @@ void Form1::finishFirstFrame()
     // The logo, the window icon's six sizes and the splitter's pointer (the first
     // pointer shape loads the cursor theme) are made once the window is mapped,
     // before its first frame is painted: the frame shows them as before.
-    m_picture1->setPixmap(logoPicture(devicePixelRatioF()));
-    // The drawn icon, not QWidget::windowIcon(), which a bare call here would name.
-    setWindowIcon(kinoru::windowIcon(devicePixelRatioF()));
+    drawPicturesForScreen();
     m_label1->setCursor(Qt::SizeHorCursor);
+}
+
+void Form1::drawPicturesForScreen()
+{
+    const qreal ratio = devicePixelRatioF();
+    if (!m_picture1->pixmap().isNull() && m_picture1->pixmap().devicePixelRatio() == ratio)
+        return;
+    m_picture1->setPixmap(logoPicture(ratio));
+    // The drawn icon, not QWidget::windowIcon(), which a bare call here would name.
+    setWindowIcon(kinoru::windowIcon(ratio));
 }
 
 void Form1::closeEvent(QCloseEvent* event)

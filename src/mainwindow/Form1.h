@@ -113,6 +113,8 @@ private:
     void dockBars();
     // What the first frame shows but the window system does not need to map the window.
     void finishFirstFrame();
+    // The logo and the window icon, drawn at the window's device pixel ratio.
+    void drawPicturesForScreen();
 
     Twips m_twips;
     QWidget* m_client = nullptr;

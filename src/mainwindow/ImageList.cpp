@@ -4,13 +4,13 @@
 
 namespace kinoru {
 
-void ImageList::add(const QString& key, const QPixmap& picture)
+void ImageList::add(const QString& key, const QIcon& picture)
 {
     m_keys << key;
     m_pictures << picture;
 }
 
-QPixmap ImageList::picture(const QString& key) const
+QIcon ImageList::picture(const QString& key) const
 {
     const qsizetype i = m_keys.indexOf(key);
     if (i < 0)

@@ -155,7 +155,8 @@ public:
     QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State) override { return drawn(size, 1.0, mode); }
     QPixmap scaledPixmap(const QSize& size, QIcon::Mode mode, QIcon::State, qreal scale) override
     {
-        return drawn(size, scale, mode);
+        // Qt asks in device pixels, for a picture of size / scale on the screen.
+        return drawn((QSizeF(size) / scale).toSize(), scale, mode);
     }
     QSize actualSize(const QSize& size, QIcon::Mode, QIcon::State) override { return size; }
     QString key() const override { return QStringLiteral("kinoru.DrawnPicture"); }

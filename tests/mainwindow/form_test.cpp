@@ -173,7 +173,8 @@ TEST_F(Window, ToolbarsAsBuiltByLoad)
     EXPECT_EQ(form().ImageList1().keys(), QStringList({u"open"_qs, u"many"_qs, u"del"_qs, u"del2"_qs}));
     EXPECT_EQ(form().ImageList2().keys(), QStringList({u"play"_qs, u"propa"_qs, u"dis"_qs, u"vol"_qs, u"close"_qs,
                                                        u"stop"_qs, u"back"_qs, u"next"_qs}));
-    EXPECT_EQ(form().ImageList2().picture(u"vol"_qs).size(), QSize(28, 26));
+    EXPECT_EQ(form().ImageList2().pictureSize(), QSize(28, 26));
+    EXPECT_EQ(form().ImageList2().picture(u"vol"_qs).pixmap(QSize(28, 26), 1.0).size(), QSize(28, 26));
 }
 
 TEST_F(Window, StartUpTextsAndColours)

@@ -17,17 +17,21 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFile>
+#include <QGuiApplication>
 #include <QHash>
 #include <QLabel>
 #include <QListView>
 #include <QPainter>
 #include <QProcess>
+#include <QScreen>
 #include <QStyleOption>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolBar>
 #include <QToolButton>
 #include <QtMath>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace kinoru {
@@ -35,6 +39,7 @@ namespace {
 
 constexpr int kTimeoutMs = 10000;
 constexpr char kExpectedRatio[] = "KINORU_EXPECTED_RATIO";
+constexpr char kMovedRatio[] = "KINORU_MOVED_RATIO";
 
 // The drawing's pixel laid over the background, as the screen shows it.
 QRgb over(QRgb drawn, QRgb background)
@@ -115,29 +120,14 @@ void save(const QImage& image, const QString& name, qreal ratio)
     image.save(QStringLiteral("%1/%2-%3x.png").arg(dir, name).arg(ratio));
 }
 
-// The window at the screen's ratio: every toolbar picture, the logo, the play
-// mark of the playing line and the window icon, against the drawings.
-TEST(PicturesOnThisScreen, AreTheDrawingsAtItsRatio)
+// Shows the program's window with its one entry playing, so that its line
+// carries the mark. The list's font makes the mark an odd number of pixels
+// high: at 1.5, a whole number and a half of device pixels.
+void showPlaying(Composition& program, const QString& sound)
 {
-    if (!qEnvironmentVariableIsSet(kExpectedRatio))
-        GTEST_SKIP() << "run by the table of screen scales, with " << kExpectedRatio;
-    const qreal expected = qEnvironmentVariable(kExpectedRatio).toDouble();
-
-    QTemporaryDir folder;
-    ASSERT_TRUE(folder.isValid());
-    const QString sound = folder.filePath(QStringLiteral("a.wav"));
-    ASSERT_TRUE(test::writeWav(sound, 30, 8000, 1));  // plays for the whole test
-
-    Composition program;
     Form1& form = program.form();
     form.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&form, kTimeoutMs));
-    const qreal ratio = form.devicePixelRatioF();
-    ASSERT_DOUBLE_EQ(ratio, expected);
-
-    // Play the one entry, so that its line carries the mark. The list's font
-    // makes the mark an odd number of pixels high: at 1.5, a whole number and
-    // a half of device pixels.
     QListView* list = form.List1();
     QFont font = list->font();
     for (int pixels = 12; (QFontMetrics(font).height() - 2) % 2 == 0; ++pixels)
@@ -151,19 +141,16 @@ TEST(PicturesOnThisScreen, AreTheDrawingsAtItsRatio)
     const QModelIndex line = list->model()->index(0, 0);
     ASSERT_TRUE(QTest::qWaitFor([&] { return line.data(PlaylistModel::kCurrentRole).toBool(); }, kTimeoutMs));
     QTest::qWait(300);
+}
 
+// Every toolbar picture, the logo, the play mark of the playing line and the
+// window icon, in the client area as `grab` gives it, against the drawings
+// at the ratio.
+void expectPicturesDrawnAt(Form1& form, qreal ratio, const std::function<QImage()>& grab, const QString& shots)
+{
+    const auto save = [&](const QImage& image, const QString& name, qreal at) { kinoru::save(image, shots + name, at); };
     QWidget* client = form.clientArea();
-    // On Wayland the window is found on the output by its content, once the
-    // compositor shows its last frame.
-    QImage shot;
-    const auto grabClient = [&] {
-        QImage grabbed;
-        if (QTest::qWaitFor([&] { return !(grabbed = test::onScreen(client)).isNull(); }, kTimeoutMs))
-            shot = grabbed.convertToFormat(QImage::Format_ARGB32);
-        else
-            shot = QImage();
-    };
-    grabClient();
+    QImage shot = grab();
     ASSERT_FALSE(shot.isNull());
     save(shot, QStringLiteral("window"), ratio);
     // At the device's resolution (a client area that starts between two device
@@ -205,12 +192,14 @@ TEST(PicturesOnThisScreen, AreTheDrawingsAtItsRatio)
     }
 
     // The mark on its own line and on the selected line, which Qt tints.
+    QListView* list = form.List1();
+    const QModelIndex line = list->model()->index(0, 0);
     for (const bool selected : {false, true}) {
         SCOPED_TRACE(selected ? "selected play mark" : "play mark");
         if (selected) {
             list->selectionModel()->select(line, QItemSelectionModel::ClearAndSelect);
             QTest::qWait(300);
-            grabClient();
+            shot = grab();
             ASSERT_FALSE(shot.isNull());
         }
         const QRect row = list->visualRect(line);
@@ -244,6 +233,71 @@ TEST(PicturesOnThisScreen, AreTheDrawingsAtItsRatio)
         painter.end();
         EXPECT_EQ(given, deviceImage(drawn));
     }
+}
+
+// The window at the screen's ratio, as the screen shows it.
+TEST(PicturesOnThisScreen, AreTheDrawingsAtItsRatio)
+{
+    if (!qEnvironmentVariableIsSet(kExpectedRatio))
+        GTEST_SKIP() << "run by the table of screen scales, with " << kExpectedRatio;
+    const qreal expected = qEnvironmentVariable(kExpectedRatio).toDouble();
+
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString sound = folder.filePath(QStringLiteral("a.wav"));
+    ASSERT_TRUE(test::writeWav(sound, 30, 8000, 1));  // plays for the whole test
+
+    Composition program;
+    Form1& form = program.form();
+    showPlaying(program, sound);
+    if (testing::Test::HasFatalFailure())
+        return;
+    const qreal ratio = form.devicePixelRatioF();
+    ASSERT_DOUBLE_EQ(ratio, expected);
+
+    // On Wayland the window is found on the output by its content, once the
+    // compositor shows its last frame.
+    expectPicturesDrawnAt(form, ratio, [&] {
+        QImage grabbed;
+        if (!QTest::qWaitFor([&] { return !(grabbed = test::onScreen(form.clientArea())).isNull(); }, kTimeoutMs))
+            return QImage();
+        return grabbed.convertToFormat(QImage::Format_ARGB32);
+    }, QString());
+    program.playback().MediaClose();
+}
+
+// The window moved from a screen of ratio 1 to one of another ratio draws its
+// pictures again at the new ratio. No display server here has two screens of
+// different scales, so Qt's offscreen platform gives them (a configuration of
+// two screens, each with its own QT_SCREEN_SCALE_FACTORS entry): the move and
+// the screen change are Qt's own, and the window is read as it paints itself.
+TEST(PicturesAfterAMove, AreDrawnAgainAtTheNewScreensRatio)
+{
+    if (!qEnvironmentVariableIsSet(kMovedRatio))
+        GTEST_SKIP() << "run by the screen move's case, with " << kMovedRatio;
+    const qreal expected = qEnvironmentVariable(kMovedRatio).toDouble();
+    const QList<QScreen*> screens = QGuiApplication::screens();
+    ASSERT_EQ(screens.size(), 2);
+
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString sound = folder.filePath(QStringLiteral("a.wav"));
+    ASSERT_TRUE(test::writeWav(sound, 30, 8000, 1));
+
+    Composition program;
+    Form1& form = program.form();
+    form.move(screens.at(0)->geometry().topLeft() + QPoint(20, 20));
+    showPlaying(program, sound);
+    if (testing::Test::HasFatalFailure())
+        return;
+    ASSERT_DOUBLE_EQ(form.devicePixelRatioF(), 1.0);
+
+    form.move(screens.at(1)->geometry().topLeft() + QPoint(20, 20));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return form.devicePixelRatioF() == expected; }, kTimeoutMs));
+    QTest::qWait(300);
+    expectPicturesDrawnAt(form, expected, [&] {
+        return form.clientArea()->grab().toImage().convertToFormat(QImage::Format_ARGB32);
+    }, QStringLiteral("moved-"));
     program.playback().MediaClose();
 }
 
@@ -261,24 +315,48 @@ void PrintTo(const ScreenScale& scale, std::ostream* out)
 
 class ScreenScales : public testing::TestWithParam<ScreenScale> {};
 
-TEST_P(ScreenScales, ShowThePicturesDrawnAtTheirRatio)
+// Runs this program again with the environment changed, for the tests the filter names.
+void runChild(const QHash<QString, QString>& changes, const QString& filter)
 {
-    const ScreenScale scale = GetParam();
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     for (const char* variable : {"QT_SCALE_FACTOR", "QT_SCREEN_SCALE_FACTORS"})
         environment.remove(QString::fromLatin1(variable));
-    environment.insert(QString::fromLatin1(scale.variable), QString::fromLatin1(scale.value));
-    environment.insert(QString::fromLatin1(kExpectedRatio), QString::fromLatin1(scale.ratio));
+    for (auto change = changes.constKeyValueBegin(); change != changes.constKeyValueEnd(); ++change)
+        environment.insert(change->first, change->second);
     QProcess child;
     child.setProcessEnvironment(environment);
     child.setProcessChannelMode(QProcess::MergedChannels);
     child.start(QCoreApplication::applicationFilePath(),
-                {QStringLiteral("--gtest_filter=PicturesOnThisScreen.*"), QStringLiteral("--gtest_brief=1")});
+                {QStringLiteral("--gtest_filter=") + filter, QStringLiteral("--gtest_brief=1")});
     ASSERT_TRUE(child.waitForFinished(120000));
     const QByteArray output = child.readAll();
     EXPECT_EQ(child.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(child.exitCode(), 0) << output.toStdString();
     EXPECT_FALSE(output.contains("SKIPPED")) << output.toStdString();
+}
+
+TEST_P(ScreenScales, ShowThePicturesDrawnAtTheirRatio)
+{
+    const ScreenScale scale = GetParam();
+    runChild({{QString::fromLatin1(scale.variable), QString::fromLatin1(scale.value)},
+              {QString::fromLatin1(kExpectedRatio), QString::fromLatin1(scale.ratio)}},
+             QStringLiteral("PicturesOnThisScreen.*"));
+}
+
+TEST(ScreenMove, ShowsThePicturesDrawnAtTheNewScreensRatio)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    QFile screens(folder.filePath(QStringLiteral("screens.json")));
+    ASSERT_TRUE(screens.open(QIODevice::WriteOnly));
+    screens.write(R"({"screens": [
+        {"name": "left", "x": 0, "y": 0, "width": 1400, "height": 900, "logicalDpi": 96},
+        {"name": "right", "x": 1400, "y": 0, "width": 2800, "height": 1800, "logicalDpi": 96}]})");
+    screens.close();
+    runChild({{QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen:configfile=") + screens.fileName()},
+              {QStringLiteral("QT_SCREEN_SCALE_FACTORS"), QStringLiteral("left=1;right=2")},
+              {QString::fromLatin1(kMovedRatio), QStringLiteral("2")}},
+             QStringLiteral("PicturesAfterAMove.*"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, ScreenScales,

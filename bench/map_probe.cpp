@@ -220,6 +220,18 @@ Waited waitForEvent(Display* dpy, pid_t pid, Clock::time_point deadline, Take ta
     }
 }
 
+// A wait that did not see what it waited for: prints KEY=n/a, says why,
+// ends the command if it still runs, and gives the probe's exit status.
+int reportMissed(Display* dpy, pid_t pid, Waited waited, const char* key, const char* whenEnded, const char* whenTimedOut)
+{
+    std::printf("%s=n/a\n", key);
+    std::fprintf(stderr, "map_probe: %s\n", waited == Waited::Exited ? whenEnded : whenTimedOut);
+    if (waited != Waited::Exited)
+        finish(pid);
+    XCloseDisplay(dpy);
+    return 1;
+}
+
 double msSince(Clock::time_point start)
 {
     return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
@@ -292,15 +304,9 @@ int waitShown(Display* dpy, const Options& opt)
         return true;
     });
     XDamageDestroy(dpy, damage);
-    if (waited != Waited::Seen) {
-        std::printf("shown_ms=n/a\n");
-        std::fprintf(stderr, "map_probe: %s\n", waited == Waited::Exited ? "the command ended before anything was drawn"
-                                                                         : "nothing was drawn before the time-out");
-        if (waited != Waited::Exited)
-            finish(pid);
-        XCloseDisplay(dpy);
-        return 1;
-    }
+    if (waited != Waited::Seen)
+        return reportMissed(dpy, pid, waited, "shown_ms", "the command ended before anything was drawn",
+                            "nothing was drawn before the time-out");
     reportResident(pid, opt.idleMs);
     std::fflush(stdout);
     finish(pid);
@@ -346,15 +352,9 @@ int main(int argc, char** argv)
         window = ev.xmap.window;
         return true;
     });
-    if (waited != Waited::Seen) {
-        std::printf("map_ms=n/a\n");
-        std::fprintf(stderr, "map_probe: %s\n", waited == Waited::Exited ? "the command ended without mapping a window"
-                                                                         : "no window was mapped before the time-out");
-        if (waited != Waited::Exited)
-            finish(pid);
-        XCloseDisplay(dpy);
-        return 1;
-    }
+    if (waited != Waited::Seen)
+        return reportMissed(dpy, pid, waited, "map_ms", "the command ended without mapping a window",
+                            "no window was mapped before the time-out");
     if (opt.picture) {
         bool shown = false;
         while (!shown && Clock::now() < deadline && waitpid(pid, nullptr, WNOHANG) != pid) {

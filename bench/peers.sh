@@ -4,8 +4,10 @@
 # of medians, ratios and Kinoru's targets. Absolute figures drift between runs
 # on a shared machine; the ratios within one run are what to compare.
 #
-# Usage: bench/peers.sh [-n ROUNDS] [--only LIST] [--no-setup]
+# Usage: bench/peers.sh [-n ROUNDS] [--starts N] [--only LIST] [--no-setup]
 #   -n ROUNDS    rounds of the round robin (default 7)
+#   --starts N   start-ups of each program in each round of the start-up rows (default 5),
+#                in turn; the first start of a round also reads the idle memory
 #   --only LIST  some of startup,startup-wayland,advance,cpu,folder, comma-separated (default
 #                all); startup has the X11 rows and the Wayland rows, startup-wayland the latter alone
 #   --no-setup   skip installing packages and building (use the existing build)
@@ -16,18 +18,21 @@ set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 build=${KINORU_BUILD_DIR:-$root/build}
 rounds=7
+starts=5
 setup=1
 only=startup,advance,cpu,folder
 while [ $# -gt 0 ]; do
   case $1 in
     -n) rounds=${2:?-n needs a number}; shift 2 ;;
+    --starts) starts=${2:?--starts needs a number}; shift 2 ;;
     --only) only=${2:?--only needs a list}; shift 2 ;;
     --no-setup) setup=0; shift ;;
-    -h|--help) sed -n '2,13p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
+    -h|--help) sed -n '2,15p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
     *) echo "peers.sh: unknown argument: $1" >&2; exit 2 ;;
   esac
 done
 [[ $rounds =~ ^[1-9][0-9]*$ ]] || { echo "peers.sh: -n wants a positive whole number" >&2; exit 2; }
+[[ $starts =~ ^[1-9][0-9]*$ ]] || { echo "peers.sh: --starts wants a positive whole number" >&2; exit 2; }
 [[ ,$only, =~ ^(,(startup|startup-wayland|advance|cpu|folder))+,$ ]] ||
   { echo "peers.sh: --only takes startup,startup-wayland,advance,cpu,folder" >&2; exit 2; }
 # startup takes in the Wayland rows too
@@ -58,7 +63,7 @@ if [ "$setup" -eq 1 ]; then
 fi
 
 if [ -z "${DISPLAY:-}" ]; then
-  exec xvfb-run -a -s "-screen 0 1920x1080x24" "$0" -n "$rounds" --only "$only" --no-setup
+  exec xvfb-run -a -s "-screen 0 1920x1080x24" "$0" -n "$rounds" --starts "$starts" --only "$only" --no-setup
 fi
 
 map_probe=$build/bench/map_probe
@@ -152,12 +157,14 @@ stop_pid() {
 record() { echo "$1 $2 $3" >>"$results"; }
 clk_tck=$(getconf CLK_TCK)
 
-measure_startup() {  # exec to mapped main window, then resident memory after 2 s idle
-  local out map rss cmd
+measure_startup() {  # exec to mapped main window; with "memory", then resident memory after 2 s idle
+  local out map rss cmd idle=0
   start_cmd "$1"
-  out=$("$map_probe" --idle-ms 2000 --timeout-ms 20000 -- "${cmd[@]}" 2>/dev/null) || true
+  [ "${2:-}" = memory ] && idle=2000
+  out=$("$map_probe" --idle-ms "$idle" --timeout-ms 20000 -- "${cmd[@]}" 2>/dev/null) || true
   map=$(sed -n 's/^map_ms=//p' <<<"$out"); rss=$(sed -n 's/^rss_kb=//p' <<<"$out")
   record startup_ms "$1" "${map:-n/a}"
+  [ "$idle" -eq 0 ] && return 0
   if [[ ${rss:-n/a} =~ ^[0-9]+$ ]]; then
     record rss_mb "$1" "$(awk -v k="$rss" 'BEGIN { printf "%.1f", k / 1024 }')"
   else
@@ -296,11 +303,16 @@ if wanted advance || wanted cpu; then
   grep -qx playing "$tmp/engine.log" || engine=no
 fi
 
-echo "Rounds: $rounds (start-up, advance, CPU, folder; programs in turn)"
+echo "Rounds: $rounds (start-up, $starts starts each a round; advance, CPU, folder; programs in turn)"
 for ((r = 0; r < rounds; ++r)); do
   printf '  round %d/%d ...\n' $((r + 1)) "$rounds"
-  wanted startup && for p in $(rotate "$r" bare_qt bare_qt_text kinoru mpv vlc); do measure_startup "$p"; done
-  wanted startup-wayland && for p in $(rotate "$r" bare_qt bare_qt_text kinoru); do measure_startup_wayland "$p"; done
+  # Several starts of each in turn: one start a round is too few to settle a ratio of start-ups on a shared machine.
+  for ((s = 0; s < starts; ++s)); do
+    wanted startup && for p in $(rotate $((r + s)) bare_qt bare_qt_text kinoru mpv vlc); do
+      if [ "$s" -eq 0 ]; then measure_startup "$p" memory; else measure_startup "$p"; fi
+    done
+    wanted startup-wayland && for p in $(rotate $((r + s)) bare_qt bare_qt_text kinoru); do measure_startup_wayland "$p"; done
+  done
   wanted advance && for p in $(rotate "$r" mpv kinoru); do
     if [ "$p" = kinoru ] && [ "$engine" = no ]; then record advance_ms kinoru n/a; record advance_wall_ms kinoru n/a; continue; fi
     measure_advance "$p"
@@ -327,7 +339,7 @@ for f in "$build"/bench/playback_*_bench; do
 done
 
 echo
-echo "Kinoru side by side: $(date -u '+%Y-%m-%d %H:%M UTC'), $(nproc) cores, $rounds rounds, medians"
+echo "Kinoru side by side: $(date -u '+%Y-%m-%d %H:%M UTC'), $(nproc) cores, $rounds rounds ($starts start-ups each a round), medians"
 echo "  $(mpv --version 2>/dev/null | awk 'NR == 1 { print $1, $2 }'), $("${vlc_as[@]}" vlc --version 2>/dev/null | awk 'NR == 1 { print $1, $2, $3 }'), Qt $(qtpaths6 --qt-version 2>/dev/null || echo 6)"
 python3 - "$results" "$engine_note" "$advance_benches" "$short_len" "$only" <<'EOF'
 import statistics, sys

@@ -49,7 +49,7 @@ as_root() {
 # --- set-up: the peers and tools, then Kinoru's release build -------------------
 if [ "$setup" -eq 1 ]; then
   missing=()
-  for p in mpv vlc xdotool hyperfine xvfb xauth ffmpeg python3; do
+  for p in mpv vlc xdotool hyperfine xvfb xauth ffmpeg python3 dbus-daemon; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
   done
   if [ ${#missing[@]} -gt 0 ]; then
@@ -73,7 +73,11 @@ done
 
 tmp=$(mktemp -d /tmp/kinoru-peers.XXXXXX)
 chmod 755 "$tmp"  # VLC may run as another user and must read the media
-cleanup() { rm -rf "$tmp"; }
+bus_pid=
+cleanup() {
+  [ -n "$bus_pid" ] && kill "$bus_pid" 2>/dev/null
+  rm -rf "$tmp"
+}
 trap cleanup EXIT
 results=$tmp/results.txt
 : >"$results"
@@ -81,6 +85,13 @@ results=$tmp/results.txt
 # Every program gets its own runtime folder, so none probes a desktop session it does not have.
 export XDG_RUNTIME_DIR=$tmp/runtime
 mkdir -m 700 "$XDG_RUNTIME_DIR"
+# A desktop session has a session bus. Without one, libdbus looks for dbus-launch at the
+# first call, forking and searching PATH (about 3.5 ms here), which no user's start pays:
+# a bus of the run's own, when the environment names none.
+if [ -z "${DBUS_SESSION_BUS_ADDRESS:-}" ]; then
+  bus_pid=$(dbus-daemon --session --fork --print-pid --address="unix:path=$XDG_RUNTIME_DIR/bus" 2>/dev/null)
+  export DBUS_SESSION_BUS_ADDRESS=unix:path=$XDG_RUNTIME_DIR/bus
+fi
 
 # VLC refuses to run as root: then it runs as nobody, with a readable copy of the
 # X authority and a home of its own. setpriv execs in place, so the pid stays VLC's.
@@ -425,7 +436,8 @@ for metric, heading, base, progs, how, (kind, limit, words) in rows:
 
 print()
 print("How: start-up by bench/map_probe (root window's MapNotify, exec to the first non-override-redirect")
-print("  top-level map; resident memory is VmRSS after 2 s idle). mpv runs with --no-config, gpu output on EGL;")
+print("  top-level map; resident memory is VmRSS after 2 s idle). Every program has a session bus, the run's own")
+print("  dbus-daemon unless the environment names one, as on a desktop. mpv runs with --no-config, gpu output on EGL;")
 print("  On Wayland (tests/desktop/on_wayland.sh: a Weston of its own, X11 backend, in its own Xvfb, for each")
 print("  start): bench/map_probe --shown, exec until Weston next draws into its output window once it has")
 print("  been idle for 300 ms (the X server's damage report), which is when the client's first frame shows.")

@@ -89,8 +89,12 @@ mkdir -m 700 "$XDG_RUNTIME_DIR"
 # first call, forking and searching PATH (about 3.5 ms here), which no user's start pays:
 # a bus of the run's own, when the environment names none.
 if [ -z "${DBUS_SESSION_BUS_ADDRESS:-}" ]; then
-  bus_pid=$(dbus-daemon --session --fork --print-pid --address="unix:path=$XDG_RUNTIME_DIR/bus" 2>/dev/null)
-  export DBUS_SESSION_BUS_ADDRESS=unix:path=$XDG_RUNTIME_DIR/bus
+  bus_pid=$(dbus-daemon --session --fork --print-pid --address="unix:path=$XDG_RUNTIME_DIR/bus" 2>/dev/null) || bus_pid=
+  if [ -n "$bus_pid" ]; then
+    export DBUS_SESSION_BUS_ADDRESS=unix:path=$XDG_RUNTIME_DIR/bus
+  else
+    echo "peers.sh: no dbus-daemon; the programs start without a session bus" >&2
+  fi
 fi
 
 # VLC refuses to run as root: then it runs as nobody, with a readable copy of the

@@ -120,11 +120,14 @@ void save(const QImage& image, const QString& name, qreal ratio)
     image.save(QStringLiteral("%1/%2-%3x.png").arg(dir, name).arg(ratio));
 }
 
-// Shows the program's window with its one entry playing, so that its line
-// carries the mark. The list's font makes the mark an odd number of pixels
-// high: at 1.5, a whole number and a half of device pixels.
-void showPlaying(Composition& program, const QString& sound)
+// Shows the program's window with its one entry, a sound in the folder,
+// playing, so that its line carries the mark. The list's font makes the mark
+// an odd number of pixels high: at 1.5, a whole number and a half of device pixels.
+void showPlaying(Composition& program, const QTemporaryDir& folder)
 {
+    ASSERT_TRUE(folder.isValid());
+    const QString sound = folder.filePath(QStringLiteral("a.wav"));
+    ASSERT_TRUE(test::writeWav(sound, 30, 8000, 1));  // plays for the whole test
     Form1& form = program.form();
     form.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&form, kTimeoutMs));
@@ -243,13 +246,9 @@ TEST(PicturesOnThisScreen, AreTheDrawingsAtItsRatio)
     const qreal expected = qEnvironmentVariable(kExpectedRatio).toDouble();
 
     QTemporaryDir folder;
-    ASSERT_TRUE(folder.isValid());
-    const QString sound = folder.filePath(QStringLiteral("a.wav"));
-    ASSERT_TRUE(test::writeWav(sound, 30, 8000, 1));  // plays for the whole test
-
     Composition program;
     Form1& form = program.form();
-    showPlaying(program, sound);
+    showPlaying(program, folder);
     if (testing::Test::HasFatalFailure())
         return;
     const qreal ratio = form.devicePixelRatioF();
@@ -280,14 +279,10 @@ TEST(PicturesAfterAMove, AreDrawnAgainAtTheNewScreensRatio)
     ASSERT_EQ(screens.size(), 2);
 
     QTemporaryDir folder;
-    ASSERT_TRUE(folder.isValid());
-    const QString sound = folder.filePath(QStringLiteral("a.wav"));
-    ASSERT_TRUE(test::writeWav(sound, 30, 8000, 1));
-
     Composition program;
     Form1& form = program.form();
     form.move(screens.at(0)->geometry().topLeft() + QPoint(20, 20));
-    showPlaying(program, sound);
+    showPlaying(program, folder);
     if (testing::Test::HasFatalFailure())
         return;
     ASSERT_DOUBLE_EQ(form.devicePixelRatioF(), 1.0);

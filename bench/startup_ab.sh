@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # Start-up A/B: two or more builds (or command lines) started in turn, round after
-# round, under one X server, each with the same session bus. Prints each one's
-# median and its paired difference to the first: the median of the differences
-# within a round, with a 95% bootstrap interval. A shared machine's load drifts
-# over a run and moves every program in a round together, so the paired
-# difference shows a change of a millisecond that the medians alone hide.
+# round, under one X server (or each start in a Weston of its own), all with the
+# same session bus. Prints each one's median and its paired difference to the
+# first: the median of the differences within a round, with a 95% bootstrap
+# interval. A shared machine's load drifts over a run and moves every program
+# in a round together, so the paired difference shows a change of a millisecond
+# that the medians alone hide.
 #
 # Usage: bench/startup_ab.sh [-n ROUNDS] [--wayland] COMMAND...
 #   COMMAND     a command line in one argument ("build/src/kinoru", "env X=1 /tmp/b/src/kinoru"),
@@ -26,7 +27,7 @@ while [ $# -gt 0 ]; do
   case $1 in
     -n) rounds=${2:?-n needs a number}; shift 2 ;;
     --wayland) wayland=1; shift ;;
-    -h|--help) sed -n '2,17p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
+    -h|--help) sed -n '2,18p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
     --) shift; break ;;
     -*) echo "startup_ab.sh: unknown option: $1" >&2; exit 2 ;;
     *) break ;;

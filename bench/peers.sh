@@ -82,20 +82,10 @@ trap cleanup EXIT
 results=$tmp/results.txt
 : >"$results"
 
-# Every program gets its own runtime folder, so none probes a desktop session it does not have.
-export XDG_RUNTIME_DIR=$tmp/runtime
-mkdir -m 700 "$XDG_RUNTIME_DIR"
-# A desktop session has a session bus. Without one, libdbus looks for dbus-launch at the
-# first call, forking and searching PATH (about 3.5 ms here), which no user's start pays:
-# a bus of the run's own, when the environment names none.
-if [ -z "${DBUS_SESSION_BUS_ADDRESS:-}" ]; then
-  bus_pid=$(dbus-daemon --session --fork --print-pid --address="unix:path=$XDG_RUNTIME_DIR/bus" 2>/dev/null) || bus_pid=
-  if [ -n "$bus_pid" ]; then
-    export DBUS_SESSION_BUS_ADDRESS=unix:path=$XDG_RUNTIME_DIR/bus
-  else
-    echo "peers.sh: no dbus-daemon; the programs start without a session bus" >&2
-  fi
-fi
+# A runtime folder and a session bus of the run's own, as on a desktop.
+# shellcheck source=bench/runtime_and_bus.sh
+. "$root/bench/runtime_and_bus.sh"
+use_runtime_and_bus "$tmp" peers.sh
 
 # VLC refuses to run as root: then it runs as nobody, with a readable copy of the
 # X authority and a home of its own. setpriv execs in place, so the pid stays VLC's.

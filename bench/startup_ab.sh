@@ -52,17 +52,10 @@ cleanup() {
   rm -rf "$tmp"
 }
 trap cleanup EXIT
-# As in bench/peers.sh: a runtime folder of the run's own, and a session bus as on a desktop.
-export XDG_RUNTIME_DIR=$tmp/runtime
-mkdir -m 700 "$XDG_RUNTIME_DIR"
-if [ -z "${DBUS_SESSION_BUS_ADDRESS:-}" ]; then
-  bus_pid=$(dbus-daemon --session --fork --print-pid --address="unix:path=$XDG_RUNTIME_DIR/bus" 2>/dev/null) || bus_pid=
-  if [ -n "$bus_pid" ]; then
-    export DBUS_SESSION_BUS_ADDRESS=unix:path=$XDG_RUNTIME_DIR/bus
-  else
-    echo "startup_ab.sh: no dbus-daemon; the programs start without a session bus" >&2
-  fi
-fi
+# A runtime folder and a session bus of the run's own, as on a desktop.
+# shellcheck source=bench/runtime_and_bus.sh
+. "$root/bench/runtime_and_bus.sh"
+use_runtime_and_bus "$tmp" startup_ab.sh
 
 start_once() {  # start_once COMMAND: one start's milliseconds, or nan
   local cmd out

@@ -12,15 +12,10 @@ use_temporary_home() {
   chmod 700 "$XDG_RUNTIME_DIR"
 }
 
-# Runs ctest with the arguments given, in the current folder, under Xvfb when
-# there is no display. A test that fails runs once more: under a parallel run
-# Xvfb now and then drops a new client's connection, and Qt's X11 plugin then
-# ends the test program at its start.
+# Runs ctest with the arguments given, in the current folder, as many tests at
+# once as there are cores. Each test has its own X server, or none, whatever
+# display this shell has (tests/fixtures/own_display.sh). A test runs once:
+# one that fails now and then is a fault to find, not to run again.
 run_ctest() {
-  local args=(--output-on-failure --repeat until-pass:2 -j "$(nproc)" "$@")
-  if [ -z "${DISPLAY:-}" ]; then
-    xvfb-run -a -s "-screen 0 1920x1080x24" ctest "${args[@]}"
-  else
-    ctest "${args[@]}"
-  fi
+  ctest --output-on-failure -j "$(nproc)" "$@"
 }

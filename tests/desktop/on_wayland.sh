@@ -4,8 +4,10 @@
 # seat (keyboard and pointer: xdotool's keys on that X server reach the
 # focused client, and `import -window root` there grabs what Weston shows).
 # Weston's headless backend has no seat, and Qt's text input fails without one.
-# The command gets WAYLAND_DISPLAY and QT_QPA_PLATFORM=wayland, and DISPLAY
-# for that X server; it exits with the command's status.
+# The command gets WAYLAND_DISPLAY and QT_QPA_PLATFORM=wayland, and no
+# DISPLAY, as a Wayland client: that X server's name is in KINORU_HOST_DISPLAY,
+# for the tools that drive or read the compositor through it. It exits with
+# the command's status.
 # KINORU_WAYLAND_SCALE=N gives Weston's output N device pixels to each of its
 # pixels (a whole number, as Wayland's buffer scale is; 1 by default): the
 # output keeps its 1400 x 900 pixels, in an X server N times as large.
@@ -56,5 +58,6 @@ xdotool mousemove 0 0
 
 status=0
 # By its whole path: a test program moves XDG_RUNTIME_DIR into a home of its own.
-WAYLAND_DISPLAY=$XDG_RUNTIME_DIR/$socket QT_QPA_PLATFORM=wayland "$@" || status=$?
+KINORU_HOST_DISPLAY=$DISPLAY WAYLAND_DISPLAY=$XDG_RUNTIME_DIR/$socket QT_QPA_PLATFORM=wayland \
+  env -u DISPLAY "$@" || status=$?
 exit "$status"

@@ -14,6 +14,8 @@
 #include "WindowLayout.h"
 #include "platform/Twips.h"
 
+#include <QKeySequence>
+#include <QList>
 #include <QMainWindow>
 #include <QStringList>
 #include <memory>
@@ -30,8 +32,6 @@ namespace kinoru {
 class DoubleClickFilter;
 class FirstExposeFilter;
 class KeyPreviewFilter;
-class ListKeysFilter;
-class PlayerKeysFilter;
 class LogoPlacement;
 class MediaPlayerWidget;
 class PlaylistModel;
@@ -61,8 +61,6 @@ public:
     const ImageList& ImageList1() const { return m_imageList1; }
     const ImageList& ImageList2() const { return m_imageList2; }
     SizeTypeMenu& sizeTypeMenu() { return m_sizeType; }
-    // Space, the arrows and the media keys as a player's keys.
-    PlayerKeysFilter& playerKeys() const { return *m_playerKeys; }
     QMenu* sizeDropDown() const { return m_sizeDropDown; }
     // The menu action of a menu-tree entry, by name (and index for size_type).
     QAction* menuAction(QStringView name, int index = 0) const;
@@ -88,6 +86,8 @@ signals:
     // Every key pressed in the window, before the control with the focus sees it
     // (keyCode as the window system's virtual key, 27 is Escape).
     void keyDown(qint16 keyCode, qint16 shift);
+    // A key the key table took (a player's, a media or a list key), right after keyDown.
+    void keyCommand(kinoru::Operation operation, double seconds);
     // A double-click on a line of the list, or Return in the list.
     void list1DoubleClicked();
     // Files and folders dropped onto the list, as local paths in the order
@@ -145,8 +145,7 @@ private:
 
     // After the layout, which the splitter's filter drives: they go first.
     std::unique_ptr<KeyPreviewFilter> m_keyPreview;
-    std::unique_ptr<PlayerKeysFilter> m_playerKeys;
-    std::unique_ptr<ListKeysFilter> m_listKeys;
+    QList<QKeySequence> m_menuShortcuts;  // until the key preview takes them
     std::unique_ptr<UriDropFilter> m_listDrops;
     std::unique_ptr<DoubleClickFilter> m_listDoubleClicks;
     std::unique_ptr<SplitterDragFilter> m_splitterDrag;

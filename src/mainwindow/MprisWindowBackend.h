@@ -1,22 +1,34 @@
 #pragma once
-// The desktop's media controls on the real program: every command runs through
-// the dispatcher as the menu entry of the same name does (次のファイル, 前のファイル,
-// 再生, 停止, Kinoruを終了) or as the list's double-click (GoTo), so the caption,
-// the wrap-around and the failure rule are the menus' own. Seeking and the volume
-// go the way the player's controls send them.
+// The desktop's media controls on the real program. Every command reaches its
+// Operation through the dispatcher under the lower toolbar's failure rule (a file
+// that fails shows its message where the picture would; no box), queued behind
+// the call that asked for it: the call is answered at once, and one command
+// never runs inside another, however many arrive.
+//
+// The current track is the entry whose file the player holds (PlayingEntry), as
+// the list marks it; its metadata stays while the file plays on after its line
+// was removed or the list cleared. Next and previous count from the slot rule
+// (Navigation::nextSlot, previousSlot); the Can properties say whether each
+// command would change anything.
 //
 // Track ids: a TrackIdList parallel to the store's entries, brought in line by
-// listEdited() after every edit of the list. The current entry is the store's
-// current slot (lngNowIndex), as 次のファイル counts from it.
+// listEdited() after every edit of the list; each entry's metadata is made when
+// first asked for and kept until the entry leaves the list.
 //
-// The state, the position, the length and the seekability are the player's
-// engine's, as its signals report them once started: nothing here asks libmpv,
-// so no call from the bus waits on it. The pause is the player's own.
+// The state, the position, the length, the seekability and the volume are the
+// player's engine's, as its signals report them once started: nothing here asks
+// libmpv, so no call from the bus waits on it. The player has no speed of its
+// own: Rate stays 1 (MprisBackend::rate and setRate are the place to follow one).
+#include "Commands.h"
 #include "mpris/MprisBackend.h"
 #include "mpris/TrackIdList.h"
 #include "playback/PlaybackEngine.h"
 
 #include <QElapsedTimer>
+#include <QHash>
+#include <QTimer>
+#include <deque>
+#include <functional>
 
 class QWidget;
 
@@ -24,29 +36,40 @@ namespace kinoru {
 
 class CommandDispatcher;
 class MediaPlayerWidget;
+class Navigation;
+class PlayingEntry;
 class PlaylistModel;
+class TagReader;
 struct PlaylistStore;
 
 class MprisWindowBackend : public MprisBackend {
     Q_OBJECT
 public:
+    // Commands waiting beyond this many are dropped (their calls were answered).
+    static constexpr size_t kMaxQueuedCommands = 4096;
+
     MprisWindowBackend(const PlaylistStore& store, PlaylistModel& model, CommandDispatcher& dispatcher,
-                       MediaPlayerWidget& player, QWidget& window);
+                       const Navigation& navigation, const PlayingEntry& playingEntry, MediaPlayerWidget& player,
+                       QWidget& window);
+    ~MprisWindowBackend() override;
 
     // Starts following the player's state.
     void start();
     // Run after every edit of the list.
     void listEdited();
-    // Run after every move of the current position.
-    void currentMoved();
+    // Run after the entry the player holds may have changed: a move, or the file let go.
+    void playingEntryMoved();
 
     MprisPlaybackState playbackState() const override;
-    std::vector<MprisTrack> tracks() const override;
-    qint32 trackCount() const override;
+    std::span<const quint64> trackIds() const override;
+    MprisTrack track(quint64 id) const override;
     MprisTrack currentTrack() const override;
     qint64 positionUs() const override;
     qint64 lengthUs() const override;
     double volume() const override;
+    bool canGoNext() const override;
+    bool canGoPrevious() const override;
+    bool canPlay() const override;
     bool canPause() const override;
     bool canSeek() const override;
 
@@ -63,22 +86,46 @@ public:
     void quit() override;
 
 private:
+    void post(std::function<void()> command);
+    void drain();
+    void command(Operation operation, double seconds = 0);
+    // Next or previous, keeping a pause or a stop as the specification asks.
+    void step(Operation operation);
+    void syncHeld();
     void onState(PlaybackEngine::PlaybackState state);
     void onControls(PlaybackEngine::ControlsState state);
     void onPosition(double seconds);
     void onDuration(double seconds);
     void onSeekable(bool seekable);
-    MprisTrack trackAt(qint32 index) const;
+    void onTags(quint64 id, const MprisTrack& tagged);
+    qint32 indexOf(quint64 id) const;
+    MprisTrack makeTrack(quint64 id, const QString& path) const;
 
     const PlaylistStore& m_store;
     PlaylistModel& m_model;
     CommandDispatcher& m_dispatcher;
+    const Navigation& m_navigation;
+    const PlayingEntry& m_playingEntry;
     MediaPlayerWidget& m_player;
     QWidget& m_window;
     TrackIdList m_ids;
+    // Kept with the entries: made when first asked for, dropped when the entry goes.
+    mutable QHash<quint64, MprisTrack> m_tracks;
+    mutable QHash<quint64, qint32> m_indexById;  // rebuilt when first asked for after an edit
+    mutable bool m_indexValid = false;
+    // The entry whose file the player holds; it may have left the list.
+    MprisTrack m_held;
+    std::unique_ptr<TagReader> m_tags;
+
+    std::deque<std::function<void()>> m_commands;
+    QTimer m_drainTimer;
+    bool m_running = false;  // a command is under way
+
     // The engine's last reports.
     PlaybackEngine::PlaybackState m_state = PlaybackEngine::PlaybackState::Stopped;
     bool m_open = false;        // a file is open (position, length and seeking follow it)
+    bool m_failed = false;      // the held file failed in the player
+    bool m_seekPending = false; // a seek is done: the next position is where it went
     qint64 m_positionUs = -1;   // -1 while no position was reported for the open file
     qint64 m_lengthUs = 0;
     bool m_seekable = false;

@@ -436,8 +436,12 @@ void PlaybackEngine::setScaling(bool unscaled, double zoom)
 
 void PlaybackEngine::setVolume(int percent, bool muted)
 {
+    percent = std::clamp(percent, 0, 100);
+    if (percent == m_volume && muted == m_muted)
+        return;
     m_volume = percent;
     m_muted = muted;
+    emit volumeChanged(m_volume, m_muted);
     if (!m_session)
         return;  // set when libmpv is made
     try {
@@ -514,7 +518,9 @@ void PlaybackEngine::engineIdle()
 
 void PlaybackEngine::seekDone()
 {
-    m_seeking = false;
+    // libmpv restarts playing after every seek, also one of its own at a file's start.
+    if (std::exchange(m_seeking, false))
+        emit seekFinished();
 }
 
 void PlaybackEngine::videoOutputChanged(bool hasVideo, QSize size)

@@ -71,7 +71,11 @@ public:
     // How libmpv draws the picture: unscaled (one source pixel to one device
     // pixel, centred) with zoom as the log2 of the scale, or fitted to the area.
     void setScaling(bool unscaled, double zoom);
+    // The one place the volume and the mute live; the bar, the wheel and the
+    // desktop's media controls all set them here and follow volumeChanged.
     void setVolume(int percent, bool muted);
+    int volume() const { return m_volume; }
+    bool muted() const { return m_muted; }
     // To this many seconds from the start, while the controls show an open file.
     void seek(double seconds);
     // This many seconds on (back when negative) from where the file stands;
@@ -128,6 +132,10 @@ signals:
     void positionChanged(double seconds);
     void durationChanged(double seconds);
     void seekableChanged(bool seekable);
+    // The volume or the mute changed (see setVolume).
+    void volumeChanged(int percent, bool muted);
+    // A seek asked for through seek or seekBy is done; the positions from here on are after it.
+    void seekFinished();
 
 private:
     // Failures on libmpv's event path and the cue path show as the message.

@@ -37,12 +37,12 @@ public:
     // Where libmpv's functions come from when the first file is given: libmpv
     // itself, loaded then, or a test's stand-ins.
     using MpvApiSource = std::function<const MpvApi&()>;
-    // What the controls can show of the current file.
     // Where the current file stands: paused holds picture, sound and position,
     // and play goes on from there; stopped waits at the start (or has no file,
     // has ended or failed).
     enum class PlaybackState { Stopped, Playing, Paused };
     Q_ENUM(PlaybackState)
+    // What the controls can show of the current file.
     enum class ControlsState {
         Closed,     // no file open: no position, no length, no seeking
         Open,       // open and not over: position, length and seeking follow libmpv

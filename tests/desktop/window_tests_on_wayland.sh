@@ -25,8 +25,10 @@ run playback/playback_player_controls_bar_test
 run playback/playback_media_player_widget_test
 # The pictures at Weston's output scale 2 (QT_SCALE_FACTOR's rows would not fit its output).
 KINORU_WAYLAND_SCALE=2 KINORU_EXPECTED_RATIO=2 run mainwindow/mainwindow_hidpi_test 'PicturesOnThisScreen.*'
-run mainwindow/mainwindow_form_test \
-  'Window.*-Window.CarriesItsDrawnIconOnTheXServer:Window.LongLinesShowTheirWholeNameAsATooltip:Window.LayoutPassFollowsTheWindowSize'
+for form_test in parts commands keys layout list picture_area; do
+  run "mainwindow/mainwindow_form_${form_test}_test" \
+    'Window.*-Window.CarriesItsDrawnIconOnTheXServer:Window.LongLinesShowTheirWholeNameAsATooltip:Window.LayoutPassFollowsTheWindowSize'
+done
 run platform/platform_common_dialog_test
 run platform/platform_shell32_folders_test
 run platform/platform_desktop_shell_layer_test

@@ -69,7 +69,7 @@ public:
     // As the program's: next and previous wrap, and change something only with another entry to go to.
     bool canGoNext() const override { return list.size() > (current >= 0 ? 1u : 0u); }
     bool canGoPrevious() const override { return current >= 0 && list.size() > 1; }
-    bool canPlay() const override { return current >= 0; }
+    bool canPlay() const override { return current >= 0 || !list.empty(); }  // its play starts the first
     bool canPause() const override { return state == MprisPlaybackState::Playing; }
     bool canSeek() const override { return current >= 0; }
 

@@ -296,10 +296,10 @@ TEST_F(MprisServiceTest, EachChangeSendsItsSignals)
                                 u"TrackAdded a.mpg after /org/mpris/MediaPlayer2/TrackList/NoTrack"_s,
                                 u"TrackAdded b.mpg after "_s + trackPath(1),
                                 tracksInvalidated,
-                                u"PropertiesChanged CanGoNext=true"_s,
+                                u"PropertiesChanged CanGoNext=true CanPlay=true"_s,
                             }));
     backend.play();
-    EXPECT_EQ(signalsNow(), (QStringList{u"PropertiesChanged CanGoPrevious=true CanPause=true CanPlay=true "
+    EXPECT_EQ(signalsNow(), (QStringList{u"PropertiesChanged CanGoPrevious=true CanPause=true "
                                          u"CanSeek=true Metadata=a.mpg PlaybackStatus=Playing"_s}));
     backend.next();
     EXPECT_EQ(signalsNow(), (QStringList{u"PropertiesChanged Metadata=b.mpg"_s}));

@@ -66,6 +66,10 @@ constexpr Option kOptions[] = {
     {mpv::kVideoTimingOffset, "0"},
 };
 
+// The reply id of the sound output's name, followed by the session itself; the
+// event translator numbers its properties from 1.
+constexpr quint64 kSoundOutputReply = ~quint64(0) - 1;
+
 } // namespace
 
 MpvSession::MpvSession(const MpvApi& api, EventHandler onEvent, ErrorReporter& reporter, QObject* parent)
@@ -92,6 +96,8 @@ MpvSession::MpvSession(const MpvApi& api, EventHandler onEvent, ErrorReporter& r
         throw KinoruError(QStringLiteral("再生エンジンを初期化できませんでした: %1").arg(mpvErrorText(rc)));
     }
     m_api.set_wakeup_callback(m_mpv, &MpvSession::onWakeup, this);
+    // Not a failure of the session when refused: only the sound's return depends on it.
+    m_api.observe_property(m_mpv, kSoundOutputReply, mpv::kCurrentAo, MPV_FORMAT_STRING);
 }
 
 MpvSession::~MpvSession()
@@ -121,9 +127,33 @@ void MpvSession::drainEvents()
             break;
         // The one boundary of libmpv's event path: whatever a handler lets
         // through is reported, and the events after it are handled as usual.
-        runReported(m_reporter, QStringLiteral("再生"), [&] { m_onEvent(*e); });
+        if (!takeSoundOutputEvent(*e))
+            runReported(m_reporter, QStringLiteral("再生"), [&] { m_onEvent(*e); });
     }
     m_draining = false;
+}
+
+bool MpvSession::takeSoundOutputEvent(const mpv_event& event)
+{
+    if (event.event_id != MPV_EVENT_PROPERTY_CHANGE || event.reply_userdata != kSoundOutputReply)
+        return false;
+    // Between files there is no output, and the name is unavailable.
+    const auto* property = static_cast<const mpv_event_property*>(event.data);
+    if (property->format != MPV_FORMAT_STRING)
+        return true;
+    const bool none = qstrcmp(*static_cast<char**>(property->data), mpv::kAoNull) == 0;
+    if (!none)
+        m_hadSound = true;
+    m_soundLost = m_hadSound && none;
+    return true;
+}
+
+void MpvSession::reviveSoundOutput()
+{
+    // Only after a real output was lost: on a machine without sound, libmpv's
+    // fallback is the output it is meant to have.
+    if (m_soundLost)
+        commandAsync({mpv::kAoReload});
 }
 
 void MpvSession::fail(const QString& what, int error) const

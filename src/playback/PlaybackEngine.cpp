@@ -47,6 +47,7 @@ PlaybackEngine::PlaybackEngine(MpvApiSource api, QObject* parent, MetafileLoad::
     connect(&m_metafile, &MetafilePlayback::opened, this, &PlaybackEngine::onMetafileOpened);
     connect(&m_metafile, &MetafilePlayback::openFailed, this, &PlaybackEngine::failMetafile);
     connect(&m_metafile, &MetafilePlayback::readingNoticeDue, this, &PlaybackEngine::showReadingNotice);
+    connect(&m_metafile, &MetafilePlayback::openingNoticeDue, this, &PlaybackEngine::showOpeningNotice);
     m_clock.start();
     m_heardTimer.setSingleShot(true);
     m_heardTimer.setTimerType(Qt::PreciseTimer);
@@ -57,7 +58,7 @@ PlaybackEngine::~PlaybackEngine() = default;
 
 MetafileLoad::Reader PlaybackEngine::defaultMetafileReader()
 {
-    return [](const QString& path, const std::atomic<bool>* cancelled) { return readMetafile(path, cancelled); };
+    return [](const QString& path, MetafileBudget& budget) { return readMetafile(path, budget); };
 }
 
 void PlaybackEngine::startSession()
@@ -152,9 +153,11 @@ QByteArray PlaybackEngine::engineTarget(const PlayableFile& file)
 {
     if (file.kind != PlayableFile::Kind::Midi)
         return file.nativePath;
-    // Through the player's own stream protocol, which takes the song read here.
+    // Through the player's own stream protocol, which takes the song read here,
+    // or reads it itself (a metafile's entry, looked at only by its first bytes).
     QByteArray uri = midiStreamUri(file.nativePath);
-    m_songs.leave(uri, file.song);
+    if (file.song)
+        m_songs.leave(uri, file.song);
     return uri;
 }
 
@@ -183,6 +186,12 @@ void PlaybackEngine::showReadingNotice()
     emit noticeShown(QStringLiteral("「%1」を読み込んでいます…").arg(displayPath(QFileInfo(m_tracker.file().path).fileName())));
 }
 
+void PlaybackEngine::showOpeningNotice(const QString& target)
+{
+    m_messageShown = true;
+    emit noticeShown(QStringLiteral("「%1」を開いています…").arg(displayPath(QFileInfo(target).fileName())));
+}
+
 void PlaybackEngine::follow(const MetafileSequence::Step& step, bool playWhenLoaded)
 {
     switch (step.kind) {
@@ -192,6 +201,7 @@ void PlaybackEngine::follow(const MetafileSequence::Step& step, bool playWhenLoa
         // The metafile's next entry follows this one: nothing is cued behind it.
         m_tracker.beginLoad(step.target, playWhenLoaded, true);
         load();
+        m_metafile.entryLoading();
         break;
     case MetafileSequence::Step::Kind::Ended:
         m_tracker.endUnloaded();
@@ -327,8 +337,10 @@ void PlaybackEngine::play()
         return;
     }
     m_tracker.setPlayWhenLoaded(true);
-    if (!file.waitingForView)
+    if (!file.waitingForView) {
+        m_session->reviveSoundOutput();
         m_session->setFlagAsync(mpv::kPause, false);
+    }
     armHeardTimer();
     update();
 }
@@ -386,8 +398,9 @@ void PlaybackEngine::stop()
         return;  // nothing is open; the next play starts from the start anyway
     }
     if (m_metafile.isOpen()) {
-        // Its start is its first entry's: opened again, held there.
-        openMetafile(m_metafile.path(), false);
+        // Its start is its first entry's: held there, and an entry that fails
+        // meanwhile hands on to the next one held as well.
+        follow(m_metafile.restart(), false);
         return;
     }
     if (file.isReadToEnd()) {
@@ -491,12 +504,19 @@ void PlaybackEngine::loadReplied(quint64 reply, int error, qint64 entryId)
 void PlaybackEngine::fileStarted(qint64 entryId)
 {
     m_engineIdle = false;
+    m_session->reviveSoundOutput();
     apply(m_tracker.started(entryId));
 }
 
 void PlaybackEngine::fileLoaded()
 {
     if (const PlayingFile* opened = m_tracker.loaded()) {
+        if (opened == &m_tracker.file() && m_metafile.isOpen()) {
+            // A metafile's entry has opened: it no longer counts as failing, and
+            // the notice of its long open goes.
+            m_metafile.entryOpened();
+            clearMessage();
+        }
         // The subtitles named like the file, looked up by name (libmpv's own
         // search lists the whole folder); a cued file gets its own as it opens.
         for (const QList<QByteArray>& add : subtitleAddCommands(opened->path))
@@ -595,7 +615,8 @@ void PlaybackEngine::onFileFailed()
     // A metafile's entry that fails is followed by its next one; the metafile
     // ends after its last, or fails when nothing of it played.
     if (m_metafile.isOpen()) {
-        follow(m_metafile.targetFailed(), true);
+        // Played or held as the failed entry was: a stop stays a stop.
+        follow(m_metafile.targetFailed(), m_tracker.file().playWhenLoaded);
         return;
     }
     showMessage(failureText(m_tracker.file()));
@@ -606,7 +627,7 @@ void PlaybackEngine::onPlayedToEnd()
 {
     // A metafile's entry is followed by its next one; the metafile ends after its last.
     if (m_metafile.isOpen()) {
-        follow(m_metafile.targetPlayedToEnd(), true);
+        follow(m_metafile.targetPlayedToEnd(), m_tracker.file().playWhenLoaded);
         return;
     }
     raiseEndOfMedia();

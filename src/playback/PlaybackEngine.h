@@ -156,6 +156,7 @@ private:
     void openMetafile(QString path, bool playWhenLoaded);
     void onMetafileOpened(const MetafileSequence::Step& first);
     void showReadingNotice();
+    void showOpeningNotice(const QString& target);
     void follow(const MetafileSequence::Step& step, bool playWhenLoaded);
     void failMetafile(const QString& text);
     void stopInEngine();

@@ -128,6 +128,12 @@ TEST(Form1Alone, EmitsEachCommandAsASignal)
         seen << u"key:%1/%2"_qs.arg(key).arg(shift);
     });
     QObject::connect(&form, &Form1::list1DoubleClicked, [&] { seen << u"open"_qs; });
+    QObject::connect(&form, &Form1::keyCommand, [&](Operation operation, double seconds) {
+        seen << u"command:%1/%2"_qs.arg(int(operation)).arg(seconds);
+    });
+    const auto command = [](Operation operation, double seconds = 0) {
+        return u"command:%1/%2"_qs.arg(int(operation)).arg(seconds);
+    };
 
     form.menuAction(u"size_type", 3)->trigger();
     form.Toolbar1()->actions().at(1)->trigger();
@@ -139,8 +145,38 @@ TEST(Form1Alone, EmitsEachCommandAsASignal)
     QTest::keyClick(form.windowHandle(), Qt::Key_Escape, Qt::ShiftModifier);
 
     EXPECT_EQ(seen, (QStringList{u"menu:size_type/3"_qs, u"toolbar1:ファイルを追加する"_qs, u"toolbar2:再生"_qs,
-                                 u"size:フルスクリーン"_qs, u"key:0/0"_qs, u"menu:rem_one/0"_qs, u"key:0/0"_qs,
-                                 u"open"_qs, u"key:0/1"_qs /* Shift itself */, u"key:27/1"_qs}));
+                                 u"size:フルスクリーン"_qs, u"key:46/0"_qs, command(Operation::ListRemove),
+                                 u"key:13/0"_qs, command(Operation::PlaySelected),
+                                 u"key:0/1"_qs /* Shift itself */, u"key:27/1"_qs}));
+}
+
+// A player's keys were taken by a filter of their own before the window's
+// KeyDown handler saw them: every key goes to the handler first, then the key table.
+TEST(Form1Alone, KeyDownSeesSpaceAndTheArrowsFirst)
+{
+    Form1 form;
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form, kTimeoutMs));
+    form.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form, kTimeoutMs));
+    QStringList seen;
+    QObject::connect(&form, &Form1::keyDown, [&](qint16 key, qint16 shift) { seen << u"key:%1/%2"_qs.arg(key).arg(shift); });
+    QObject::connect(&form, &Form1::keyCommand,
+                     [&](Operation operation, double seconds) { seen << u"command:%1/%2"_qs.arg(int(operation)).arg(seconds); });
+    form.List1()->setFocus();
+    for (Qt::Key key : {Qt::Key_Space, Qt::Key_Left, Qt::Key_Right, Qt::Key_MediaPlay})
+        QTest::keyClick(form.windowHandle(), key);
+    // In the banner, Space and the arrows are typed: the handler sees them all the same.
+    form.Text1()->setFocus();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return form.Text1()->hasFocus(); }, kTimeoutMs));
+    QTest::keyClick(form.windowHandle(), Qt::Key_Space);
+    QTest::keyClick(form.windowHandle(), Qt::Key_Left);
+    const auto command = [](Operation operation, double seconds = 0) {
+        return u"command:%1/%2"_qs.arg(int(operation)).arg(seconds);
+    };
+    EXPECT_EQ(seen, (QStringList{u"key:32/0"_qs, command(Operation::TogglePause), u"key:37/0"_qs,
+                                 command(Operation::SeekBy, -5), u"key:39/0"_qs, command(Operation::SeekBy, 5),
+                                 u"key:0/0"_qs, command(Operation::TogglePause), u"key:32/0"_qs, u"key:37/0"_qs}));
 }
 
 // The program as main() makes it answers the import and shell commands with

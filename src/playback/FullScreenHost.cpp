@@ -37,6 +37,10 @@ void FullScreenHost::enter()
     if (m_window)
         return;
     QWidget* host = m_player.window();
+    if (m_restoring) {
+        m_restoring->removeEventFilter(this);
+        m_restoring = nullptr;
+    }
     m_window = host;
     m_windowStates = host->windowState();
     m_windowGeometry = host->geometry();
@@ -77,11 +81,17 @@ void FullScreenHost::leave()
     m_window = nullptr;
     host->removeEventFilter(this);
     host->setWindowState(m_windowStates);
-    // A manager gives the window back its size itself (on Wayland a configure
-    // of no size, which Qt answers with the size the window had): a size set
-    // here as well would come after it, sometimes without the decorations.
-    if (!m_managed && !(m_windowStates & (Qt::WindowMaximized | Qt::WindowFullScreen)))
+    const bool windowed = !(m_windowStates & (Qt::WindowMaximized | Qt::WindowFullScreen));
+    if (!m_managed && windowed) {
         host->setGeometry(m_windowGeometry);
+    } else if (windowed && onWayland()) {
+        // The compositor has the window choose its size again (a configure of
+        // no size), and Qt 6.4 answers with the size less its decorations. A
+        // size set here would race that answer: it is set once the answer has
+        // come, at the window's first resize out of full screen.
+        m_restoring = host;
+        host->installEventFilter(this);
+    }
     m_controlsHideTimer.stop();
     if (m_picture && host != &m_player)
         m_picture->setParent(&m_player);
@@ -158,7 +168,13 @@ void FullScreenHost::keepOnTop()
 
 bool FullScreenHost::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() == QEvent::MouseMove && watched != m_window) {
+    if (event->type() == QEvent::Resize && watched == m_restoring && !m_restoring->isFullScreen()) {
+        QWidget* window = m_restoring;
+        m_restoring = nullptr;
+        window->removeEventFilter(this);
+        if (window->size() != m_windowGeometry.size())
+            window->resize(m_windowGeometry.size());
+    } else if (event->type() == QEvent::MouseMove && watched != m_window && watched != m_restoring) {
         showControlsForAWhile();
         // Reported only because followPointer asked for it: nobody else expects it.
         if (static_cast<QMouseEvent*>(event)->buttons() == Qt::NoButton)

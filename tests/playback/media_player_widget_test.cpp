@@ -675,7 +675,7 @@ TEST_F(MediaPlayerWidgetTest, FullScreenIsTheWindowManagersStateAndShowsTheWhole
         for (int y = 0; y < drawn.height(); ++y)
             for (int x = 0; x < drawn.width(); ++x)
                 differing += shown.pixel(x, y) != drawn.pixel(x, y);
-        EXPECT_LE(differing, drawn.width() * drawn.height() / 100) << "pixels of the bar not on the screen" << host.isActiveWindow() << netWmState(host).toStdString();
+        EXPECT_LE(differing, drawn.width() * drawn.height() / 100) << "pixels of the bar not on the screen; " << netWmState(host).toStdString();
         const QString name = QStringLiteral("/playback-fullscreen-bar-%1-%2").arg(qEnvironmentVariable("KINORU_WINDOW_MANAGER")).arg(trip);
         shown.save(test::testOutputDir() + name + QStringLiteral(".png"));
         drawn.save(test::testOutputDir() + name + QStringLiteral("-drawn.png"));

@@ -227,6 +227,23 @@ wall_time() {  # wall_time CMD...: seconds of one run by hyperfine, or nothing w
   return 0
 }
 
+wall_time_on() {  # wall_time_on SERVER CMD...: wall_time under the run's sound server, a new one, or none
+  local wall
+  case $1 in
+    run) wall_time "${@:2}" ;;
+    new)
+      # Started for this one run: its null sink has played nothing yet.
+      rm -rf "$tmp/sound-new"; mkdir "$tmp/sound-new"
+      if start_sound_server "$tmp/sound-new" peers.sh; then
+        wall=$(wall_time "${@:2}")
+        stop_sound_server
+        echo "$wall"
+      fi
+      export PULSE_SERVER=$run_pulse_server ;;
+    none) PULSE_SERVER=unix:$tmp/no-sound-server wall_time "${@:2}" ;;
+  esac
+}
+
 measure_advance() {  # measure_advance PROGRAM [SERVER]: overhead per entry, 50 short files against the first alone
   # SERVER: run (the run's sound server, the default), new (one started for this
   # measurement) or none (no sound server: the sound output falls back to null).
@@ -238,22 +255,18 @@ measure_advance() {  # measure_advance PROGRAM [SERVER]: overhead per entry, 50 
   esac
   cmd=(timeout 120 "${cmd[@]}")  # a stuck run ends as n/a; the same small cost for both
   case $server in
-    run) export PULSE_SERVER=$run_pulse_server ;;
-    new)
-      metric=advance_new_ms
-      rm -rf "$tmp/sound-new"; mkdir "$tmp/sound-new"
-      start_sound_server "$tmp/sound-new" peers.sh || { record "$metric" "$1" n/a; export PULSE_SERVER=$run_pulse_server; return; } ;;
-    none) metric=advance_null_ms; export PULSE_SERVER=unix:$tmp/no-sound-server ;;
+    new) metric=advance_new_ms ;;
+    none) metric=advance_null_ms ;;
   esac
-  all=$(wall_time "${cmd[@]}" "${short[@]}")
-  one=$(wall_time "${cmd[@]}" "${short[0]}")
-  [ "$server" = new ] && stop_sound_server
-  export PULSE_SERVER=$run_pulse_server
+  all=$(wall_time_on "$server" "${cmd[@]}" "${short[@]}")
+  one=$(wall_time_on "$server" "${cmd[@]}" "${short[0]}")
   if [ -z "$all" ]; then
-    record "$metric" "$1" n/a; [ "$server" = run ] && record advance_wall_ms "$1" n/a; return
+    record "$metric" "$1" n/a
+    [ "$server" != run ] || record advance_wall_ms "$1" n/a
+    return 0
   fi
   # The whole run's wall time less the media's length also holds start-up and exit.
-  [ "$server" = run ] &&
+  [ "$server" != run ] ||
     record advance_wall_ms "$1" "$(awk -v w="$all" -v l="$short_len" 'BEGIN { printf "%.1f", (w - 50 * l) / 49 * 1000 }')"
   # Less the one-file run, start-up and exit cancel out: 49 advances and 49 files' length remain.
   if [ -n "$one" ]; then

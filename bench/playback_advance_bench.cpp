@@ -6,7 +6,7 @@
 // (last end - first end) / (entries - 1) - the length.
 // Counters: the sound output's underruns per advance as libmpv logs them (a
 // silence the user hears), read by a second libmpv client on the same player.
-// Run it with a sound server, as a desktop has (bench/peers.sh starts one; alone,
+// Run it with a sound server, as a desktop has (bench/in_desktop.sh starts one; alone,
 // libmpv falls back to the null output and nothing underruns).
 // Media made here: 0.2-s WAV tones (range 0) or 0.2-s MPEG-1 videos (range 1).
 #include "BenchmarkMain.h"

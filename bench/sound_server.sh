@@ -24,7 +24,7 @@ start_sound_server() {
     -L "module-null-sink sink_name=capture rate=44100 channels=2" \
     -L module-intended-roles -L module-suspend-on-idle -L module-position-event-sounds -L module-role-cork \
     -L module-filter-heuristics -L module-filter-apply \
-    2>"$dir/pulse.log" &
+    >/dev/null 2>"$dir/pulse.log" &
   sound_pid=$!
   export PULSE_SERVER=unix:$dir/pulse-native
   local _

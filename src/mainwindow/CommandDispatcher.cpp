@@ -53,6 +53,7 @@ void CommandDispatcher::run(Operation operation, int index, double seconds, OnFa
     case Operation::SeekBy: m_transport.seekBy(seconds); return;
     case Operation::SeekTo: m_transport.seekTo(seconds); return;
     case Operation::PlaySelected: m_navigation.playSelected(); return;
+    case Operation::ToggleFullScreen: m_playback.toggleFullScreen(); return;
     }
 }
 
@@ -90,7 +91,7 @@ void CommandDispatcher::Form1_KeyDown(qint16 keyCode, qint16 /*shift*/)
 
 void CommandDispatcher::Picture_DblClick()
 {
-    runReported(m_reporter, QStringLiteral("フルスクリーン"), [&] { m_playback.toggleFullScreen(); });
+    runOperation(Operation::ToggleFullScreen, OnFailure::Propagate, operationName(Operation::ToggleFullScreen));
 }
 
 void CommandDispatcher::List1_DblClick()

@@ -19,6 +19,7 @@ QString operationName(Operation operation)
     case Operation::SeekBy:
     case Operation::SeekTo: return QStringLiteral("再生位置の移動");
     case Operation::PlaySelected: return QStringLiteral("プレイリストの項目を開く");
+    case Operation::ToggleFullScreen: return QStringLiteral("フルスクリーン");
     default: break;
     }
     for (const MenuItem& entry : kMenuTree) {

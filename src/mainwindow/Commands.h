@@ -33,6 +33,7 @@ enum class Operation {
     SeekBy,       // seconds on (back when negative) from where the file stands
     SeekTo,       // to seconds from the start
     PlaySelected, // the selected line played as a double-click plays it
+    ToggleFullScreen, // the picture's double-click: full screen, or back from it
 };
 
 // A toolbar button's style, by the toolbar's own style values.

@@ -5,8 +5,8 @@
 // the client area. Its commands leave it as signals, which the composition
 // connects to the command dispatcher; its layout pass and splitter are
 // WindowLayout's arithmetic over the controls' rectangles. Each of its event
-// filters has one job: key preview, the list's keys, drops, double-clicks, the
-// splitter's drag, the logo's place, the docked bars.
+// filters has one job: key preview (with the key table behind it), drops,
+// double-clicks, the splitter's drag, the logo's place, the docked bars.
 #include "Commands.h"
 #include "ControlRect.h"
 #include "ImageList.h"

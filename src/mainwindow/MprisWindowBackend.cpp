@@ -11,6 +11,8 @@
 #include "playlist/PlaylistStore.h"
 
 #include <QDir>
+#include <QStandardPaths>
+#include <QTemporaryFile>
 #include <QUrl>
 #include <QWidget>
 #include <cmath>
@@ -54,12 +56,16 @@ MprisWindowBackend::MprisWindowBackend(const PlaylistStore& store, PlaylistModel
     m_drainTimer.setSingleShot(true);
     m_drainTimer.setInterval(0);
     connect(&m_drainTimer, &QTimer::timeout, this, &MprisWindowBackend::drain);
-    connect(m_tags.get(), &TagReader::tagsRead, this, [this](quint64 id, const QString& artist, const QString& album) {
-        MprisTrack tagged = track(id);
-        tagged.artist = artist;
-        tagged.album = album;
-        onTags(id, tagged);
-    });
+    connect(m_tags.get(), &TagReader::tagsRead, this,
+            [this](quint64 id, const QString& artist, const QString& album, const QByteArray& cover,
+                   const QString& coverSuffix) {
+                MprisTrack tagged = track(id);
+                tagged.artist = artist;
+                tagged.album = album;
+                if (id == m_held.id && !cover.isEmpty())
+                    tagged.artUrl = keepCover(cover, coverSuffix);
+                onTags(id, tagged);
+            });
 }
 
 MprisWindowBackend::~MprisWindowBackend() = default;
@@ -124,6 +130,7 @@ void MprisWindowBackend::syncHeld()
     if (id == m_held.id)
         return;
     m_held = id == 0 ? MprisTrack{} : track(id);
+    m_cover.reset();  // the cover of the track before goes with it
     m_failed = false;
     m_positionUs = -1;  // another file: its first position is no seek
     m_seekPending = false;
@@ -135,12 +142,29 @@ void MprisWindowBackend::syncHeld()
     emit currentTrackChanged();
 }
 
+QString MprisWindowBackend::keepCover(const QByteArray& cover, const QString& suffix)
+{
+    // Under the runtime folder (never the home folder), removed with the file
+    // object: at the next track and at exit.
+    const QString folder = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+    if (folder.isEmpty())
+        return {};
+    auto file = std::make_unique<QTemporaryFile>(folder + QStringLiteral("/kinoru-cover-XXXXXX.") + suffix);
+    if (!file->open() || file->write(cover) != cover.size() || !file->flush())
+        return {};
+    m_cover = std::move(file);
+    return QUrl::fromLocalFile(m_cover->fileName()).toString();
+}
+
 void MprisWindowBackend::onTags(quint64 id, const MprisTrack& tagged)
 {
-    if (tagged.id == 0 || (tagged.artist.isEmpty() && tagged.album.isEmpty()))
+    if (tagged.id == 0 || (tagged.artist.isEmpty() && tagged.album.isEmpty() && tagged.artUrl.isEmpty()))
         return;
-    if (m_tracks.contains(id))
-        m_tracks.insert(id, tagged);
+    if (m_tracks.contains(id)) {
+        MprisTrack kept = tagged;
+        kept.artUrl.clear();  // the cover file lives only while its track is current
+        m_tracks.insert(id, kept);
+    }
     if (id == m_held.id) {
         m_held = tagged;
         emit currentTrackChanged();

@@ -11,6 +11,10 @@
 // (Navigation::nextSlot, previousSlot); the Can properties say whether each
 // command would change anything.
 //
+// The current track's artist, album and cover picture come from the file's own
+// tags, read on a thread of their own; the cover is offered as a file under the
+// runtime folder, removed when the track changes and at exit.
+//
 // Track ids: a TrackIdList parallel to the store's entries, brought in line by
 // listEdited() after every edit of the list; each entry's metadata is made when
 // first asked for and kept until the entry leaves the list.
@@ -29,7 +33,9 @@
 #include <QTimer>
 #include <deque>
 #include <functional>
+#include <memory>
 
+class QTemporaryFile;
 class QWidget;
 
 namespace kinoru {
@@ -98,6 +104,8 @@ private:
     void onDuration(double seconds);
     void onSeekable(bool seekable);
     void onTags(quint64 id, const MprisTrack& tagged);
+    // Writes the current track's cover where mpris:artUrl can name it; its file URI, empty on failure.
+    QString keepCover(const QByteArray& cover, const QString& suffix);
     qint32 indexOf(quint64 id) const;
     MprisTrack makeTrack(quint64 id, const QString& path) const;
 
@@ -116,6 +124,7 @@ private:
     // The entry whose file the player holds; it may have left the list.
     MprisTrack m_held;
     std::unique_ptr<TagReader> m_tags;
+    std::unique_ptr<QTemporaryFile> m_cover;  // the current track's cover picture, while it is current
 
     std::deque<std::function<void()>> m_commands;
     QTimer m_drainTimer;

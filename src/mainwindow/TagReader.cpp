@@ -31,9 +31,9 @@ void TagReader::startPending()
     const QByteArray nativePath = toNativePath(std::exchange(m_pendingPath, {}));
     m_worker.reset(QThread::create([this, id, nativePath] {
         const MediaFacts facts = probeMedia(nativePath);
-        QMetaObject::invokeMethod(this, [this, id, artist = facts.artist, album = facts.album] {
+        QMetaObject::invokeMethod(this, [this, id, facts] {
             m_busy = false;
-            emit tagsRead(id, artist, album);
+            emit tagsRead(id, facts.artist, facts.album, facts.cover, facts.coverSuffix);
             startPending();
         }, Qt::QueuedConnection);
     }));

@@ -1,7 +1,8 @@
 #pragma once
-// Reads a media file's artist and album tags (FFmpeg's libavformat, as the
-// properties window reads them) on a thread of its own, one file at a time: a
-// file asked for while another is read waits, and a newer request replaces it.
+// Reads a media file's artist and album tags and its cover picture (FFmpeg's
+// libavformat, as the properties window reads them) on a thread of its own, one
+// file at a time: a file asked for while another is read waits, and a newer
+// request replaces it.
 #include <QObject>
 #include <QString>
 #include <QThread>
@@ -19,7 +20,9 @@ public:
     void read(quint64 id, const QString& path);
 
 signals:
-    void tagsRead(quint64 id, const QString& artist, const QString& album);
+    // cover: the picture's bytes as stored in the file, coverSuffix its kind ("jpg", "png"); empty when none.
+    void tagsRead(quint64 id, const QString& artist, const QString& album, const QByteArray& cover,
+                  const QString& coverSuffix);
 
 private:
     void startPending();

@@ -191,6 +191,7 @@ INSTANTIATE_TEST_SUITE_P(
         RouteCase{"operation", "", int(Operation::SeekTo), "seekTo(2.5)"},
         RouteCase{"operation", "", int(Operation::PlaySelected), "open:/m/b.mpg"},
         RouteCase{"operation", "", int(Operation::PlayNext), "open:/m/c.mpg play now=3"},
+        RouteCase{"operation", "", int(Operation::ToggleFullScreen), "size:3"},
         RouteCase{"operation", "", int(Operation::None), ""}));
 
 // The desktop's media controls run under the lower toolbar's rule: a failing

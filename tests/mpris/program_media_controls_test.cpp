@@ -12,6 +12,9 @@
 #include "playback/PlayerControlsBar.h"
 
 #include <QAbstractSlider>
+#include <QFile>
+#include <QImage>
+#include <QUrl>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -267,6 +270,55 @@ TEST_F(ProgramMediaControls, PauseAndPlayPauseUseThePlayersPause)
     ASSERT_TRUE(statusBecomes(u"Paused"_s));
     playerctl({u"stop"_s});
     ASSERT_TRUE(statusBecomes(u"Stopped"_s));
+}
+
+// GNOME showed "Unknown artist": the file's own tags are read (on a thread of
+// their own) and told as they arrive, in Metadata and as TrackMetadataChanged;
+// its cover is a file under the runtime folder while the track is current.
+TEST_F(ProgramMediaControls, ArtistAlbumAndCoverComeFromTheFile)
+{
+    const QString tagged = media.filePath(u"tagged.flac"_s);
+    if (!test::runFfmpeg({u"-f"_s, u"lavfi"_s, u"-i"_s, u"sine=frequency=440:duration=10"_s, u"-f"_s, u"lavfi"_s,
+                          u"-i"_s, u"color=red:size=64x64:duration=1"_s, u"-map"_s, u"0"_s, u"-map"_s, u"1"_s,
+                          u"-c:a"_s, u"flac"_s, u"-c:v"_s, u"png"_s, u"-frames:v"_s, u"1"_s, u"-disposition:v"_s,
+                          u"attached_pic"_s, u"-metadata"_s, u"artist=演奏者"_s, u"-metadata"_s, u"album=アルバム"_s,
+                          tagged}))
+        GTEST_SKIP() << "ffmpeg could not make the file";
+    program->playlist().ListAdd(tagged);
+    ASSERT_TRUE(client.listen());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return tracks().size() == 4; }, kTimeoutMs));
+    client.call(kTrackListInterface, u"GoTo"_s, {QVariant::fromValue(tracks()[3])});
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        return client.get(kPlayerInterface, u"Metadata"_s).toMap().value(u"xesam:album"_s) == u"アルバム"_s;
+    }, kTimeoutMs));
+    const QVariantMap metadata = client.get(kPlayerInterface, u"Metadata"_s).toMap();
+    EXPECT_EQ(metadata.value(u"xesam:artist"_s).toStringList(), QStringList{u"演奏者"_s});
+    EXPECT_EQ(metadata.value(u"xesam:title"_s), u"tagged.flac"_s);
+    EXPECT_EQ(playerctl({u"metadata"_s, u"--format"_s, u"{{artist}}|{{album}}"_s}), u"演奏者|アルバム"_s);
+    const QString cover = QUrl(metadata.value(u"mpris:artUrl"_s).toString()).toLocalFile();
+    ASSERT_FALSE(cover.isEmpty());
+    EXPECT_TRUE(cover.startsWith(QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation) + u'/'));
+    EXPECT_FALSE(QImage(cover).isNull());
+    const auto told = [&] {
+        for (const QDBusMessage& message : client.signals_)
+            if (message.member() == u"TrackMetadataChanged"_s
+                && test::plainValue(message.arguments().value(1)).toMap().value(u"xesam:album"_s) == u"アルバム"_s)
+                return true;
+        return false;
+    };
+    EXPECT_TRUE(QTest::qWaitFor(told, kTimeoutMs));
+
+    // Another track: the cover file goes. Again at exit.
+    client.call(kTrackListInterface, u"GoTo"_s, {QVariant::fromValue(tracks()[0])});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !QFile::exists(cover); }, kTimeoutMs));
+    client.call(kTrackListInterface, u"GoTo"_s, {QVariant::fromValue(tracks()[3])});
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        return !client.get(kPlayerInterface, u"Metadata"_s).toMap().value(u"mpris:artUrl"_s).toString().isEmpty();
+    }, kTimeoutMs));
+    const QString second = QUrl(client.get(kPlayerInterface, u"Metadata"_s).toMap().value(u"mpris:artUrl"_s).toString()).toLocalFile();
+    ASSERT_TRUE(QFile::exists(second));
+    program.reset();
+    EXPECT_FALSE(QFile::exists(second));
 }
 
 TEST_F(ProgramMediaControls, QuitClosesTheWindowAsTheMenuDoes)

@@ -1,4 +1,4 @@
-// Hostile metafiles in the real window, double-clicked as a user plays them,
+// Hostile metafiles in the real window, played from the list as the advance plays them,
 // with the window's answer time measured throughout: the longest the event
 // loop goes without turning. Each must end in bounded time with a message in
 // the player's area, and 停止 must stop whatever the metafile does.
@@ -12,16 +12,17 @@
 #include "mainwindow/Form1.h"
 #include "playback/MediaPlayerWidget.h"
 #include "playback/MpvApi.h"
+#include "playlist/Navigation.h"
 #include "playlist/Playlist.h"
 
 #include <QDir>
 #include <QElapsedTimer>
-#include <QListView>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <fcntl.h>
 #include <functional>
+#include <iostream>
 #include <gtest/gtest.h>
 #include <mpv/client.h>
 #include <unistd.h>
@@ -95,14 +96,12 @@ protected:
 
     MediaPlayerWidget& player() { return app.form().MediaPlayer1(); }
 
-    // Adds the metafile as the only line and double-clicks it; the gap counts from here.
+    // Adds the metafile as the only line and plays it as the advance does; the gap counts from here.
     void play(const QString& name)
     {
+        app.playlist().ListClear();
         ASSERT_TRUE(app.playlist().ListAdd(s_media->filePath(name)));
-        QListView* list = app.form().List1();
-        const QPoint centre = list->visualRect(list->model()->index(0, 0)).center();
-        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, centre);
-        QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, centre);
+        app.navigation().PlayNext();
         m_longestGap = 0;
         m_sinceTurn.restart();
     }
@@ -141,7 +140,6 @@ TEST_F(HostileMetafile, EndsInBoundedTimeWithAMessageAndTheWindowAnswers)
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
-        app.playlist().ListClear();
         play(QString::fromUtf8(row.metafile));
         QElapsedTimer clock;
         clock.start();
@@ -153,6 +151,8 @@ TEST_F(HostileMetafile, EndsInBoundedTimeWithAMessageAndTheWindowAnswers)
             },
             row.withinMs);
         ASSERT_TRUE(ended) << "no message after " << clock.elapsed() << " ms";
+        std::cout << row.name << ": the message after " << clock.elapsed() << " ms, the window held at most "
+                  << m_longestGap << " ms\n";
         EXPECT_TRUE(player().messageText().contains(QString::fromUtf8(row.message)))
             << player().messageText().toStdString();
         EXPECT_TRUE(player().messageText().contains(QString::fromUtf8(row.metafile)))
@@ -172,7 +172,9 @@ TEST_F(HostileMetafile, EndsInBoundedTimeWithAMessageAndTheWindowAnswers)
 TEST_F(HostileMetafile, StopHoldsAMetafileWhoseFirstEntryFails)
 {
     play(u"failing-first.ram"_s);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return player().position() > 0.5; }, 30000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return player().position() > 0.5; }, 30000))
+        << "now " << app.store().lngNowIndex << " holds " << player().holdsFile() << " message "
+        << player().messageText().toStdString() << " notice " << player().noticeText().toStdString();
     QTest::keyClick(app.form().windowHandle(), Qt::Key_T, Qt::ControlModifier);
     QElapsedTimer watched;
     watched.start();

@@ -94,8 +94,10 @@ TEST_P(SoundServerRestart, PlaysAtItsOwnPaceWhileAwayAndIsHeardOnceBack)
     app.navigation().PlayNext();  // the first entry, as the advance gives it
     ASSERT_TRUE(QTest::qWaitFor([&] { return player().position() > 0.5; }, kWait)) << player().position();
     ASSERT_GT(s_sound->peakOver(600), kHeard) << "not heard before the server went away";
-
+    // From here on; the server's start and end below hold the event loop themselves.
+    m_longestGap = 0;
     s_sound->kill();
+    m_sinceTurn.restart();
     QTest::qWait(300);
     const double before = player().position();
     QElapsedTimer wall;
@@ -108,6 +110,7 @@ TEST_P(SoundServerRestart, PlaysAtItsOwnPaceWhileAwayAndIsHeardOnceBack)
     EXPECT_EQ(app.store().lngNowIndex, 1);
 
     ASSERT_TRUE(s_sound->start());
+    m_sinceTurn.restart();
     switch (c.back) {
     case Back::ResumeAfterPause:
         player().pause();

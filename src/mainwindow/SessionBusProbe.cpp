@@ -1,4 +1,4 @@
-#include "GlobalMenuProbe.h"
+#include "SessionBusProbe.h"
 
 #include <QCoreApplication>
 #include <condition_variable>
@@ -14,6 +14,8 @@ namespace {
 
 // The service a desktop's global menu registers, which Qt looks for.
 constexpr char kMenuRegistrar[] = "com.canonical.AppMenu.Registrar";
+// A bus address whose connection fails at once: no socket can be there.
+constexpr char kNoBus[] = "unix:path=/dev/null/no-bus";
 
 // Blocks for as long as the bus takes: run on the probe's own thread. The
 // address is the environment's, as Qt takes it; without one, libdbus finds the
@@ -44,14 +46,14 @@ bool desktopHasGlobalMenu(const std::string& address)
 
 } // namespace
 
-struct GlobalMenuProbe::Answer {
+struct SessionBusProbe::Answer {
     std::mutex mutex;
     std::condition_variable given;
     bool answered = false;
     bool globalMenu = false;
 };
 
-GlobalMenuProbe::GlobalMenuProbe()
+SessionBusProbe::SessionBusProbe()
     : m_answer(std::make_shared<Answer>()), m_began(std::chrono::steady_clock::now())
 {
     // Detached: a bus that never answers keeps it waiting until the process ends.
@@ -65,12 +67,16 @@ GlobalMenuProbe::GlobalMenuProbe()
     }).detach();
 }
 
-void GlobalMenuProbe::decide(std::chrono::milliseconds limit)
+void SessionBusProbe::decide(std::chrono::milliseconds limit)
 {
     std::unique_lock lock(m_answer->mutex);
     m_answer->given.wait_until(lock, m_began + limit, [this] { return m_answer->answered; });
     if (!m_answer->answered || !m_answer->globalMenu)
         QCoreApplication::setAttribute(Qt::AA_DontUseNativeMenuBar);
+    // The accessibility bus is found through the session bus, so it is out of
+    // reach anyway; where none is named, the bridge would ask the session bus.
+    if (!m_answer->answered && qEnvironmentVariableIsEmpty("AT_SPI_BUS_ADDRESS"))
+        qputenv("AT_SPI_BUS_ADDRESS", kNoBus);
 }
 
 } // namespace kinoru

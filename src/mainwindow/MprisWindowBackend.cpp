@@ -237,7 +237,11 @@ bool MprisWindowBackend::canPlay() const
 
 bool MprisWindowBackend::canPause() const
 {
-    return m_state == PlaybackEngine::PlaybackState::Playing;
+    // A property of the file, not of the moment: MPRIS keeps it true while
+    // paused, where Pause has nothing left to do, so a panel's play-pause
+    // button stays live.
+    return canPlay() && (m_state == PlaybackEngine::PlaybackState::Playing ||
+                         m_state == PlaybackEngine::PlaybackState::Paused);
 }
 
 bool MprisWindowBackend::canSeek() const

@@ -166,7 +166,7 @@ INSTANTIATE_TEST_SUITE_P(
         PanelRow{"nothing loaded", [](MediaPanel&) {}, "Stopped", "", false, true, false, false, false, false},
         PanelRow{"playing", [](MediaPanel& p) { p.goTo(1); }, "Playing", "b.wav", true, true, true, true, true, true},
         PanelRow{"paused", [](MediaPanel& p) { p.goTo(1); p.callAndWaitFor(u"Pause"_s, u"Paused"_s); },
-                 "Paused", "b.wav", true, true, true, true, false, true},
+                 "Paused", "b.wav", true, true, true, true, true, true},
         PanelRow{"stopped", [](MediaPanel& p) { p.goTo(1); p.callAndWaitFor(u"Stop"_s, u"Stopped"_s); },
                  "Stopped", "b.wav", true, true, true, true, false, true},
         // 閉じる lets the file go: nothing to play, pause or seek; next and previous still give a file.
@@ -201,7 +201,7 @@ INSTANTIATE_TEST_SUITE_P(
                      p.call(u"Next"_s);
                      ASSERT_TRUE(QTest::qWaitFor([&] { return p.program->store().lngNowIndex == 2; }, kTimeoutMs));
                  },
-                 "Paused", "b.wav", true, true, true, true, false, true},
+                 "Paused", "b.wav", true, true, true, true, true, true},
         PanelRow{"previous while stopped",
                  [](MediaPanel& p) {
                      p.goTo(1);

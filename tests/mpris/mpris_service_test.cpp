@@ -79,9 +79,13 @@ protected:
         ASSERT_EQ(service.serviceName(), u"org.mpris.MediaPlayer2.kinoru"_s);
         client = std::make_unique<test::MprisClient>(bus.connect(u"client"_s), service.serviceName());
     }
-    QStringList signalsNow()
+    // The signals of a turn go out together, then travel through the bus
+    // daemon: waits for as many as are expected, then a little longer for any
+    // that should not be there.
+    QStringList signalsNow(qsizetype expected = 0)
     {
-        QTest::qWait(100);  // the signals of a turn go out together, then travel
+        QTest::qWaitFor([&] { return client->signals_.size() >= expected; }, 10'000);
+        QTest::qWait(100);
         QStringList lines;
         for (const QDBusMessage& message : client->signals_)
             lines << describe(message);
@@ -94,6 +98,13 @@ protected:
     MprisService service{backend};
     std::unique_ptr<test::MprisClient> client;
 };
+
+// Compares the signals that arrive with those expected, once as many have come.
+#define EXPECT_SIGNALS(...)                                           \
+    do {                                                              \
+        const QStringList expectedSignals(__VA_ARGS__);               \
+        EXPECT_EQ(signalsNow(expectedSignals.size()), expectedSignals); \
+    } while (false)
 
 TEST_F(MprisServiceTest, PropertiesReadAsTheDesktopExpects)
 {
@@ -292,42 +303,42 @@ TEST_F(MprisServiceTest, EachChangeSendsItsSignals)
     backend.add(u"a.mpg"_s);
     backend.add(u"b.mpg"_s);
     const QString tracksInvalidated = u"PropertiesChanged TrackList invalidated=Tracks"_s;
-    EXPECT_EQ(signalsNow(), (QStringList{
+    EXPECT_SIGNALS(QStringList{
                                 u"TrackAdded a.mpg after /org/mpris/MediaPlayer2/TrackList/NoTrack"_s,
                                 u"TrackAdded b.mpg after "_s + trackPath(1),
                                 tracksInvalidated,
                                 u"PropertiesChanged CanGoNext=true CanPlay=true"_s,
-                            }));
+                            });
     backend.play();
-    EXPECT_EQ(signalsNow(), (QStringList{u"PropertiesChanged CanGoPrevious=true CanPause=true "
-                                         u"CanSeek=true Metadata=a.mpg PlaybackStatus=Playing"_s}));
+    EXPECT_SIGNALS(QStringList{u"PropertiesChanged CanGoPrevious=true CanPause=true "
+                                         u"CanSeek=true Metadata=a.mpg PlaybackStatus=Playing"_s});
     backend.next();
-    EXPECT_EQ(signalsNow(), (QStringList{u"PropertiesChanged Metadata=b.mpg"_s}));
+    EXPECT_SIGNALS(QStringList{u"PropertiesChanged Metadata=b.mpg"_s});
     backend.setPositionUs(7'000'000);
-    EXPECT_EQ(signalsNow(), (QStringList{u"Seeked 7000000"_s}));
+    EXPECT_SIGNALS(QStringList{u"Seeked 7000000"_s});
     backend.setVolume(0.5);
-    EXPECT_EQ(signalsNow(), (QStringList{u"PropertiesChanged Volume=0.5"_s}));
+    EXPECT_SIGNALS(QStringList{u"PropertiesChanged Volume=0.5"_s});
     // What is known of an entry grew (its tags, the current one's length).
     emit backend.trackMetadataChanged(1);
-    EXPECT_EQ(signalsNow(), (QStringList{u"TrackMetadataChanged "_s + trackPath(1) + u" a.mpg"_s}));
+    EXPECT_SIGNALS(QStringList{u"TrackMetadataChanged "_s + trackPath(1) + u" a.mpg"_s});
     emit backend.lengthChanged();
-    EXPECT_EQ(signalsNow(), (QStringList{u"TrackMetadataChanged "_s + trackPath(2) + u" b.mpg"_s}));
+    EXPECT_SIGNALS(QStringList{u"TrackMetadataChanged "_s + trackPath(2) + u" b.mpg"_s});
 
     backend.removeAt(0);
     backend.current = 0;  // the current entry, b, moved up a slot
-    EXPECT_EQ(signalsNow(), (QStringList{u"TrackRemoved "_s + trackPath(1), tracksInvalidated,
-                                         u"PropertiesChanged CanGoNext=false CanGoPrevious=false"_s}));
+    EXPECT_SIGNALS(QStringList{u"TrackRemoved "_s + trackPath(1), tracksInvalidated,
+                                         u"PropertiesChanged CanGoNext=false CanGoPrevious=false"_s});
     // Many edits in one turn (a folder) go out as one replacement.
     for (int i = 0; i < 40; ++i)
         backend.add(u"f%1.mp3"_s.arg(i));
-    EXPECT_EQ(signalsNow(), (QStringList{u"TrackListReplaced 41 current "_s + trackPath(2), tracksInvalidated,
-                                         u"PropertiesChanged CanGoNext=true CanGoPrevious=true"_s}));
+    EXPECT_SIGNALS(QStringList{u"TrackListReplaced 41 current "_s + trackPath(2), tracksInvalidated,
+                                         u"PropertiesChanged CanGoNext=true CanGoPrevious=true"_s});
     backend.clear();
-    EXPECT_EQ(signalsNow(), (QStringList{
+    EXPECT_SIGNALS(QStringList{
                                 u"TrackListReplaced 0 current /org/mpris/MediaPlayer2/TrackList/NoTrack"_s,
                                 tracksInvalidated,
                                 u"PropertiesChanged CanGoNext=false CanGoPrevious=false CanPlay=false CanSeek=false Metadata="_s,
-                            }));
+                            });
     // Nothing changed, nothing sent.
     emit backend.playbackStateChanged();
     EXPECT_EQ(signalsNow(), QStringList());

@@ -264,7 +264,8 @@ TEST_F(ProgramMediaControls, PauseAndPlayPauseUseThePlayersPause)
     QTest::qWait(600);
     EXPECT_NEAR(player.position(), heldAt, 0.05);
     EXPECT_EQ(client.get(kPlayerInterface, u"Position"_s).toLongLong(), reported);
-    playerctl({u"pause"_s}, false);  // already paused: CanPause is false
+    EXPECT_EQ(client.get(kPlayerInterface, u"CanPause"_s), true);  // of the file, not of the moment
+    playerctl({u"pause"_s});  // already paused: nothing changes
     EXPECT_EQ(playerctl({u"status"_s}), u"Paused"_s);
     playerctl({u"play-pause"_s});
     ASSERT_TRUE(statusBecomes(u"Playing"_s));

@@ -16,6 +16,11 @@ namespace {
 // In full screen the controls go this long after the pointer last moved.
 constexpr int kControlsRestMs = 2000;
 
+bool onWayland()
+{
+    return QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
+}
+
 } // namespace
 
 FullScreenHost::FullScreenHost(QWidget& player, QWidget& picture, PlayerControlsBar& controls)
@@ -49,13 +54,17 @@ void FullScreenHost::enter()
     if (m_controls)
         m_controls->hide();
     host->installEventFilter(this);
-    QScreen* screen = host->screen();
+    // Whether a window manager or compositor places the window, and so acts on
+    // its states: on X11 it frames the window. A geometry set while it holds
+    // the window in full screen takes the window out of it (icewm).
+    m_managed = onWayland() || host->frameGeometry() != host->geometry();
+    // The manager's own full-screen state (_NET_WM_STATE_FULLSCREEN on X11):
+    // panels and taskbars stay below it.
     host->setWindowState((m_windowStates & ~Qt::WindowMinimized) | Qt::WindowFullScreen);
-    // Without a window manager nobody acts on the full-screen state; the
-    // geometry makes it so all the same, and matches what a manager would set.
-    // A Wayland compositor always acts on it, and takes a size set before as
-    // the window's size to come back to.
-    if (screen && !QGuiApplication::platformName().startsWith(QLatin1String("wayland")))
+    // Without a manager nobody acts on the state: the screen's geometry makes
+    // it so all the same.
+    QScreen* screen = host->screen();
+    if (!m_managed && screen)
         host->setGeometry(screen->geometry());
     host->show();
 }
@@ -68,7 +77,10 @@ void FullScreenHost::leave()
     m_window = nullptr;
     host->removeEventFilter(this);
     host->setWindowState(m_windowStates);
-    if (!(m_windowStates & (Qt::WindowMaximized | Qt::WindowFullScreen)))
+    // A manager gives the window back its size itself (on Wayland a configure
+    // of no size, which Qt answers with the size the window had): a size set
+    // here as well would come after it, sometimes without the decorations.
+    if (!m_managed && !(m_windowStates & (Qt::WindowMaximized | Qt::WindowFullScreen)))
         host->setGeometry(m_windowGeometry);
     m_controlsHideTimer.stop();
     if (m_picture && host != &m_player)

@@ -52,6 +52,8 @@ private:
     QPointer<QWidget> m_window;
     Qt::WindowStates m_windowStates;
     QRect m_windowGeometry;
+    // A window manager or compositor acts on the window's states.
+    bool m_managed = false;
 };
 
 } // namespace kinoru

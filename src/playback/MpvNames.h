@@ -48,6 +48,7 @@ inline constexpr char kSaveOnQuit[] = "save-position-on-quit";
 inline constexpr char kSubAuto[] = "sub-auto";
 inline constexpr char kAudioFileAuto[] = "audio-file-auto";
 inline constexpr char kCoverArtAuto[] = "cover-art-auto";
+inline constexpr char kVideoTimingOffset[] = "video-timing-offset";
 
 inline constexpr char kYes[] = "yes";
 inline constexpr char kNo[] = "no";

@@ -34,6 +34,10 @@ struct Option {
 // libmpv's search for files beside the media is off: it lists the folder at every
 // file start (see ExternalFiles for the subtitles looked up instead; external
 // cover art is never shown, as audio-display is off).
+// libmpv hands each frame over at the time it is due (video-timing-offset 0):
+// otherwise it hands it over ahead, and the render waits on the window's thread
+// for that time (up to 50 ms a frame), with every other event of the window,
+// a screen reader's calls among them, waiting behind it.
 constexpr Option kOptions[] = {
     {mpv::kConfig, mpv::kNo},
     {mpv::kLoadScripts, mpv::kNo},
@@ -59,6 +63,7 @@ constexpr Option kOptions[] = {
     {mpv::kAudioFileAuto, mpv::kNo},
     {mpv::kCoverArtAuto, mpv::kNo},
     {mpv::kGpuHwdecInterop, mpv::kNo},
+    {mpv::kVideoTimingOffset, "0"},
 };
 
 } // namespace

@@ -32,14 +32,20 @@ run() {  # run PROGRAM [GTEST_FILTER]
   [ "$result" -eq 0 ] || status=1
 }
 
+# The display sizes as the screen shows them, the clip's grey included. Not on
+# mutter yet: there the first file larger than the area now and then stays
+# drawn at its own size, not fitted, through every display size.
+if [ "$compositor" != mutter ]; then
+  run playback/playback_picture_size_test 'PictureSizeTest.APictureLargerThanTheAreaShowsWholeAtEveryWindowedSize'
+fi
 # Elsewhere than on Weston, those of the picture, the controls bar, full
-# screen and the display sizes; not the count of the bar's paints, which reads
-# no pixels (on mutter a repaint of the whole bar now and then falls in it).
+# screen and the display sizes alone; not the count of the bar's paints, which
+# reads no pixels (on mutter a repaint of the whole bar now and then falls in it).
 if [ "$compositor" != weston ]; then
   run playback/playback_player_controls_bar_test '-ControlsBar.RepaintsOnlyWhatAPositionChangeMovesOnTheScreen'
   picture=(VideoPlayingIsReportedWhileAPictureMoves UnplayableFileShowsItsMessageAndTheNextFilePlays
-    FileGivenBeforeTheWindowIsShownPlaysWithItsPicture WindowedSizesDrawThePictureAtTheirScaleCentred
-    FullScreenFillsTheScreenAndEscapeReturns)
+    FileGivenBeforeTheWindowIsShownPlaysWithItsPicture PictureIsOpaqueAndExactInTheWindowsBuffer
+    WindowedSizesDrawThePictureAtTheirScaleCentred FullScreenFillsTheScreenAndEscapeReturns)
   run playback/playback_media_player_widget_test "$(printf 'MediaPlayerWidgetTest.%s:' "${picture[@]}")"
   exit "$status"
 fi

@@ -10,9 +10,11 @@
 # project ships it, with what it needs here, in the table of start_* below.
 # The command gets WAYLAND_DISPLAY, QT_QPA_PLATFORM=wayland and
 # KINORU_EXPECTED_PLATFORM=wayland (a test program fails when it is not a
-# Wayland client), and DISPLAY for that X server; the script exits with the
-# command's status, or 77 with the reason on stderr when the compositor cannot
-# run on this machine (not installed, refuses to start).
+# Wayland client), and no DISPLAY, as a Wayland client: that X server's name
+# is in KINORU_HOST_DISPLAY, for the tools that drive or read the compositor
+# through it. The script exits with the command's status, or 77 with the
+# reason on stderr when the compositor cannot run on this machine (not
+# installed, refuses to start).
 # KINORU_WAYLAND_SCALE=N gives Weston's output N device pixels to each of its
 # pixels (a whole number, as Wayland's buffer scale is; 1 by default): the
 # output keeps its 1400 x 900 pixels, in an X server N times as large.
@@ -177,5 +179,6 @@ if [ ${#as_user[@]} -gt 0 ]; then
 fi
 status=0
 # By its whole path: a test program moves XDG_RUNTIME_DIR into a home of its own.
-XDG_RUNTIME_DIR=$client_runtime WAYLAND_DISPLAY=$socket_path QT_QPA_PLATFORM=wayland KINORU_EXPECTED_PLATFORM=wayland "$@" || status=$?
+XDG_RUNTIME_DIR=$client_runtime KINORU_HOST_DISPLAY=$DISPLAY WAYLAND_DISPLAY=$socket_path QT_QPA_PLATFORM=wayland \
+  KINORU_EXPECTED_PLATFORM=wayland env -u DISPLAY "$@" || status=$?
 exit "$status"

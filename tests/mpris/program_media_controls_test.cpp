@@ -225,9 +225,17 @@ TEST_F(ProgramMediaControls, PauseAndPlayPauseUseThePlayersPause)
     playerctl({u"pause"_s});
     EXPECT_EQ(player.playbackState(), PlaybackEngine::PlaybackState::Paused);
     ASSERT_TRUE(statusBecomes(u"Paused"_s));
-    QTest::qWait(200);  // the frame under way when the pause came is shown
+    // The frame under way when the pause came is shown first (on a busy
+    // machine later than 200 ms): the reported position settles, then holds.
+    qlonglong reported = client.get(kPlayerInterface, u"Position"_s).toLongLong();
+    for (int i = 0; i < 50; ++i) {
+        QTest::qWait(200);
+        const qlonglong now = client.get(kPlayerInterface, u"Position"_s).toLongLong();
+        if (now == reported)
+            break;
+        reported = now;
+    }
     const double heldAt = player.position();
-    const qlonglong reported = client.get(kPlayerInterface, u"Position"_s).toLongLong();
     QTest::qWait(600);
     EXPECT_NEAR(player.position(), heldAt, 0.05);
     EXPECT_EQ(client.get(kPlayerInterface, u"Position"_s).toLongLong(), reported);

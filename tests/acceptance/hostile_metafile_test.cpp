@@ -6,6 +6,7 @@
 // the window about 68 ms a line (the check read and parsed it on the GUI
 // thread); references to a huge sparse file played for hours with nothing
 // heard; and 停止 with a failing first entry started the next one playing.
+#include "EventLoopGap.h"
 #include "fixtures/MidiFixture.h"
 #include "fixtures/TestMedia.h"
 #include "mainwindow/Composition.h"
@@ -19,7 +20,6 @@
 #include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QTimer>
 #include <fcntl.h>
 #include <functional>
 #include <iostream>
@@ -89,9 +89,6 @@ protected:
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&app.form()));
         app.form().activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(&app.form()));
-        m_sinceTurn.start();
-        QObject::connect(&m_turns, &QTimer::timeout, [this] { m_longestGap = std::max(m_longestGap, m_sinceTurn.restart()); });
-        m_turns.start(0);
     }
 
     MediaPlayerWidget& player() { return app.form().MediaPlayer1(); }
@@ -102,8 +99,7 @@ protected:
         app.playlist().ListClear();
         ASSERT_TRUE(app.playlist().ListAdd(s_media->filePath(name)));
         app.navigation().PlayNext();
-        m_longestGap = 0;
-        m_sinceTurn.restart();
+        gap.reset();
     }
 
     bool engineRuns()
@@ -114,9 +110,7 @@ protected:
     }
 
     Composition app;
-    QTimer m_turns;
-    QElapsedTimer m_sinceTurn;
-    qint64 m_longestGap = 0;
+    test::EventLoopGap gap;
     inline static QTemporaryDir* s_media = nullptr;
     inline static bool s_ready = false;
 };
@@ -152,18 +146,18 @@ TEST_F(HostileMetafile, EndsInBoundedTimeWithAMessageAndTheWindowAnswers)
             row.withinMs);
         ASSERT_TRUE(ended) << "no message after " << clock.elapsed() << " ms";
         std::cout << row.name << ": the message after " << clock.elapsed() << " ms, the window held at most "
-                  << m_longestGap << " ms\n";
+                  << gap.longestMs() << " ms\n";
         EXPECT_TRUE(player().messageText().contains(QString::fromUtf8(row.message)))
             << player().messageText().toStdString();
         EXPECT_TRUE(player().messageText().contains(QString::fromUtf8(row.metafile)))
             << player().messageText().toStdString();
         if (*row.notice)
             EXPECT_TRUE(noticeSeen) << "the long open was never told";
-        EXPECT_LT(m_longestGap, 500) << "the window was held";
+        EXPECT_LT(gap.longestMs(), 500) << "the window was held";
         // Over: nothing plays on behind the message.
         QTest::qWait(1500);
         EXPECT_FALSE(engineRuns());
-        EXPECT_LT(m_longestGap, 500) << "the window was held";
+        EXPECT_LT(gap.longestMs(), 500) << "the window was held";
     }
 }
 
@@ -183,7 +177,7 @@ TEST_F(HostileMetafile, StopHoldsAMetafileWhoseFirstEntryFails)
         ASSERT_FALSE(engineRuns()) << "plays again " << watched.elapsed() << " ms after the stop";
     }
     EXPECT_LT(player().position(), 0.3);
-    EXPECT_LT(m_longestGap, 500) << "the window was held";
+    EXPECT_LT(gap.longestMs(), 500) << "the window was held";
     player().play();
     EXPECT_TRUE(QTest::qWaitFor([&] { return player().position() > 0.5; }, 30000));
 }

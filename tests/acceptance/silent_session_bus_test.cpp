@@ -4,6 +4,7 @@
 // from appearing for minutes. The program asks first, on a thread, and keeps the
 // menu in the window and Qt's accessibility bridge off the bus when no answer
 // comes in time; a bus that answers decides as before. Each row starts as the program does: probe, window, shown.
+#include "EventLoopGap.h"
 #include "fixtures/PrivateSessionBus.h"
 #include "mainwindow/Composition.h"
 #include "mainwindow/Form1.h"
@@ -16,7 +17,6 @@
 #include <QMenuBar>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QTimer>
 #include <atomic>
 #include <optional>
 #include <gtest/gtest.h>
@@ -117,15 +117,9 @@ Start startTheWindow()
         return start;
     start.shownMs = clock.elapsed();
     start.menuInWindow = QCoreApplication::testAttribute(Qt::AA_DontUseNativeMenuBar);
-    QElapsedTimer sinceTurn;
-    sinceTurn.start();
-    qint64 longest = 0;
-    QTimer turns;
-    turns.setInterval(0);
-    QObject::connect(&turns, &QTimer::timeout, [&] { longest = std::max(longest, sinceTurn.restart()); });
-    turns.start();
+    test::EventLoopGap gap;
     QTest::qWait(1000);
-    start.longestGapMs = std::max(longest, sinceTurn.elapsed());
+    start.longestGapMs = gap.longestMs();
     return start;
 }
 

@@ -5,6 +5,7 @@
 // advance, or a move to it) are heard again without closing the player. Once
 // the rest of a clip raced by with the server gone, and every file after
 // played in silence until the player was closed.
+#include "EventLoopGap.h"
 #include "PrivateSoundServer.h"
 #include "fixtures/TestMedia.h"
 #include "mainwindow/Composition.h"
@@ -17,7 +18,6 @@
 #include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QTimer>
 #include <gtest/gtest.h>
 
 namespace kinoru {
@@ -71,18 +71,12 @@ protected:
         app.store().lngFileCount = 2;
         app.form().show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&app.form()));
-        // The longest the event loop goes without turning, measured throughout.
-        m_sinceTurn.start();
-        QObject::connect(&m_turns, &QTimer::timeout, [this] { m_longestGap = std::max(m_longestGap, m_sinceTurn.restart()); });
-        m_turns.start(0);
     }
 
     MediaPlayerWidget& player() { return app.form().MediaPlayer1(); }
 
     Composition app;
-    QTimer m_turns;
-    QElapsedTimer m_sinceTurn;
-    qint64 m_longestGap = 0;
+    test::EventLoopGap gap;
     inline static test::PrivateSoundServer* s_sound = nullptr;
     inline static QTemporaryDir* s_media = nullptr;
     inline static bool s_ready = false;
@@ -95,9 +89,9 @@ TEST_P(SoundServerRestart, PlaysAtItsOwnPaceWhileAwayAndIsHeardOnceBack)
     ASSERT_TRUE(QTest::qWaitFor([&] { return player().position() > 0.5; }, kWait)) << player().position();
     ASSERT_GT(s_sound->peakOver(600), kHeard) << "not heard before the server went away";
     // From here on; the server's start and end below hold the event loop themselves.
-    m_longestGap = 0;
+    gap.reset();
     s_sound->kill();
-    m_sinceTurn.restart();
+    gap.skip();
     QTest::qWait(300);
     const double before = player().position();
     QElapsedTimer wall;
@@ -110,7 +104,7 @@ TEST_P(SoundServerRestart, PlaysAtItsOwnPaceWhileAwayAndIsHeardOnceBack)
     EXPECT_EQ(app.store().lngNowIndex, 1);
 
     ASSERT_TRUE(s_sound->start());
-    m_sinceTurn.restart();
+    gap.skip();
     switch (c.back) {
     case Back::ResumeAfterPause:
         player().pause();
@@ -135,7 +129,7 @@ TEST_P(SoundServerRestart, PlaysAtItsOwnPaceWhileAwayAndIsHeardOnceBack)
         peak = std::max(peak, s_sound->peakOver(500));
     EXPECT_GT(peak, kHeard) << "silent after the server came back";
     EXPECT_TRUE(player().messageText().isEmpty()) << player().messageText().toStdString();
-    EXPECT_LT(m_longestGap, 500) << "the window was held";
+    EXPECT_LT(gap.longestMs(), 500) << "the window was held";
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -99,7 +99,7 @@ protected:
             seen = look(modal);
             test::dismiss(modal);
         });
-        app.dispatcher().menuEntryClick(entry);
+        app.form().menuAction(entry)->trigger();
         return seen;
     }
 
@@ -124,7 +124,7 @@ TEST_F(DialogsOverTheWindow, EachDialogHasTheMainWindowAsItsParent)
     app.store().strFiles[1] = path;
     app.store().lngFileCount = 1;
     app.store().lngNowIndex = 1;
-    app.dispatcher().menuEntryClick(u"propaty");
+    app.form().menuAction(u"propaty")->trigger();
     QWidget* properties = nullptr;
     ASSERT_TRUE(QTest::qWaitFor([&] {
         for (QWidget* w : QApplication::topLevelWidgets()) {

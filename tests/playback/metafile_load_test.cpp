@@ -147,10 +147,8 @@ TEST_F(MetafileLoadTest, WhileItReadsTheWindowAnswersAndSaysSo)
     ASSERT_TRUE(waitFor([&] { return !player->noticeText().isEmpty(); }));
     EXPECT_EQ(player->noticeText(), u"「slow-list.asx」を読み込んでいます…"_s);
     EXPECT_TRUE(player->messageText().isEmpty()) << "a notice is no failure's message";
-    const int ticksBefore = ticks;
-    QTest::qWait(500);
-    EXPECT_GE(ticks - ticksBefore, 10) << "the GUI thread was held during the read";
-
+    // The notice is drawn first: its first paint may load a font (a CJK
+    // fallback takes long under the sanitizers), which is no part of the read.
     const QImage area = player->grab().toImage();
     int light = 0;
     for (int y = 0; y < area.height(); ++y) {
@@ -158,6 +156,10 @@ TEST_F(MetafileLoadTest, WhileItReadsTheWindowAnswersAndSaysSo)
             light += qGray(area.pixel(x, y)) > 128;
     }
     EXPECT_GT(light, 50) << "the notice is not to be seen";
+
+    const int ticksBefore = ticks;
+    QTest::qWait(500);
+    EXPECT_GE(ticks - ticksBefore, 10) << "the GUI thread was held during the read";
     EXPECT_EQ(player->playbackState(), PlaybackEngine::PlaybackState::Playing);
     EXPECT_EQ(failures.size(), 0);
     EXPECT_EQ(ends, 0);

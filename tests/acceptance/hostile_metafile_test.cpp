@@ -6,6 +6,7 @@
 // the window about 68 ms a line (the check read and parsed it on the GUI
 // thread); references to a huge sparse file played for hours with nothing
 // heard; and 停止 with a failing first entry started the next one playing.
+#include "fixtures/AnswerTime.h"
 #include "EventLoopGap.h"
 #include "fixtures/MidiFixture.h"
 #include "fixtures/TestMedia.h"
@@ -153,11 +154,11 @@ TEST_F(HostileMetafile, EndsInBoundedTimeWithAMessageAndTheWindowAnswers)
             << player().messageText().toStdString();
         if (*row.notice)
             EXPECT_TRUE(noticeSeen) << "the long open was never told";
-        EXPECT_LT(gap.longestMs(), 500) << "the window was held";
+        EXPECT_LT(gap.longestMs(), test::kWindowAnswerMs) << "the window was held";
         // Over: nothing plays on behind the message.
         QTest::qWait(1500);
         EXPECT_FALSE(engineRuns());
-        EXPECT_LT(gap.longestMs(), 500) << "the window was held";
+        EXPECT_LT(gap.longestMs(), test::kWindowAnswerMs) << "the window was held";
     }
 }
 
@@ -177,7 +178,7 @@ TEST_F(HostileMetafile, StopHoldsAMetafileWhoseFirstEntryFails)
         ASSERT_FALSE(engineRuns()) << "plays again " << watched.elapsed() << " ms after the stop";
     }
     EXPECT_LT(player().position(), 0.3);
-    EXPECT_LT(gap.longestMs(), 500) << "the window was held";
+    EXPECT_LT(gap.longestMs(), test::kWindowAnswerMs) << "the window was held";
     player().play();
     EXPECT_TRUE(QTest::qWaitFor([&] { return player().position() > 0.5; }, 30000));
 }

@@ -4,6 +4,7 @@
 // from appearing for minutes. The program asks first, on a thread, and keeps the
 // menu in the window and Qt's accessibility bridge off the bus when no answer
 // comes in time; a bus that answers decides as before. Each row starts as the program does: probe, window, shown.
+#include "fixtures/AnswerTime.h"
 #include "EventLoopGap.h"
 #include "fixtures/PrivateSessionBus.h"
 #include "mainwindow/Composition.h"
@@ -141,8 +142,8 @@ TEST_F(SilentSessionBus, TheWindowAppearsWhenTheBusNeverAnswers)
     // Without the probe, the window waited on the bus for minutes.
     ASSERT_GE(start.shownMs, 0) << "the window never appeared";
     EXPECT_GE(bus.connections(), 1) << "the bus was never asked";
-    EXPECT_LT(start.probeMs, 500);
-    EXPECT_LT(start.longestGapMs, 500);
+    EXPECT_LT(start.probeMs, test::kWindowAnswerMs);
+    EXPECT_LT(start.longestGapMs, test::kWindowAnswerMs);
     EXPECT_TRUE(start.menuInWindow);
 }
 

@@ -3,6 +3,7 @@
 // boxes in 19 s, then the main thread's stack overflowed and the list was lost.
 // Now every call is answered, no box opens, the list stays whole, and the
 // window's event loop never stands still for half a second.
+#include "fixtures/AnswerTime.h"
 #include "MprisClient.h"
 #include "fixtures/SessionBusSuite.h"
 #include "fixtures/TestMedia.h"
@@ -116,7 +117,7 @@ TEST_F(Flood, ManyCallsLeaveTheProgramUpTheListWholeAndTheWindowAnswering)
     EXPECT_EQ(errors, 0);
     EXPECT_FALSE(boxSeen);
     RecordProperty("longest_gap_ms", int(longestGapMs));
-    EXPECT_LT(longestGapMs, 500);
+    EXPECT_LT(longestGapMs, test::kWindowAnswerMs);
     EXPECT_EQ(program->store().lngFileCount, kLines);
     EXPECT_EQ(program->model().rowCount(), kLines);
     EXPECT_EQ(client.get(kTrackListInterface, u"Tracks"_s).value<QList<QDBusObjectPath>>(), ids);

@@ -76,9 +76,18 @@ bool KeyPreviewFilter::eventFilter(QObject* watched, QEvent* event)
     return false;
 }
 
-KeyFocus KeyPreviewFilter::focusNow() const
+// The widget a key goes to: the application's focus widget, or, while no window
+// is active (a Wayland compositor activates a window when it will), the
+// window's own focus widget, where Qt delivers its keys meanwhile.
+static QWidget* keyTarget(const QWidget& window)
 {
     QWidget* focus = QApplication::focusWidget();
+    return focus ? focus : window.focusWidget();
+}
+
+KeyFocus KeyPreviewFilter::focusNow() const
+{
+    QWidget* focus = keyTarget(m_window);
     if (!focus || focus->window() != &m_window)
         return KeyFocus::Elsewhere;
     if (focus == &m_list)
@@ -103,7 +112,7 @@ bool isKeyFirstArrival(const QWidget& window, QObject* watched)
     auto* widget = qobject_cast<QWidget*>(watched);
     if (!widget || widget->window() != &window)
         return false;
-    QWidget* focus = QApplication::focusWidget();
+    QWidget* focus = keyTarget(window);
     return watched == focus || (watched == &window && (!focus || focus->window() != &window));
 }
 

@@ -1,7 +1,9 @@
 #include "Composition.h"
 
+#include "ChoiceKeysFilter.h"
 #include "PlayerKeysFilter.h"
 #include "playback/MediaPlayerWidget.h"
+#include "playback/PlaybackSpeeds.h"
 
 #include <QCoreApplication>
 
@@ -85,6 +87,20 @@ Composition::Composition(MediaImport& import, ShellServices& shell)
                      [this] { m_dispatcher.menuEntryClick(u"back"); });
     QObject::connect(&player, &MediaPlayerWidget::pictureDoubleClicked, &m_wiring,
                      [this] { m_dispatcher.Picture_DblClick(); });
+
+    // --- The picture menu's choices: its 全画面表示 runs as the double-click
+    // does; the tracks and the speed, by the menu or their keys, act on the player.
+    QObject::connect(&player, &MediaPlayerWidget::fullScreenToggleRequested, &m_wiring,
+                     [this] { m_dispatcher.Picture_DblClick(); });
+    const ChoiceKeysFilter& choiceKeys = m_form.choiceKeys();
+    QObject::connect(&choiceKeys, &ChoiceKeysFilter::nextAudioTrackRequested, &m_wiring,
+                     [&player] { player.cycleAudioTrack(); });
+    QObject::connect(&choiceKeys, &ChoiceKeysFilter::nextSubtitleTrackRequested, &m_wiring,
+                     [&player] { player.cycleSubtitleTrack(); });
+    QObject::connect(&choiceKeys, &ChoiceKeysFilter::speedStepRequested, &m_wiring,
+                     [&player](int steps) { player.stepSpeed(steps); });
+    QObject::connect(&choiceKeys, &ChoiceKeysFilter::normalSpeedRequested, &m_wiring,
+                     [&player] { player.chooseSpeed(kNormalSpeed); });
 
     // --- The player's events: the end of a file moves on to the next entry; a
     // failed file the automatic advance reached is skipped once its message has

@@ -27,6 +27,7 @@ class QToolBar;
 
 namespace kinoru {
 
+class ChoiceKeysFilter;
 class DoubleClickFilter;
 class FirstExposeFilter;
 class KeyPreviewFilter;
@@ -63,6 +64,8 @@ public:
     SizeTypeMenu& sizeTypeMenu() { return m_sizeType; }
     // Space, the arrows and the media keys as a player's keys.
     PlayerKeysFilter& playerKeys() const { return *m_playerKeys; }
+    // The keys of the picture menu's choices: tracks and speed.
+    ChoiceKeysFilter& choiceKeys() const { return *m_choiceKeys; }
     QMenu* sizeDropDown() const { return m_sizeDropDown; }
     // The menu action of a menu-tree entry, by name (and index for size_type).
     QAction* menuAction(QStringView name, int index = 0) const;
@@ -90,8 +93,9 @@ signals:
     void keyDown(qint16 keyCode, qint16 shift);
     // A double-click on a line of the list, or Return in the list.
     void list1DoubleClicked();
-    // Files and folders dropped onto the list, as local paths in the order
-    // dropped; notLocal counts the dropped items that name no local file.
+    // Files and folders dropped onto the window (the list, the picture, any
+    // place of it), as local paths in the order dropped; notLocal counts the
+    // dropped items that name no local file.
     void list1Dropped(const QStringList& paths, qint32 notLocal);
     // The window has closed; the program ends with it.
     void unloaded();
@@ -115,6 +119,9 @@ private:
     void finishFirstFrame();
     // The logo and the window icon, drawn at the window's device pixel ratio.
     void drawPicturesForScreen();
+    // Resizes the window so that the player's picture area gets this size, or
+    // as near as the screen's free area allows.
+    void fitPictureArea(QSize wanted);
 
     Twips m_twips;
     QWidget* m_client = nullptr;
@@ -146,8 +153,11 @@ private:
     // After the layout, which the splitter's filter drives: they go first.
     std::unique_ptr<KeyPreviewFilter> m_keyPreview;
     std::unique_ptr<PlayerKeysFilter> m_playerKeys;
+    std::unique_ptr<ChoiceKeysFilter> m_choiceKeys;
     std::unique_ptr<ListKeysFilter> m_listKeys;
     std::unique_ptr<UriDropFilter> m_listDrops;
+    // Drops anywhere else in the window, the picture in full screen included.
+    std::unique_ptr<UriDropFilter> m_windowDrops;
     std::unique_ptr<DoubleClickFilter> m_listDoubleClicks;
     std::unique_ptr<SplitterDragFilter> m_splitterDrag;
     std::unique_ptr<FirstExposeFilter> m_firstExpose;

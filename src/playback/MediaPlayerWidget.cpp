@@ -204,22 +204,28 @@ void MediaPlayerWidget::chooseSubtitleTrack(qint64 id)
 
 void MediaPlayerWidget::cycleAudioTrack()
 {
-    if (tracksOfKind(m_engine.tracks(), MediaTrack::Kind::Audio).isEmpty()) {
-        if (m_engine.holdsFile())
-            m_osd->flash(QStringLiteral("音声: なし"));
-        return;
-    }
-    chooseAudioTrack(nextTrackId(m_engine.tracks(), MediaTrack::Kind::Audio));
+    cycleTrack(MediaTrack::Kind::Audio);
 }
 
 void MediaPlayerWidget::cycleSubtitleTrack()
 {
-    if (tracksOfKind(m_engine.tracks(), MediaTrack::Kind::Subtitle).isEmpty()) {
-        if (m_engine.holdsFile())
-            m_osd->flash(QStringLiteral("字幕: なし"));
+    cycleTrack(MediaTrack::Kind::Subtitle);
+}
+
+void MediaPlayerWidget::cycleTrack(MediaTrack::Kind kind)
+{
+    if (!m_engine.holdsFile())
+        return;
+    if (tracksOfKind(m_engine.tracks(), kind).isEmpty()) {
+        const QString what = kind == MediaTrack::Kind::Audio ? QStringLiteral("音声") : QStringLiteral("字幕");
+        m_osd->flash(what + QStringLiteral(": なし"));
         return;
     }
-    chooseSubtitleTrack(nextTrackId(m_engine.tracks(), MediaTrack::Kind::Subtitle));
+    const qint64 next = nextTrackId(m_engine.tracks(), kind);
+    if (kind == MediaTrack::Kind::Audio)
+        chooseAudioTrack(next);
+    else
+        chooseSubtitleTrack(next);
 }
 
 void MediaPlayerWidget::loadSubtitleFile(const QString& path)

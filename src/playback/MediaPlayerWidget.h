@@ -148,6 +148,7 @@ private:
     void clearMessage();
     void showPicture();
     void askForSubtitleFile();
+    void cycleTrack(MediaTrack::Kind kind);
     void sayVolume(int percent);
     void saySeek(double target);
     QString trackFeedback(MediaTrack::Kind kind, qint64 id) const;

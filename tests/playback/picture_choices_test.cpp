@@ -64,12 +64,7 @@ protected:
         host.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&host));
     }
-    // What the screen shows of the picture's area (the player without its controls).
-    QImage pictureArea()
-    {
-        const QSize area(player->width(), player->height() - player->controlsBar()->height());
-        return test::onScreen(host.screen(), QRect(player->mapToGlobal(QPoint(0, 0)), area));
-    }
+    QImage pictureArea() { return test::pictureAreaOnScreen(*player); }
     // The bottom third, where subtitles stand.
     int subtitlePixels()
     {

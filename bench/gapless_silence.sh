@@ -1,13 +1,14 @@
 #!/usr/bin/env bash
 # The silence between two sound files of the same format in an automatic advance,
-# as heard: a private PulseAudio server with a null sink, its monitor recorded in
+# as heard: a private PulseAudio server with a null sink (bench/sound_server.sh:
+# a desktop's modules), its monitor recorded in
 # real time while Kinoru's player (bench/play_cpu_probe, through the playlist and
 # navigation) plays the two files, then the longest quiet stretch between the
 # first and the last sound. mpv plays the same two files as a peer; --compare runs
 # another build's probe in the same rounds (e.g. the main branch's).
 #
 # Usage: bench/gapless_silence.sh [-n ROUNDS] [--compare BUILD_DIR]
-# Build folder: $KINORU_BUILD_DIR or build/. Installs pulseaudio, pulseaudio-utils
+# Build folder: $KINORU_BUILD_DIR or build/. Installs pulseaudio, pulseaudio-utils, dbus-daemon
 # and mpv when they are missing. Runs under xvfb-run when there is no DISPLAY.
 set -euo pipefail
 
@@ -29,7 +30,7 @@ for b in "$build" ${compare:+"$compare"}; do
 done
 
 missing=()
-for p in pulseaudio pulseaudio-utils mpv xvfb xauth ffmpeg python3; do
+for p in pulseaudio pulseaudio-utils mpv xvfb xauth ffmpeg python3 dbus-daemon; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
 done
 if [ ${#missing[@]} -gt 0 ]; then
@@ -42,24 +43,23 @@ if [ -z "${DISPLAY:-}" ]; then
 fi
 
 tmp=$(mktemp -d /tmp/kinoru-gapless.XXXXXX)
-pulse_pid=""
+bus_pid=
+sound_pid=
 cleanup() {
-  [ -n "$pulse_pid" ] && kill "$pulse_pid" 2>/dev/null && wait "$pulse_pid" 2>/dev/null
+  [ -n "$sound_pid" ] && kill "$sound_pid" 2>/dev/null && wait "$sound_pid" 2>/dev/null
+  [ -n "$bus_pid" ] && kill "$bus_pid" 2>/dev/null
   rm -rf "$tmp"
 }
 trap cleanup EXIT
 
-# A sound server of this run's own, whose only output is a sink that plays to nothing.
-export XDG_RUNTIME_DIR=$tmp/runtime
-mkdir -m 700 "$XDG_RUNTIME_DIR"
-export PULSE_SERVER=unix:$XDG_RUNTIME_DIR/pulse/native
-pulseaudio -n --daemonize=no --exit-idle-time=-1 --log-target=stderr \
-  -L "module-native-protocol-unix" -L "module-null-sink sink_name=capture rate=44100 channels=2" \
-  2>"$tmp/pulse.log" &
-pulse_pid=$!
-for _ in $(seq 50); do pactl info >/dev/null 2>&1 && break; sleep 0.1; done
-pactl info >/dev/null 2>&1 || { echo "gapless_silence.sh: the sound server did not start:" >&2; cat "$tmp/pulse.log" >&2; exit 1; }
-pactl set-default-sink capture
+# A runtime folder, a session bus and a sound server of this run's own, as on a
+# desktop; the server's only output is a sink that plays to nothing.
+# shellcheck source=bench/runtime_and_bus.sh
+. "$root/bench/runtime_and_bus.sh"
+use_runtime_and_bus "$tmp" gapless_silence.sh
+# shellcheck source=bench/sound_server.sh
+. "$root/bench/sound_server.sh"
+start_sound_server "$tmp" gapless_silence.sh || exit 1
 
 # Two 1-s tones of one format (44.1 kHz, stereo, 16 bits), a fifth apart.
 ffmpeg -hide_banner -loglevel error -y -f lavfi -i "sine=frequency=440:duration=1" -ac 2 -ar 44100 -c:a pcm_s16le "$tmp/a.wav"

@@ -6,8 +6,7 @@
 //   BM_GiveToPlayer: MediaPlayerWidget::setFileName, then the event loop runs
 //     until the read's outcome shows; max_gap_ms is the longest the event loop
 //     went without turning meanwhile (the entries' files are looked at on the
-//     GUI thread once read, as the player goes through them: 9600 missing
-//     files take their time there).
+//     worker with the read, within its budget).
 // The argument is the entries per file.
 // Run: xvfb-run -a build/bench/metafile_gui_hold_bench
 #include "BenchmarkMain.h"

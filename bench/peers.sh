@@ -4,12 +4,19 @@
 # of medians, ratios and Kinoru's targets. Absolute figures drift between runs
 # on a shared machine; the ratios within one run are what to compare.
 #
-# Usage: bench/peers.sh [-n ROUNDS] [--starts N] [--only LIST] [--no-setup]
+# Every program runs as on a desktop: with a session bus and a PulseAudio server
+# of the run's own (bench/sound_server.sh: a desktop's modules, a null sink). The
+# advance is measured under that server, which has run since the run began, under
+# a server started for that one measurement, and with no sound server at all.
+#
+# Usage: bench/peers.sh [-n ROUNDS] [--starts N] [--only LIST] [--compare BUILD] [--age-minutes M] [--no-setup]
 #   -n ROUNDS    rounds of the round robin (default 7)
 #   --starts N   start-ups of each program in each round of the start-up rows (default 5),
 #                in turn; the first start of a round also reads the idle memory
 #   --only LIST  some of startup,startup-wayland,advance,cpu,folder, comma-separated (default
 #                all); startup has the X11 rows and the Wayland rows, startup-wayland the latter alone
+#   --compare BUILD  another build folder of Kinoru (e.g. an older commit's) in the advance rows, in the same rounds
+#   --age-minutes M  the run's sound server plays M minutes of sound before the rounds (default 0)
 #   --no-setup   skip installing packages and building (use the existing build)
 # Build folder: $KINORU_BUILD_DIR or build/. Runs under xvfb-run when there is no DISPLAY.
 # Every single figure is kept in <build>/bench/peers-raw.txt (metric program value).
@@ -21,18 +28,27 @@ rounds=7
 starts=5
 setup=1
 only=startup,advance,cpu,folder
+compare=
+age_minutes=0
 while [ $# -gt 0 ]; do
   case $1 in
     -n) rounds=${2:?-n needs a number}; shift 2 ;;
     --starts) starts=${2:?--starts needs a number}; shift 2 ;;
     --only) only=${2:?--only needs a list}; shift 2 ;;
+    --compare) compare=${2:?--compare needs a build folder}; shift 2 ;;
+    --age-minutes) age_minutes=${2:?--age-minutes needs a number}; shift 2 ;;
     --no-setup) setup=0; shift ;;
-    -h|--help) sed -n '2,15p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
+    -h|--help) sed -n '2,22p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
     *) echo "peers.sh: unknown argument: $1" >&2; exit 2 ;;
   esac
 done
 [[ $rounds =~ ^[1-9][0-9]*$ ]] || { echo "peers.sh: -n wants a positive whole number" >&2; exit 2; }
 [[ $starts =~ ^[1-9][0-9]*$ ]] || { echo "peers.sh: --starts wants a positive whole number" >&2; exit 2; }
+[[ $age_minutes =~ ^[0-9]+$ ]] || { echo "peers.sh: --age-minutes wants a whole number" >&2; exit 2; }
+if [ -n "$compare" ]; then
+  compare=$(cd "$compare" && pwd)
+  [ -x "$compare/bench/play_cpu_probe" ] || { echo "peers.sh: $compare/bench/play_cpu_probe is missing" >&2; exit 1; }
+fi
 [[ ,$only, =~ ^(,(startup|startup-wayland|advance|cpu|folder))+,$ ]] ||
   { echo "peers.sh: --only takes startup,startup-wayland,advance,cpu,folder" >&2; exit 2; }
 # startup takes in the Wayland rows too
@@ -49,7 +65,7 @@ as_root() {
 # --- set-up: the peers and tools, then Kinoru's release build -------------------
 if [ "$setup" -eq 1 ]; then
   missing=()
-  for p in mpv vlc xdotool hyperfine xvfb xauth ffmpeg python3 dbus-daemon; do
+  for p in mpv vlc xdotool hyperfine xvfb xauth ffmpeg python3 dbus-daemon pulseaudio pulseaudio-utils; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
   done
   if [ ${#missing[@]} -gt 0 ]; then
@@ -63,7 +79,8 @@ if [ "$setup" -eq 1 ]; then
 fi
 
 if [ -z "${DISPLAY:-}" ]; then
-  exec xvfb-run -a -s "-screen 0 1920x1080x24" "$0" -n "$rounds" --starts "$starts" --only "$only" --no-setup
+  exec xvfb-run -a -s "-screen 0 1920x1080x24" "$0" -n "$rounds" --starts "$starts" --only "$only" \
+    ${compare:+--compare "$compare"} --age-minutes "$age_minutes" --no-setup
 fi
 
 map_probe=$build/bench/map_probe
@@ -74,8 +91,13 @@ done
 tmp=$(mktemp -d /tmp/kinoru-peers.XXXXXX)
 chmod 755 "$tmp"  # VLC may run as another user and must read the media
 bus_pid=
+sound_pid=
+run_sound_pid=
 cleanup() {
+  [ -n "$sound_pid" ] && kill "$sound_pid" 2>/dev/null
+  [ -n "$run_sound_pid" ] && kill "$run_sound_pid" 2>/dev/null
   [ -n "$bus_pid" ] && kill "$bus_pid" 2>/dev/null
+  wait 2>/dev/null
   rm -rf "$tmp"
 }
 trap cleanup EXIT
@@ -86,6 +108,13 @@ results=$tmp/results.txt
 # shellcheck source=bench/runtime_and_bus.sh
 . "$root/bench/runtime_and_bus.sh"
 use_runtime_and_bus "$tmp" peers.sh
+# A sound server of the run's own, as on a desktop, for every row.
+# shellcheck source=bench/sound_server.sh
+. "$root/bench/sound_server.sh"
+mkdir "$tmp/sound"
+start_sound_server "$tmp/sound" peers.sh || exit 1
+run_sound_pid=$sound_pid sound_pid=
+run_pulse_server=$PULSE_SERVER
 
 # VLC refuses to run as root: then it runs as nobody, with a readable copy of the
 # X authority and a home of its own. setpriv execs in place, so the pid stays VLC's.
@@ -123,6 +152,11 @@ done
 python3 -c 'import os, sys
 for i in range(10000): os.link(sys.argv[1], "%s/clip%04d.mpg" % (sys.argv[2], i))' "$tmp/short.mpg" "$tmp/folder"
 short_len=$(ffprobe -v error -show_entries format=duration -of csv=p=0 "$tmp/short.mpg")
+if [ "$age_minutes" -gt 0 ]; then
+  echo "The run's sound server plays $age_minutes min of sound first ..."
+  mpv --no-config --vo=null --ao=pulse --really-quiet --length=$((age_minutes * 60)) \
+    "av://lavfi:sine=frequency=440" >/dev/null 2>&1 || true
+fi
 
 # --- the programs -----------------------------------------------------------------
 # mpv's own auto-probe skips OpenGL on a software renderer (Mesa under Xvfb) and
@@ -193,25 +227,52 @@ wall_time() {  # wall_time CMD...: seconds of one run by hyperfine, or nothing w
   return 0
 }
 
-measure_advance() {  # overhead per entry: a run through the 50 short files against a run of the first alone
-  local cmd one all
+wall_time_on() {  # wall_time_on SERVER CMD...: wall_time under the run's sound server, a new one, or none
+  local wall
+  case $1 in
+    run) wall_time "${@:2}" ;;
+    new)
+      # Started for this one run: its null sink has played nothing yet.
+      rm -rf "$tmp/sound-new"; mkdir "$tmp/sound-new"
+      if start_sound_server "$tmp/sound-new" peers.sh; then
+        wall=$(wall_time "${@:2}")
+        stop_sound_server
+        echo "$wall"
+      fi
+      export PULSE_SERVER=$run_pulse_server ;;
+    none) PULSE_SERVER=unix:$tmp/no-sound-server wall_time "${@:2}" ;;
+  esac
+}
+
+measure_advance() {  # measure_advance PROGRAM [SERVER]: overhead per entry, 50 short files against the first alone
+  # SERVER: run (the run's sound server, the default), new (one started for this
+  # measurement) or none (no sound server: the sound output falls back to null).
+  local server=${2:-run} metric=advance_ms cmd one all
   case $1 in
     mpv) cmd=(mpv --no-config "${mpv_vo[@]}" "${mpv_play[@]}") ;;
     kinoru) cmd=("$build/bench/play_cpu_probe") ;;
+    compared) cmd=("$compare/bench/play_cpu_probe") ;;
   esac
   cmd=(timeout 120 "${cmd[@]}")  # a stuck run ends as n/a; the same small cost for both
-  all=$(wall_time "${cmd[@]}" "${short[@]}")
-  one=$(wall_time "${cmd[@]}" "${short[0]}")
+  case $server in
+    new) metric=advance_new_ms ;;
+    none) metric=advance_null_ms ;;
+  esac
+  all=$(wall_time_on "$server" "${cmd[@]}" "${short[@]}")
+  one=$(wall_time_on "$server" "${cmd[@]}" "${short[0]}")
   if [ -z "$all" ]; then
-    record advance_ms "$1" n/a; record advance_wall_ms "$1" n/a; return
+    record "$metric" "$1" n/a
+    [ "$server" != run ] || record advance_wall_ms "$1" n/a
+    return 0
   fi
   # The whole run's wall time less the media's length also holds start-up and exit.
-  record advance_wall_ms "$1" "$(awk -v w="$all" -v l="$short_len" 'BEGIN { printf "%.1f", (w - 50 * l) / 49 * 1000 }')"
+  [ "$server" != run ] ||
+    record advance_wall_ms "$1" "$(awk -v w="$all" -v l="$short_len" 'BEGIN { printf "%.1f", (w - 50 * l) / 49 * 1000 }')"
   # Less the one-file run, start-up and exit cancel out: 49 advances and 49 files' length remain.
   if [ -n "$one" ]; then
-    record advance_ms "$1" "$(awk -v w="$all" -v o="$one" -v l="$short_len" 'BEGIN { printf "%.1f", (w - o - 49 * l) / 49 * 1000 }')"
+    record "$metric" "$1" "$(awk -v w="$all" -v o="$one" -v l="$short_len" 'BEGIN { printf "%.1f", (w - o - 49 * l) / 49 * 1000 }')"
   else
-    record advance_ms "$1" n/a
+    record "$metric" "$1" n/a
   fi
 }
 
@@ -318,9 +379,13 @@ for ((r = 0; r < rounds; ++r)); do
     done
     wanted startup-wayland && for p in $(rotate $((r + s)) bare_qt bare_qt_text kinoru); do measure_startup_wayland "$p"; done
   done
-  wanted advance && for p in $(rotate "$r" mpv kinoru); do
-    if [ "$p" = kinoru ] && [ "$engine" = no ]; then record advance_ms kinoru n/a; record advance_wall_ms kinoru n/a; continue; fi
-    measure_advance "$p"
+  advancing=(mpv kinoru)
+  [ -n "$compare" ] && advancing+=(compared)
+  wanted advance && for server in run new none; do
+    for p in $(rotate "$r" "${advancing[@]}"); do
+      if [ "$p" = kinoru ] && [ "$engine" = no ]; then record advance_ms kinoru n/a; record advance_wall_ms kinoru n/a; continue; fi
+      measure_advance "$p" "$server"
+    done
   done
   wanted cpu && for p in $(rotate "$r" mpv vlc kinoru); do
     if [ "$p" = kinoru ] && [ "$engine" = no ]; then record cpu_ms_per_s kinoru n/a; continue; fi
@@ -346,11 +411,13 @@ done
 echo
 echo "Kinoru side by side: $(date -u '+%Y-%m-%d %H:%M UTC'), $(nproc) cores, $rounds rounds ($starts start-ups each a round), medians"
 echo "  $(mpv --version 2>/dev/null | awk 'NR == 1 { print $1, $2 }'), $("${vlc_as[@]}" vlc --version 2>/dev/null | awk 'NR == 1 { print $1, $2, $3 }'), Qt $(qtpaths6 --qt-version 2>/dev/null || echo 6)"
-python3 - "$results" "$engine_note" "$advance_benches" "$short_len" "$only" <<'EOF'
+python3 - "$results" "$engine_note" "$advance_benches" "$short_len" "$only" "$compare" "$age_minutes" <<'EOF'
 import statistics, sys
 results, engine_note, advance_benches, short_len = sys.argv[1], sys.argv[2], sys.argv[3].split(), float(sys.argv[4])
 only = sys.argv[5].split(",")
+compare, age_minutes = sys.argv[6], sys.argv[7]
 sections = {"startup_ms": "startup", "rss_mb": "startup", "startup_wayland_ms": "startup-wayland", "advance_ms": "advance", "advance_wall_ms": "advance",
+            "advance_new_ms": "advance", "advance_null_ms": "advance",
             "cpu_ms_per_s": "cpu", "cpu_wayland_ms_per_s": "cpu", "folder_s": "folder",
             "folder_map_s": "folder"}
 values, notes = {}, {}
@@ -367,7 +434,9 @@ def median(metric, prog):
     v = values.get((metric, prog), [])
     return statistics.median(v) if v else None
 
-names = {"bare_qt": "bare Qt 6 window", "bare_qt_text": "bare Qt 6 window, one Japanese label", "kinoru": "kinoru", "mpv": "mpv", "vlc": "vlc"}
+names = {"bare_qt": "bare Qt 6 window", "bare_qt_text": "bare Qt 6 window, one Japanese label", "kinoru": "kinoru", "mpv": "mpv", "vlc": "vlc",
+         "compared": "kinoru, compared (" + compare + ")"}
+advancing = ["mpv", "kinoru"] + (["compared"] if compare else [])
 rows = [
     # metric, heading, baseline, programs, how Kinoru is measured, target (kind, limit, words)
     # Every window with captions sets up its fonts before it maps: start-up is measured against the one with a label.
@@ -377,10 +446,14 @@ rows = [
      "bare_qt_text", ["bare_qt", "bare_qt_text", "kinoru"], "build/src/kinoru", ("ratio", 1.2, "within 1.2x the label window")),
     ("rss_mb", "idle resident memory after 2 s (MB)", "bare_qt", ["bare_qt", "bare_qt_text", "kinoru", "mpv", "vlc"],
      "build/src/kinoru", ("value", 45.0, "under 45 MB")),
-    ("advance_ms", "automatic advance, overhead per entry: 50 x 0.2 s against the first alone (ms)", "mpv", ["mpv", "kinoru"],
-     "bench/play_cpu_probe through the playlist", ("ratio", 1.0, "at most 1.0x mpv")),
-    ("advance_wall_ms", "  the same 50-file runs, whole wall time less the length, / 49 (ms)", "mpv", ["mpv", "kinoru"],
-     "with start-up and exit", (None, None, "")),
+    ("advance_ms", "automatic advance, overhead per entry: 50 x 0.2 s against the first alone, the run's sound server (ms)",
+     "mpv", advancing, "bench/play_cpu_probe through the playlist", ("ratio", 1.0, "at most 1.0x mpv")),
+    ("advance_new_ms", "  the same, each measurement under a sound server started for it (ms)", "mpv", advancing,
+     "bench/play_cpu_probe", ("ratio", 1.0, "at most 1.0x mpv")),
+    ("advance_null_ms", "  the same with no sound server: the null output (ms)", "mpv", advancing,
+     "bench/play_cpu_probe", (None, None, "")),
+    ("advance_wall_ms", "  the 50-file runs under the run's server, whole wall time less the length, / 49 (ms)", "mpv",
+     advancing, "with start-up and exit", (None, None, "")),
     ("cpu_ms_per_s", "CPU time per second playing 320x240 MPEG-1, s 2-8 (ms/s)", "mpv", ["mpv", "vlc", "kinoru"],
      "bench/play_cpu_probe", ("ratio", 1.1, "within 1.1x mpv")),
     ("cpu_wayland_ms_per_s", "  the same on Wayland, each a client of Weston (X11 backend, pixman) (ms/s)", "mpv",
@@ -400,7 +473,7 @@ for metric, heading, base, progs, how, (kind, limit, words) in rows:
     for prog in progs:
         m = median(metric, prog)
         n = len(values.get((metric, prog), []))
-        label = names[prog] + ("" if prog != "kinoru" else " (" + how + ")")
+        label = names[prog] + ("" if prog != "kinoru" or not how else " (" + how + ")")
         value = "n/a" if m is None else ("%.3f" % m if metric.startswith("folder") else "%.1f" % m)
         # A ratio means nothing once a figure is 0 or below (an advance can take less than the files' length).
         ratio = "" if m is None or not b or b < 0 or m < 0 or prog == base else "%.2fx" % (m / b)
@@ -431,14 +504,18 @@ for metric, heading, base, progs, how, (kind, limit, words) in rows:
 print()
 print("How: start-up by bench/map_probe (root window's MapNotify, exec to the first non-override-redirect")
 print("  top-level map; resident memory is VmRSS after 2 s idle). Every program has a session bus, the run's own")
-print("  dbus-daemon unless the environment names one, as on a desktop. mpv runs with --no-config, gpu output on EGL;")
+print("  dbus-daemon unless the environment names one, and a PulseAudio server of the run's own with a desktop's")
+print("  modules and a null sink (bench/sound_server.sh), as on a desktop. mpv runs with --no-config, gpu output on EGL.")
 print("  On Wayland (tests/desktop/on_wayland.sh: a Weston of its own, X11 backend, in its own Xvfb, for each")
 print("  start): bench/map_probe --shown, exec until Weston next draws into its output window once it has")
 print("  been idle for 300 ms (the X server's damage report), which is when the client's first frame shows.")
 print("  VLC with -I qt --no-qt-privacy-ask --ignore-config (as nobody when run as root).")
 print("  Advance: hyperfine wall times of one run through 50 files (%.3f s each by ffprobe) and of one run" % short_len)
 print("  of the first file alone; (50-file run - 1-file run - 49 x the length) / 49, so start-up and exit")
-print("  cancel out. The second row is the 50-file run alone, minus 50 x the length, / 49, start-up inside.")
+print("  cancel out. Rows: under the run's sound server (running since the run began, %s min of sound played" % age_minutes)
+print("  first, then every row before), under a new server started before each pair of runs, with no server")
+print("  (PULSE_SERVER names no socket: the sound falls back to null), and the first row's 50-file runs alone,")
+print("  minus 50 x the length, / 49, start-up inside.")
 print("  Below 0: the run took less than the files' length by ffprobe, which is their sound's; each file's")
 print("  picture starts 11 ms after its sound, and a player that starts the sound with the picture saves that.")
 print("  Advance and CPU: mpv in a 716x554 window with the picture unscaled, as Kinoru's probe shows it, and")

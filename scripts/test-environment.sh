@@ -12,15 +12,15 @@ use_temporary_home() {
   chmod 700 "$XDG_RUNTIME_DIR"
 }
 
-# Runs ctest with the arguments given, in the current folder, under Xvfb when
-# there is no display. A test that fails runs once more: under a parallel run
-# Xvfb now and then drops a new client's connection, and Qt's X11 plugin then
-# ends the test program at its start.
+# Runs ctest with the arguments given, in the current folder. Each test has its
+# own X server, or none, whatever display this shell has
+# (tests/fixtures/own_display.sh), so they run side by side: twice as many as
+# there are cores, since most of a window test's time goes in waiting for
+# media to play, but no more than 16 (a sanitizer build's test programs are
+# large). A test runs once: one that fails now and then is a fault to find,
+# not to run again.
 run_ctest() {
-  local args=(--output-on-failure --repeat until-pass:2 -j "$(nproc)" "$@")
-  if [ -z "${DISPLAY:-}" ]; then
-    xvfb-run -a -s "-screen 0 1920x1080x24" ctest "${args[@]}"
-  else
-    ctest "${args[@]}"
-  fi
+  local jobs=$((2 * $(nproc)))
+  [ "$jobs" -le 16 ] || jobs=16
+  ctest --output-on-failure -j "$jobs" "$@"
 }

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Sets up, builds and runs the whole test suite through CTest, under Xvfb when
-# there is no display; then the same suite built with AddressSanitizer and
+# Sets up, builds and runs the whole test suite through CTest (each window test
+# on an X server of its own); then the same suite built with AddressSanitizer and
 # UndefinedBehaviorSanitizer (scripts/test-sanitized.sh). KINORU_SKIP_SANITIZE=1
 # runs the first pass only.
 set -euo pipefail

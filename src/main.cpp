@@ -1,6 +1,7 @@
 #include "mainwindow/Composition.h"
 #include "mainwindow/FontConfigPreload.h"
 #include "mainwindow/FontFallbackPreload.h"
+#include "mainwindow/SessionBusProbe.h"
 #include "mainwindow/LazyStandardIconStyle.h"
 #include "mainwindow/WindowTexts.h"
 #include "platform/FreedMemoryPolicy.h"
@@ -25,7 +26,9 @@ int main(int argc, char** argv)
     QApplication::setDesktopFileName(QStringLiteral(KINORU_APP_ID));
     kinoru::storeNoUserSettings();
 
-    // The fonts' configuration is read while the application connects to the display.
+    // The desktop's global menu is asked for, and the fonts' configuration is
+    // read, while the application connects to the display.
+    kinoru::SessionBusProbe sessionBus;
     kinoru::FontConfigPreload fontConfig;
     QApplication app(argc, argv);
     // The read parses numbers by the locale: it ends before their locale changes.
@@ -44,6 +47,7 @@ int main(int argc, char** argv)
     {
         // The banner's fallback fonts are looked up while the menus are made.
         const kinoru::FontFallbackPreload bannerFonts(kinoru::kBannerText.toString(), QApplication::font("QLineEdit"));
+        sessionBus.decide(kinoru::SessionBusProbe::kLimit);
         kinoru::Composition composition;
         composition.form().show();
         composition.startMediaControls();

@@ -1,5 +1,6 @@
 #include "CommandDispatcher.h"
 
+#include "PlayerTransport.h"
 #include "common/ErrorReporter.h"
 #include "common/Statements.h"
 #include "import/MediaImport.h"
@@ -11,13 +12,24 @@
 namespace kinoru {
 
 CommandDispatcher::CommandDispatcher(Playlist& playlist, PlaybackControl& playback, Navigation& navigation,
-                                     MediaImport& import, ShellServices& shell, ErrorReporter& reporter, Quit quit)
+                                     MediaImport& import, ShellServices& shell, PlayerTransport& transport,
+                                     ErrorReporter& reporter, Quit quit)
     : m_playlist(playlist), m_playback(playback), m_navigation(navigation), m_import(import), m_shell(shell),
-      m_reporter(reporter), m_quit(std::move(quit))
+      m_transport(transport), m_reporter(reporter), m_quit(std::move(quit))
 {
 }
 
-void CommandDispatcher::run(Operation operation, int index, OnFailure rule)
+void CommandDispatcher::runOperation(Operation operation, OnFailure rule, const QString& what, int index,
+                                     double seconds)
+{
+    if (rule == OnFailure::SkipStatement) {
+        runStatement(rule, [&] { run(operation, index, seconds, rule); });
+        return;
+    }
+    runReported(m_reporter, what, [&] { run(operation, index, seconds, rule); });
+}
+
+void CommandDispatcher::run(Operation operation, int index, double seconds, OnFailure rule)
 {
     switch (operation) {
     case Operation::None: return;
@@ -36,38 +48,34 @@ void CommandDispatcher::run(Operation operation, int index, OnFailure rule)
     case Operation::MediaClose: m_navigation.cancelSkip(); m_playback.MediaClose(); return;
     case Operation::PlayNext: m_navigation.PlayNext(); return;
     case Operation::PlayPrev: m_navigation.PlayPrev(); return;
+    case Operation::TogglePause: m_navigation.cancelSkip(); m_transport.togglePause(); return;
+    case Operation::Pause: m_navigation.cancelSkip(); m_transport.pause(); return;
+    case Operation::SeekBy: m_transport.seekBy(seconds); return;
+    case Operation::SeekTo: m_transport.seekTo(seconds); return;
+    case Operation::PlaySelected: m_navigation.playSelected(); return;
+    case Operation::ToggleFullScreen: m_playback.toggleFullScreen(); return;
+    case Operation::NextAudioTrack: m_transport.nextAudioTrack(); return;
+    case Operation::NextSubtitleTrack: m_transport.nextSubtitleTrack(); return;
+    case Operation::SlowerSpeed: m_transport.stepSpeed(-1); return;
+    case Operation::FasterSpeed: m_transport.stepSpeed(1); return;
+    case Operation::NormalSpeed: m_transport.normalSpeed(); return;
     }
 }
 
 void CommandDispatcher::menuClick(const MenuItem& entry)
 {
-    const QString what = entry.caption.toString();
-    runReported(m_reporter, what, [&] { run(entry.operation, entry.index, OnFailure::Propagate); });
-}
-
-void CommandDispatcher::menuEntryClick(QStringView name)
-{
-    for (const MenuItem& entry : kMenuTree) {
-        if (entry.kind == MenuKind::Entry && entry.name == name) {
-            menuClick(entry);
-            return;
-        }
-    }
+    runOperation(entry.operation, OnFailure::Propagate, entry.caption.toString(), entry.index);
 }
 
 void CommandDispatcher::Toolbar1_ButtonClick(const QString& caption)
 {
-    const Operation operation = routeByCaption(kToolbar1Buttons, caption);
-    runReported(m_reporter, caption, [&] { run(operation, 0, OnFailure::Propagate); });
+    runOperation(routeByCaption(kToolbar1Buttons, caption), OnFailure::Propagate, caption);
 }
 
 void CommandDispatcher::Toolbar2_ButtonClick(const QString& caption)
 {
     // Every failure from here on is swallowed: nothing is shown, the click ends.
-    runStatement(OnFailure::SkipStatement, [&] {
-        const Operation operation = routeByCaption(kToolbar2Buttons, caption);
-        run(operation, 0, OnFailure::SkipStatement);
-    });
+    runOperation(routeByCaption(kToolbar2Buttons, caption), OnFailure::SkipStatement, caption);
 }
 
 void CommandDispatcher::Toolbar2_ButtonMenuClick(const QString& entryText)
@@ -88,12 +96,12 @@ void CommandDispatcher::Form1_KeyDown(qint16 keyCode, qint16 /*shift*/)
 
 void CommandDispatcher::Picture_DblClick()
 {
-    runReported(m_reporter, QStringLiteral("フルスクリーン"), [&] { m_playback.toggleFullScreen(); });
+    runOperation(Operation::ToggleFullScreen, OnFailure::Propagate, operationName(Operation::ToggleFullScreen));
 }
 
 void CommandDispatcher::List1_DblClick()
 {
-    runReported(m_reporter, QStringLiteral("プレイリストの項目を開く"), [&] { m_navigation.playSelected(); });
+    runOperation(Operation::PlaySelected, OnFailure::Propagate, operationName(Operation::PlaySelected));
 }
 
 void CommandDispatcher::List1_DragDrop(const QStringList& paths, qint32 notLocal)

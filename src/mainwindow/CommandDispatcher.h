@@ -1,8 +1,11 @@
 #pragma once
 // Routes the main window's commands to their operations, each path with its own
-// failure rule: the lower toolbar swallows failures statement by statement; the
-// menu, the upper toolbar, Escape, the list's double-click and the end of media
-// hand an uncaught failure to the application-wide reporter.
+// failure rule: the lower toolbar and the desktop's media controls swallow
+// failures statement by statement (a file that fails shows its message where the
+// picture would, never in a box); the menu, the upper toolbar, the keys, Escape,
+// the list's double-click and the end of media hand an uncaught failure to the
+// application-wide reporter. Every source names an Operation; only the toolbars
+// find theirs by caption, through the toolbar tables.
 #include "Commands.h"
 #include "common/Statements.h"
 
@@ -16,6 +19,7 @@ class ErrorReporter;
 class MediaImport;
 class Navigation;
 class PlaybackControl;
+class PlayerTransport;
 class Playlist;
 class ShellServices;
 
@@ -26,12 +30,14 @@ public:
     using Quit = std::function<void()>;
 
     CommandDispatcher(Playlist& playlist, PlaybackControl& playback, Navigation& navigation, MediaImport& import,
-                      ShellServices& shell, ErrorReporter& reporter, Quit quit);
+                      ShellServices& shell, PlayerTransport& transport, ErrorReporter& reporter, Quit quit);
+
+    // Runs one operation under a source's failure rule: Propagate hands a
+    // failure to the reporter under the words what; SkipStatement swallows it.
+    // index: the size_type index; seconds: the seek's step or place.
+    void runOperation(Operation operation, OnFailure rule, const QString& what, int index = 0, double seconds = 0);
 
     void menuClick(const MenuItem& entry);
-    // The menu entry of this name (its name in the menu tree, "next", "play", ...)
-    // run as a click on it; an unknown name does nothing.
-    void menuEntryClick(QStringView name);
     void Toolbar1_ButtonClick(const QString& caption);
     void Toolbar2_ButtonClick(const QString& caption);
     void Toolbar2_ButtonMenuClick(const QString& entryText);
@@ -49,13 +55,14 @@ public:
     void SkipTimer_Timeout();
 
 private:
-    void run(Operation operation, int index, OnFailure rule);
+    void run(Operation operation, int index, double seconds, OnFailure rule);
 
     Playlist& m_playlist;
     PlaybackControl& m_playback;
     Navigation& m_navigation;
     MediaImport& m_import;
     ShellServices& m_shell;
+    PlayerTransport& m_transport;
     ErrorReporter& m_reporter;
     Quit m_quit;
 };

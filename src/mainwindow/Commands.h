@@ -4,6 +4,7 @@
 // tables, and routing by caption reads the same tables.
 #include "playback/DisplaySizes.h"
 
+#include <QString>
 #include <QStringView>
 #include <array>
 #include <span>
@@ -26,6 +27,19 @@ enum class Operation {
     MediaClose,
     PlayNext,
     PlayPrev,
+    // The player's own commands, for the keys and the desktop's media controls.
+    TogglePause,  // pauses a playing file, plays any other
+    Pause,        // pauses a playing file; nothing otherwise
+    SeekBy,       // seconds on (back when negative) from where the file stands
+    SeekTo,       // to seconds from the start
+    PlaySelected, // the selected line played as a double-click plays it
+    ToggleFullScreen, // the picture's double-click: full screen, or back from it
+    // The picture menu's choices, for their keys.
+    NextAudioTrack,    // the next audio track round the file's list
+    NextSubtitleTrack, // the next subtitle track, through "off"
+    SlowerSpeed,       // the next offered speed down
+    FasterSpeed,       // the next offered speed up
+    NormalSpeed,       // back to the normal speed
 };
 
 // A toolbar button's style, by the toolbar's own style values.
@@ -117,5 +131,9 @@ inline constexpr std::array<MenuItem, 24> kMenuTree{{
 // The operation of the first button whose caption equals the given text
 // exactly; None when no button has that caption.
 Operation routeByCaption(std::span<const ToolbarButton> buttons, QStringView caption);
+
+// The words a failure of the operation is reported under: the caption of the
+// menu entry that runs it, or the command's own name where no entry does.
+QString operationName(Operation operation);
 
 } // namespace kinoru

@@ -1,9 +1,6 @@
 #include "Composition.h"
 
-#include "ChoiceKeysFilter.h"
-#include "PlayerKeysFilter.h"
 #include "playback/MediaPlayerWidget.h"
-#include "playback/PlaybackSpeeds.h"
 
 #include <QCoreApplication>
 
@@ -29,10 +26,11 @@ Composition::Composition(MediaImport& import, ShellServices& shell)
       m_import(m_playlist, m_commonDialog1, m_file1, m_shellFolders),
       m_shell(m_store, &m_form, m_desktop.layer()),
       m_preloadingImport(import, m_preload),
-      m_dispatcher(m_playlist, m_playback, m_navigation, m_preloadingImport, shell, m_reporter,
+      m_transport(m_form.MediaPlayer1()),
+      m_dispatcher(m_playlist, m_playback, m_navigation, m_preloadingImport, shell, m_transport, m_reporter,
                    [this] { m_form.close(); }),
       m_screenSaver([] { return QDBusConnection::sessionBus(); }),
-      m_mprisBackend(m_store, m_model, m_dispatcher, m_form.MediaPlayer1(), m_form),
+      m_mprisBackend(m_store, m_model, m_dispatcher, m_navigation, m_playingEntry, m_form.MediaPlayer1(), m_form),
       m_mpris(m_mprisBackend)
 {
     // --- The playlist: the list shows the store's lines and shares their selection;
@@ -50,7 +48,7 @@ Composition::Composition(MediaImport& import, ShellServices& shell)
         if (!m_form.MediaPlayer1().holdsFile())
             m_playingEntry.released();
         m_follower.follow(m_playingEntry.slot());
-        m_mprisBackend.currentMoved();
+        m_mprisBackend.playingEntryMoved();
     });
 
     // --- The window's commands: menus (and their shortcuts), both toolbars, the
@@ -66,41 +64,25 @@ Composition::Composition(MediaImport& import, ShellServices& shell)
                      [this](const QString& entryText) { m_dispatcher.Toolbar2_ButtonMenuClick(entryText); });
     QObject::connect(&m_form, &Form1::keyDown, &m_wiring,
                      [this](qint16 keyCode, qint16 shift) { m_dispatcher.Form1_KeyDown(keyCode, shift); });
+    // The keys the key table takes (a player's keys, the media keys, the list's
+    // Delete and Return), after the KeyDown handler has seen them.
+    QObject::connect(&m_form, &Form1::keyCommand, &m_wiring, [this](Operation operation, double seconds) {
+        m_dispatcher.runOperation(operation, OnFailure::Propagate, operationName(operation), 0, seconds);
+    });
     QObject::connect(&m_form, &Form1::list1DoubleClicked, &m_wiring, [this] { m_dispatcher.List1_DblClick(); });
     QObject::connect(&m_form, &Form1::list1Dropped, &m_wiring, [this](const QStringList& paths, qint32 notLocal) {
         m_dispatcher.List1_DragDrop(paths, notLocal);
     });
 
-    // --- A player's keys and the double-click on the picture. Play, stop, next
-    // and previous run as their menu entries; the pause and the seek act on the
-    // player as its own controls do.
+    // --- The double-click on the picture.
     MediaPlayerWidget& player = m_form.MediaPlayer1();
-    const PlayerKeysFilter& keys = m_form.playerKeys();
-    QObject::connect(&keys, &PlayerKeysFilter::togglePauseRequested, &m_wiring, [&player] { player.togglePause(); });
-    QObject::connect(&keys, &PlayerKeysFilter::pauseRequested, &m_wiring, [&player] { player.pause(); });
-    QObject::connect(&keys, &PlayerKeysFilter::seekRequested, &m_wiring,
-                     [&player](double seconds) { player.seekBy(seconds); });
-    QObject::connect(&keys, &PlayerKeysFilter::playRequested, &m_wiring, [this] { m_dispatcher.menuEntryClick(u"play"); });
-    QObject::connect(&keys, &PlayerKeysFilter::stopRequested, &m_wiring, [this] { m_dispatcher.menuEntryClick(u"stop"); });
-    QObject::connect(&keys, &PlayerKeysFilter::nextRequested, &m_wiring, [this] { m_dispatcher.menuEntryClick(u"next"); });
-    QObject::connect(&keys, &PlayerKeysFilter::previousRequested, &m_wiring,
-                     [this] { m_dispatcher.menuEntryClick(u"back"); });
     QObject::connect(&player, &MediaPlayerWidget::pictureDoubleClicked, &m_wiring,
                      [this] { m_dispatcher.Picture_DblClick(); });
 
-    // --- The picture menu's choices: its 全画面表示 runs as the double-click
-    // does; the tracks and the speed, by the menu or their keys, act on the player.
+    // --- The picture menu's 全画面表示 runs as the double-click does; its tracks
+    // and speed act on the player (their keys go through the key table).
     QObject::connect(&player, &MediaPlayerWidget::fullScreenToggleRequested, &m_wiring,
                      [this] { m_dispatcher.Picture_DblClick(); });
-    const ChoiceKeysFilter& choiceKeys = m_form.choiceKeys();
-    QObject::connect(&choiceKeys, &ChoiceKeysFilter::nextAudioTrackRequested, &m_wiring,
-                     [&player] { player.cycleAudioTrack(); });
-    QObject::connect(&choiceKeys, &ChoiceKeysFilter::nextSubtitleTrackRequested, &m_wiring,
-                     [&player] { player.cycleSubtitleTrack(); });
-    QObject::connect(&choiceKeys, &ChoiceKeysFilter::speedStepRequested, &m_wiring,
-                     [&player](int steps) { player.stepSpeed(steps); });
-    QObject::connect(&choiceKeys, &ChoiceKeysFilter::normalSpeedRequested, &m_wiring,
-                     [&player] { player.chooseSpeed(kNormalSpeed); });
 
     // --- The player's events: the end of a file moves on to the next entry; a
     // failed file the automatic advance reached is skipped once its message has
@@ -119,7 +101,10 @@ Composition::Composition(MediaImport& import, ShellServices& shell)
     m_playingEntry.setChangedHandler([this](qint32 slot) { m_model.setCurrentEntry(slot); });
     m_playlist.setRemovedHandler([this](qint32 slot) { m_playingEntry.removed(slot); });
     m_playlist.setClearedHandler([this] { m_playingEntry.cleared(); });
-    QObject::connect(&m_form.MediaPlayer1(), &MediaPlayerWidget::closed, &m_wiring, [this] { m_playingEntry.released(); });
+    QObject::connect(&m_form.MediaPlayer1(), &MediaPlayerWidget::closed, &m_wiring, [this] {
+        m_playingEntry.released();
+        m_mprisBackend.playingEntryMoved();
+    });
 
     // --- The desktop: its screen saver waits while a video picture plays.
     QObject::connect(&m_form.MediaPlayer1(), &MediaPlayerWidget::videoPlayingChanged, &m_screenSaver,

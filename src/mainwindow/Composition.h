@@ -10,8 +10,11 @@
 #include "Form1.h"
 #include "MessageBoxReporter.h"
 #include "MprisWindowBackend.h"
+#include "PlayerTransport.h"
 #include "PlayingEntryFollower.h"
 #include "PreloadingImport.h"
+#include "playback/MediaPlayerWidget.h"
+#include "playback/PlaybackSpeeds.h"
 #include "import/MediaImporter.h"
 #include "import/MediaPatterns.h"
 #include "mpris/MprisService.h"
@@ -32,6 +35,23 @@
 #include <QTimer>
 
 namespace kinoru {
+
+// The dispatcher's way to the player's own pause, seek, tracks and speed: the window's player.
+class MediaPlayerTransport : public PlayerTransport {
+public:
+    explicit MediaPlayerTransport(MediaPlayerWidget& player) : m_player(player) {}
+    void togglePause() override { m_player.togglePause(); }
+    void pause() override { m_player.pause(); }
+    void seekBy(double seconds) override { m_player.seekBy(seconds); }
+    void seekTo(double seconds) override { m_player.seekTo(seconds); }
+    void nextAudioTrack() override { m_player.cycleAudioTrack(); }
+    void nextSubtitleTrack() override { m_player.cycleSubtitleTrack(); }
+    void stepSpeed(int steps) override { m_player.stepSpeed(steps); }
+    void normalSpeed() override { m_player.chooseSpeed(kNormalSpeed); }
+
+private:
+    MediaPlayerWidget& m_player;
+};
 
 class Composition {
 public:
@@ -55,6 +75,7 @@ public:
     Navigation& navigation() { return m_navigation; }
     CommandDispatcher& dispatcher() { return m_dispatcher; }
     MprisWindowBackend& mediaControlsBackend() { return m_mprisBackend; }
+    const PlayingEntry& playingEntry() const { return m_playingEntry; }
     MprisService& mediaControls() { return m_mpris; }
 
     // The desktop's media controls (MPRIS2): once the window is up and drawn,
@@ -84,6 +105,7 @@ private:
     DesktopShell m_desktop;
     DesktopShellServices m_shell;
     PreloadingImport m_preloadingImport;
+    MediaPlayerTransport m_transport;
     CommandDispatcher m_dispatcher;
     ScreenSaverInhibitor m_screenSaver;
     QTimer m_skipTimer;

@@ -1,14 +1,11 @@
 #include "Form1.h"
 
 #include "AccessibleRole.h"
-#include "ChoiceKeysFilter.h"
 #include "DesignRects.h"
 #include "DoubleClickFilter.h"
 #include "PictureFit.h"
 #include "FirstExposeFilter.h"
 #include "KeyPreviewFilter.h"
-#include "ListKeysFilter.h"
-#include "PlayerKeysFilter.h"
 #include "LogoPlacement.h"
 #include "Pictures.h"
 #include "PlaylistDelegate.h"
@@ -126,11 +123,7 @@ void Form1::buildMenus()
         }
         }
     }
-    // Key preview, application-wide: made first, so it sees keys before any other filter of the window.
-    m_keyPreview = std::make_unique<KeyPreviewFilter>(*this);
-    m_keyPreview->setMenuShortcuts(std::move(shortcuts));
-    m_playerKeys = std::make_unique<PlayerKeysFilter>(*this);
-    m_choiceKeys = std::make_unique<ChoiceKeysFilter>(*this);
+    m_menuShortcuts = std::move(shortcuts);
 }
 
 void Form1::buildControls()
@@ -285,18 +278,11 @@ void Form1::addButtons(QToolBar* toolbar, const ImageList& images, std::span<con
 
 void Form1::installFilters()
 {
+    // Key preview, application-wide: the one filter that sees keys; the key table decides what they do.
+    m_keyPreview = std::make_unique<KeyPreviewFilter>(*this, *m_list1);
+    m_keyPreview->setMenuShortcuts(std::move(m_menuShortcuts));
     connect(m_keyPreview.get(), &KeyPreviewFilter::keyDown, this, &Form1::keyDown);
-
-    m_listKeys = std::make_unique<ListKeysFilter>();
-    m_list1->installEventFilter(m_listKeys.get());
-    connect(m_listKeys.get(), &ListKeysFilter::removePressed, this, [this] {
-        // As the menu entry ファイルを削除.
-        for (const MenuItem& item : kMenuTree) {
-            if (item.operation == Operation::ListRemove)
-                emit menuClicked(item);
-        }
-    });
-    connect(m_listKeys.get(), &ListKeysFilter::playPressed, this, &Form1::list1DoubleClicked);
+    connect(m_keyPreview.get(), &KeyPreviewFilter::keyCommand, this, &Form1::keyCommand);
 
     m_listDrops = std::make_unique<UriDropFilter>();
     m_list1->viewport()->installEventFilter(m_listDrops.get());

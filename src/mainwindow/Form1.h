@@ -5,8 +5,8 @@
 // the client area. Its commands leave it as signals, which the composition
 // connects to the command dispatcher; its layout pass and splitter are
 // WindowLayout's arithmetic over the controls' rectangles. Each of its event
-// filters has one job: key preview, the list's keys, drops, double-clicks, the
-// splitter's drag, the logo's place, the docked bars.
+// filters has one job: key preview (with the key table behind it), drops,
+// double-clicks, the splitter's drag, the logo's place, the docked bars.
 #include "Commands.h"
 #include "ControlRect.h"
 #include "ImageList.h"
@@ -14,6 +14,8 @@
 #include "WindowLayout.h"
 #include "platform/Twips.h"
 
+#include <QKeySequence>
+#include <QList>
 #include <QMainWindow>
 #include <QStringList>
 #include <memory>
@@ -27,12 +29,9 @@ class QToolBar;
 
 namespace kinoru {
 
-class ChoiceKeysFilter;
 class DoubleClickFilter;
 class FirstExposeFilter;
 class KeyPreviewFilter;
-class ListKeysFilter;
-class PlayerKeysFilter;
 class LogoPlacement;
 class MediaPlayerWidget;
 class PlaylistModel;
@@ -62,10 +61,6 @@ public:
     const ImageList& ImageList1() const { return m_imageList1; }
     const ImageList& ImageList2() const { return m_imageList2; }
     SizeTypeMenu& sizeTypeMenu() { return m_sizeType; }
-    // Space, the arrows and the media keys as a player's keys.
-    PlayerKeysFilter& playerKeys() const { return *m_playerKeys; }
-    // The keys of the picture menu's choices: tracks and speed.
-    ChoiceKeysFilter& choiceKeys() const { return *m_choiceKeys; }
     QMenu* sizeDropDown() const { return m_sizeDropDown; }
     // The menu action of a menu-tree entry, by name (and index for size_type).
     QAction* menuAction(QStringView name, int index = 0) const;
@@ -91,6 +86,8 @@ signals:
     // Every key pressed in the window, before the control with the focus sees it
     // (keyCode as the window system's virtual key, 27 is Escape).
     void keyDown(qint16 keyCode, qint16 shift);
+    // A key the key table took (a player's, a media or a list key), right after keyDown.
+    void keyCommand(kinoru::Operation operation, double seconds);
     // A double-click on a line of the list, or Return in the list.
     void list1DoubleClicked();
     // Files and folders dropped onto the window (the list, the picture, any
@@ -152,9 +149,7 @@ private:
 
     // After the layout, which the splitter's filter drives: they go first.
     std::unique_ptr<KeyPreviewFilter> m_keyPreview;
-    std::unique_ptr<PlayerKeysFilter> m_playerKeys;
-    std::unique_ptr<ChoiceKeysFilter> m_choiceKeys;
-    std::unique_ptr<ListKeysFilter> m_listKeys;
+    QList<QKeySequence> m_menuShortcuts;  // until the key preview takes them
     std::unique_ptr<UriDropFilter> m_listDrops;
     // Drops anywhere else in the window, the picture in full screen included.
     std::unique_ptr<UriDropFilter> m_windowDrops;

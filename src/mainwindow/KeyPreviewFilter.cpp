@@ -1,9 +1,12 @@
 #include "KeyPreviewFilter.h"
 
 #include "CommandDispatcher.h"
+#include "KeyTable.h"
 
+#include <QAbstractSlider>
 #include <QApplication>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QWidget>
 
 namespace kinoru {
@@ -12,8 +15,18 @@ namespace {
 
 qint16 virtualKeyCode(const QKeyEvent& key)
 {
-    if (key.key() == Qt::Key_Escape)
-        return kKeyEscape;
+    switch (key.key()) {
+    case Qt::Key_Escape: return kKeyEscape;
+    case Qt::Key_Return:
+    case Qt::Key_Enter: return 13;
+    case Qt::Key_Space: return 32;
+    case Qt::Key_Left: return 37;
+    case Qt::Key_Up: return 38;
+    case Qt::Key_Right: return 39;
+    case Qt::Key_Down: return 40;
+    case Qt::Key_Delete: return 46;
+    default: break;
+    }
     // Letters and digits have the same codes as their upper-case characters.
     return (key.key() >= Qt::Key_0 && key.key() <= Qt::Key_Z) ? qint16(key.key()) : 0;
 }
@@ -32,7 +45,7 @@ qint16 shiftState(Qt::KeyboardModifiers modifiers)
 
 } // namespace
 
-KeyPreviewFilter::KeyPreviewFilter(QWidget& window) : m_window(window)
+KeyPreviewFilter::KeyPreviewFilter(QWidget& window, const QWidget& list) : m_window(window), m_list(list)
 {
     qApp->installEventFilter(this);
 }
@@ -53,9 +66,28 @@ bool KeyPreviewFilter::eventFilter(QObject* watched, QEvent* event)
         }
     } else if (event->type() == QEvent::KeyPress && isKeyFirstArrival(m_window, watched)) {
         const auto* key = static_cast<QKeyEvent*>(event);
+        // The window's KeyDown handler first, whatever the key; then the key table.
         emit keyDown(virtualKeyCode(*key), shiftState(key->modifiers()));
+        if (const KeyBinding* binding = decideKey(key->key(), key->modifiers(), focusNow())) {
+            emit keyCommand(binding->operation, binding->seconds);
+            return true;  // taken: the control with the focus does not act on it too
+        }
     }
     return false;
+}
+
+KeyFocus KeyPreviewFilter::focusNow() const
+{
+    QWidget* focus = QApplication::focusWidget();
+    if (!focus || focus->window() != &m_window)
+        return KeyFocus::Elsewhere;
+    if (focus == &m_list)
+        return KeyFocus::List;
+    if (qobject_cast<QLineEdit*>(focus))
+        return KeyFocus::TextEntry;
+    if (qobject_cast<QAbstractSlider*>(focus))
+        return KeyFocus::Slider;
+    return KeyFocus::Elsewhere;
 }
 
 bool KeyPreviewFilter::isInWindow(QObject* watched) const

@@ -1,27 +1,31 @@
 #include "MprisWindowBackend.h"
 
 #include "CommandDispatcher.h"
+#include "TagReader.h"
 #include "platform/NativePath.h"
 #include "playback/MediaPlayerWidget.h"
-#include "playback/PlayerControlsBar.h"
+#include "playback/PlaybackSpeeds.h"
 #include "playlist/FileTitle.h"
+#include "playlist/Navigation.h"
+#include "playlist/PlayingEntry.h"
 #include "playlist/PlaylistModel.h"
 #include "playlist/PlaylistStore.h"
 
-#include <QAbstractSlider>
 #include <QDir>
+#include <QStandardPaths>
+#include <QTemporaryFile>
 #include <QUrl>
 #include <QWidget>
 #include <cmath>
-#include <span>
 
 namespace kinoru {
 
 namespace {
 
 constexpr qint64 kUsPerSecond = 1'000'000;
-// A position further than this from where playing would have brought it was sought.
-constexpr qint64 kJumpUs = 1'500'000;
+// The queued commands run for at most this long in one turn of the event loop,
+// so the window keeps answering while many arrive.
+constexpr qint64 kDrainSliceMs = 20;
 
 // The line's title as the list shows it: bytes that are not UTF-8 as the replacement character.
 QString shownTitle(const QString& path)
@@ -45,25 +49,48 @@ QString fileUri(const QString& path)
 } // namespace
 
 MprisWindowBackend::MprisWindowBackend(const PlaylistStore& store, PlaylistModel& model,
-                                       CommandDispatcher& dispatcher, MediaPlayerWidget& player, QWidget& window)
-    : m_store(store), m_model(model), m_dispatcher(dispatcher), m_player(player), m_window(window)
+                                       CommandDispatcher& dispatcher, const Navigation& navigation,
+                                       const PlayingEntry& playingEntry, MediaPlayerWidget& player, QWidget& window)
+    : m_store(store), m_model(model), m_dispatcher(dispatcher), m_navigation(navigation),
+      m_playingEntry(playingEntry), m_player(player), m_window(window), m_tags(std::make_unique<TagReader>())
 {
-    // The controls' volume, moved by the user or by setVolume.
-    if (auto* slider = m_player.controlsBar()->findChild<QAbstractSlider*>(QStringLiteral("volume")))
-        connect(slider, &QAbstractSlider::valueChanged, this, &MprisWindowBackend::volumeChanged);
+    m_drainTimer.setSingleShot(true);
+    m_drainTimer.setInterval(0);
+    connect(&m_drainTimer, &QTimer::timeout, this, &MprisWindowBackend::drain);
+    connect(m_tags.get(), &TagReader::tagsRead, this,
+            [this](quint64 id, const QString& artist, const QString& album, const QByteArray& cover,
+                   const QString& coverSuffix) {
+                MprisTrack tagged = track(id);
+                tagged.artist = artist;
+                tagged.album = album;
+                if (id == m_held.id && !cover.isEmpty())
+                    tagged.artUrl = keepCover(cover, coverSuffix);
+                onTags(id, tagged);
+            });
 }
+
+MprisWindowBackend::~MprisWindowBackend() = default;
 
 void MprisWindowBackend::start()
 {
     listEdited();
-    const PlaybackEngine& engine = m_player.engine();
+    PlaybackEngine& engine = m_player.engine();
     m_state = engine.state();
     connect(&engine, &PlaybackEngine::stateChanged, this, &MprisWindowBackend::onState);
     connect(&engine, &PlaybackEngine::controlsChanged, this, &MprisWindowBackend::onControls);
     connect(&engine, &PlaybackEngine::positionChanged, this, &MprisWindowBackend::onPosition);
     connect(&engine, &PlaybackEngine::durationChanged, this, &MprisWindowBackend::onDuration);
     connect(&engine, &PlaybackEngine::seekableChanged, this, &MprisWindowBackend::onSeekable);
+    connect(&engine, &PlaybackEngine::volumeChanged, this, &MprisWindowBackend::volumeChanged);
+    connect(&engine, &PlaybackEngine::speedChanged, this, &MprisWindowBackend::rateChanged);
+    connect(&engine, &PlaybackEngine::seekFinished, this, [this] { m_seekPending = true; });
+    connect(&engine, &PlaybackEngine::failed, this, [this] {
+        m_failed = true;
+        emit capabilitiesChanged();
+    });
 }
+
+// --- The list and the current entry.
 
 void MprisWindowBackend::listEdited()
 {
@@ -71,19 +98,160 @@ void MprisWindowBackend::listEdited()
     for (const TrackIdList::Edit& edit : m_ids.follow(entries)) {
         switch (edit.kind) {
         case TrackIdList::Edit::Kind::Added: emit trackAdded(edit.id, edit.afterId); break;
-        case TrackIdList::Edit::Kind::Removed: emit trackRemoved(edit.id); break;
-        case TrackIdList::Edit::Kind::Replaced: emit tracksReplaced(); break;
+        case TrackIdList::Edit::Kind::Removed:
+            m_tracks.remove(edit.id);
+            emit trackRemoved(edit.id);
+            break;
+        case TrackIdList::Edit::Kind::Replaced:
+            m_tracks.clear();
+            emit tracksReplaced();
+            break;
         }
     }
-    // The current slot may hold another entry now.
+    m_indexValid = false;
+    syncHeld();
+    // What next and previous would give may differ now.
+    emit capabilitiesChanged();
+}
+
+void MprisWindowBackend::playingEntryMoved()
+{
+    syncHeld();
+    emit capabilitiesChanged();
+}
+
+void MprisWindowBackend::syncHeld()
+{
+    // The ids are in line with the list here, so the marked line names its entry.
+    quint64 id = m_held.id;
+    if (!m_playingEntry.holdsFile())
+        id = 0;
+    else if (m_playingEntry.slot() > 0)
+        id = m_ids.idAt(m_playingEntry.slot() - 1);
+    // Otherwise the file plays on after its line left: it stays current.
+    if (id == m_held.id)
+        return;
+    m_held = id == 0 ? MprisTrack{} : track(id);
+    m_cover.reset();  // the cover of the track before goes with it
+    m_failed = false;
+    m_positionUs = -1;  // another file: its first position is no seek
+    m_seekPending = false;
+    if (id != 0) {
+        const qint32 index = indexOf(id);
+        if (index >= 0)
+            m_tags->read(id, m_ids.pathAt(index));
+    }
     emit currentTrackChanged();
 }
 
-void MprisWindowBackend::currentMoved()
+QString MprisWindowBackend::keepCover(const QByteArray& cover, const QString& suffix)
 {
-    emit currentTrackChanged();
-    m_positionUs = -1;  // another file: its first position is no seek
+    // Under the runtime folder (never the home folder), removed with the file
+    // object: at the next track and at exit.
+    const QString folder = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+    if (folder.isEmpty())
+        return {};
+    auto file = std::make_unique<QTemporaryFile>(folder + QStringLiteral("/kinoru-cover-XXXXXX.") + suffix);
+    if (!file->open() || file->write(cover) != cover.size() || !file->flush())
+        return {};
+    m_cover = std::move(file);
+    return QUrl::fromLocalFile(m_cover->fileName()).toString();
 }
+
+void MprisWindowBackend::onTags(quint64 id, const MprisTrack& tagged)
+{
+    if (tagged.id == 0 || (tagged.artist.isEmpty() && tagged.album.isEmpty() && tagged.artUrl.isEmpty()))
+        return;
+    if (m_tracks.contains(id)) {
+        MprisTrack kept = tagged;
+        kept.artUrl.clear();  // the cover file lives only while its track is current
+        m_tracks.insert(id, kept);
+    }
+    if (id == m_held.id) {
+        m_held = tagged;
+        emit currentTrackChanged();
+    }
+    emit trackMetadataChanged(id);
+}
+
+qint32 MprisWindowBackend::indexOf(quint64 id) const
+{
+    if (!m_indexValid) {
+        m_indexById.clear();
+        const std::span<const quint64> ids = m_ids.ids();
+        m_indexById.reserve(qsizetype(ids.size()));
+        for (size_t i = 0; i < ids.size(); ++i)
+            m_indexById.insert(ids[i], qint32(i));
+        m_indexValid = true;
+    }
+    return m_indexById.value(id, -1);
+}
+
+MprisTrack MprisWindowBackend::makeTrack(quint64 id, const QString& path) const
+{
+    return {id, shownTitle(path), fileUri(path), {}, {}, {}};
+}
+
+std::span<const quint64> MprisWindowBackend::trackIds() const
+{
+    return m_ids.ids();
+}
+
+MprisTrack MprisWindowBackend::track(quint64 id) const
+{
+    if (id == 0)
+        return {};
+    if (id == m_held.id)
+        return m_held;
+    const auto cached = m_tracks.constFind(id);
+    if (cached != m_tracks.constEnd())
+        return *cached;
+    const qint32 index = indexOf(id);
+    if (index < 0)
+        return {};
+    return *m_tracks.insert(id, makeTrack(id, m_ids.pathAt(index)));
+}
+
+MprisTrack MprisWindowBackend::currentTrack() const
+{
+    return m_held;
+}
+
+// --- What each command would do.
+
+bool MprisWindowBackend::canGoNext() const
+{
+    const qint32 t = m_navigation.nextSlot();
+    return t != 0 && t != m_playingEntry.slot();
+}
+
+bool MprisWindowBackend::canGoPrevious() const
+{
+    const qint32 t = m_navigation.previousSlot();
+    return t != 0 && t != m_playingEntry.slot();
+}
+
+bool MprisWindowBackend::canPlay() const
+{
+    // Play acts on the file the player holds; one that failed shows its message instead.
+    return m_player.holdsFile() && !m_failed;
+}
+
+bool MprisWindowBackend::canPause() const
+{
+    // A property of the file, not of the moment: MPRIS keeps it true while
+    // paused, where Pause has nothing left to do, so a panel's play-pause
+    // button stays live.
+    return canPlay() && (m_state == PlaybackEngine::PlaybackState::Playing ||
+                         m_state == PlaybackEngine::PlaybackState::Paused);
+}
+
+bool MprisWindowBackend::canSeek() const
+{
+    return m_open && m_seekable;
+}
+
+// --- The engine's reports.
 
 void MprisWindowBackend::onState(PlaybackEngine::PlaybackState state)
 {
@@ -92,15 +260,20 @@ void MprisWindowBackend::onState(PlaybackEngine::PlaybackState state)
         m_positionUs += m_sincePosition.elapsed() * 1000;
     m_sincePosition.start();
     m_state = state;
+    if (state == PlaybackEngine::PlaybackState::Playing)
+        m_failed = false;
     emit playbackStateChanged();
+    emit capabilitiesChanged();
 }
 
 void MprisWindowBackend::onControls(PlaybackEngine::ControlsState state)
 {
     m_open = state == PlaybackEngine::ControlsState::Open;
+    emit capabilitiesChanged();
     if (state != PlaybackEngine::ControlsState::Closed)
         return;
     m_positionUs = -1;
+    m_seekPending = false;
     const bool changed = m_lengthUs != 0 || m_seekable;
     m_lengthUs = 0;
     m_seekable = false;
@@ -111,15 +284,11 @@ void MprisWindowBackend::onControls(PlaybackEngine::ControlsState state)
 void MprisWindowBackend::onPosition(double seconds)
 {
     const qint64 now = qint64(std::llround(seconds * kUsPerSecond));
-    if (m_positionUs >= 0) {
-        // Where playing would have brought the last position by now.
-        const bool advancing = m_state == PlaybackEngine::PlaybackState::Playing;
-        const qint64 expected = m_positionUs + (advancing ? m_sincePosition.elapsed() * 1000 : 0);
-        if (std::llabs(now - expected) > kJumpUs)
-            emit seeked(now);
-    }
     m_positionUs = now;
     m_sincePosition.start();
+    // The first position after a seek, however short, is where it went.
+    if (std::exchange(m_seekPending, false))
+        emit seeked(now);
 }
 
 void MprisWindowBackend::onDuration(double seconds)
@@ -149,41 +318,13 @@ MprisPlaybackState MprisWindowBackend::playbackState() const
     return MprisPlaybackState::Stopped;
 }
 
-MprisTrack MprisWindowBackend::trackAt(qint32 index) const
-{
-    const quint64 id = m_ids.idAt(index);
-    if (id == 0 || index >= m_store.lngFileCount)
-        return {};
-    const QString& path = m_store.strFiles[size_t(index) + 1];
-    return {id, shownTitle(path), fileUri(path)};
-}
-
-std::vector<MprisTrack> MprisWindowBackend::tracks() const
-{
-    std::vector<MprisTrack> all;
-    all.reserve(size_t(m_ids.size()));
-    for (qint32 i = 0; i < m_ids.size(); ++i)
-        all.push_back(trackAt(i));
-    return all;
-}
-
-qint32 MprisWindowBackend::trackCount() const
-{
-    return m_ids.size();
-}
-
-MprisTrack MprisWindowBackend::currentTrack() const
-{
-    return trackAt(m_store.lngNowIndex - 1);
-}
-
 qint64 MprisWindowBackend::positionUs() const
 {
     if (!m_open || m_positionUs < 0)
         return 0;
-    // Reported at every frame while playing; between two, as far as playing brought it.
+    // Reported at every frame while playing; between two, as far as playing at its speed brought it.
     const bool advancing = m_state == PlaybackEngine::PlaybackState::Playing;
-    const qint64 since = advancing ? m_sincePosition.elapsed() * 1000 : 0;
+    const qint64 since = advancing ? qint64(double(m_sincePosition.elapsed()) * 1000 * rate()) : 0;
     return m_lengthUs > 0 ? std::min(m_positionUs + since, m_lengthUs) : m_positionUs + since;
 }
 
@@ -194,98 +335,146 @@ qint64 MprisWindowBackend::lengthUs() const
 
 double MprisWindowBackend::volume() const
 {
-    const auto* slider = m_player.controlsBar()->findChild<QAbstractSlider*>(QStringLiteral("volume"));
-    return slider ? slider->value() / 100.0 : 1.0;
+    const PlaybackEngine& engine = m_player.engine();
+    return engine.muted() ? 0.0 : engine.volume() / 100.0;
 }
 
-bool MprisWindowBackend::canPause() const
+double MprisWindowBackend::rate() const
 {
-    return true;
+    return m_player.engine().speed();
 }
 
-bool MprisWindowBackend::canSeek() const
+double MprisWindowBackend::minimumRate() const
 {
-    return m_open && m_seekable;
+    return kSlowestSpeed;
+}
+
+double MprisWindowBackend::maximumRate() const
+{
+    return kFastestSpeed;
+}
+
+// --- The commands, each queued behind the call that asked for it.
+
+void MprisWindowBackend::post(std::function<void()> command)
+{
+    if (m_commands.size() >= kMaxQueuedCommands)
+        return;
+    m_commands.push_back(std::move(command));
+    if (!m_drainTimer.isActive())
+        m_drainTimer.start();
+}
+
+void MprisWindowBackend::drain()
+{
+    // A command that waits in an event loop of its own lets this run again meanwhile:
+    // the rest wait until it is over.
+    if (m_running)
+        return;
+    m_running = true;
+    QElapsedTimer slice;
+    slice.start();
+    while (!m_commands.empty() && slice.elapsed() < kDrainSliceMs) {
+        const std::function<void()> command = std::move(m_commands.front());
+        m_commands.pop_front();
+        command();
+    }
+    m_running = false;
+    if (!m_commands.empty())
+        m_drainTimer.start();
+}
+
+void MprisWindowBackend::command(Operation operation, double seconds)
+{
+    m_dispatcher.runOperation(operation, OnFailure::SkipStatement, operationName(operation), 0, seconds);
+}
+
+void MprisWindowBackend::step(Operation operation)
+{
+    // "If playback is paused or stopped, it remains that way": the file is given, then held.
+    const PlaybackEngine::PlaybackState before = m_player.playbackState();
+    command(operation);
+    if (before == PlaybackEngine::PlaybackState::Paused)
+        command(Operation::Pause);
+    else if (before == PlaybackEngine::PlaybackState::Stopped)
+        command(Operation::MediaStop);
 }
 
 void MprisWindowBackend::next()
 {
-    m_dispatcher.menuEntryClick(u"next");
+    post([this] { step(Operation::PlayNext); });
 }
 
 void MprisWindowBackend::previous()
 {
-    m_dispatcher.menuEntryClick(u"back");
+    post([this] { step(Operation::PlayPrev); });
 }
 
 void MprisWindowBackend::play()
 {
-    m_dispatcher.menuEntryClick(u"play");
+    post([this] { command(Operation::MediaPlay); });
 }
 
 void MprisWindowBackend::pause()
 {
-    m_player.pause();  // does nothing unless a file plays
+    post([this] { command(Operation::Pause); });
 }
 
 void MprisWindowBackend::playPause()
 {
-    // Playing pauses; anything else plays as the menu's 再生 does (on from a pause).
-    if (m_player.playbackState() == PlaybackEngine::PlaybackState::Playing)
-        m_player.pause();
-    else
-        play();
+    post([this] { command(Operation::TogglePause); });
 }
 
 void MprisWindowBackend::stop()
 {
-    m_dispatcher.menuEntryClick(u"stop");
+    post([this] { command(Operation::MediaStop); });
 }
 
 void MprisWindowBackend::setPositionUs(qint64 us)
 {
-    // As a click on the position bar asks for it.
-    emit m_player.controlsBar()->seekRequested(double(us) / kUsPerSecond);
-    if (!m_open)
-        return;
-    m_positionUs = us;
-    m_sincePosition.start();
-    emit seeked(us);
+    post([this, us] { command(Operation::SeekTo, double(us) / kUsPerSecond); });
+}
+
+void MprisWindowBackend::setRate(double rate)
+{
+    m_player.chooseSpeed(rate);
 }
 
 void MprisWindowBackend::setVolume(double volume)
 {
-    // As a move of the controls' volume: the bar shows it, the player takes it.
+    // What is written is what reads back: a volume above 0 ends a mute.
     const int percent = int(std::lround(std::clamp(volume, 0.0, 1.0) * 100));
-    PlayerControlsBar* bar = m_player.controlsBar();
-    bar->setVolume(percent);
-    emit bar->volumeChanged(percent);
+    PlaybackEngine& engine = m_player.engine();
+    engine.setVolume(percent, engine.muted() && percent == 0);
 }
 
 void MprisWindowBackend::goTo(quint64 id)
 {
-    const qint32 index = m_ids.indexOf(id);
-    if (index < 0)
-        return;
-    // The line selected, then opened as a double-click opens it.
-    m_model.flush();
-    const QModelIndex row = m_model.index(index);
-    m_model.selectionModel()->setCurrentIndex(row, QItemSelectionModel::ClearAndSelect);
-    m_dispatcher.List1_DblClick();
+    post([this, id] {
+        const qint32 index = indexOf(id);
+        if (index < 0)
+            return;
+        // The line selected, then opened as a double-click opens it.
+        m_model.flush();
+        m_model.selectionModel()->setCurrentIndex(m_model.index(index), QItemSelectionModel::ClearAndSelect);
+        command(Operation::PlaySelected);
+    });
 }
 
 void MprisWindowBackend::raise()
 {
-    if (m_window.isMinimized())
-        m_window.showNormal();
-    m_window.show();
-    m_window.raise();
-    m_window.activateWindow();
+    post([this] {
+        if (m_window.isMinimized())
+            m_window.showNormal();
+        m_window.show();
+        m_window.raise();
+        m_window.activateWindow();
+    });
 }
 
 void MprisWindowBackend::quit()
 {
-    m_dispatcher.menuEntryClick(u"exit");
+    post([this] { command(Operation::Quit); });
 }
 
 } // namespace kinoru

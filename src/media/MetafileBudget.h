@@ -22,6 +22,11 @@ inline constexpr qint64 kMaxTreeItems = 1000000;  // items expanded, repetitions
 // Attributes of one element: Qt's XML reader checks each against the ones
 // before it, so its time grows with the square of this (5000 take 0.16 s).
 inline constexpr int kMaxAttributesPerElement = 256;
+// Time the entries that fail to open may take, in all, in one pass through a
+// metafile: a good entry opens in a fraction of a second, while a file that
+// libmpv reads for long before it gives up (a huge sparse file) costs a second
+// or more each time it is named.
+inline constexpr qint64 kMaxFailingOpenMs = 20000;
 } // namespace metafile
 
 // Thrown when the budget runs out: the whole read stops with this message,

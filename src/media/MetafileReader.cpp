@@ -42,11 +42,17 @@ bool isMetafile(const QString& path)
 
 QList<MetafileEntry> MetafileReader::read(const QString& path, const std::atomic<bool>* cancelled)
 {
+    m_budget.emplace(cancelled);
+    return read(path, *m_budget);
+}
+
+QList<MetafileEntry> MetafileReader::read(const QString& path, MetafileBudget& budget)
+{
     m_chain.clear();
     m_done.clear();
     m_refused.clear();
     m_firstProblem.clear();
-    m_budget.emplace(cancelled);
+    m_spending = &budget;
     const QString absolute = absoluteLocalPath(path, QDir::currentPath());
     QList<MetafileEntry> entries;
     try {
@@ -63,9 +69,9 @@ QList<MetafileEntry> MetafileReader::read(const QString& path, const std::atomic
 
 QList<MetafileEntry> MetafileReader::readFile(const QString& path, int depth)
 {
-    m_budget->checkCancelled();
+    m_spending->checkCancelled();
     const QByteArray bytes = readBoundedFile(path, metafile::kMaxFileBytes);
-    m_budget->spendBytes(bytes.size());
+    m_spending->spendBytes(bytes.size());
     const QString folder = path.left(path.lastIndexOf(u'/') + 1);
     m_chain.append(path);
     QList<MetafileEntry> entries;
@@ -86,8 +92,8 @@ QList<MetafileEntry> MetafileReader::readFile(const QString& path, int depth)
 QList<MetafileEntry> MetafileReader::readAsx(const QByteArray& bytes, const QString& folder, int depth)
 {
     QList<MetafileEntry> entries;
-    for (const AsxItem& item : parseAsx(bytes, &*m_budget)) {
-        m_budget->spendItems(1);
+    for (const AsxItem& item : parseAsx(bytes, m_spending)) {
+        m_spending->spendItems(1);
         if (item.isEntryRef) {
             append(entries, followEntryRef(item.hrefs.front(), folder, depth));
         } else {
@@ -141,7 +147,7 @@ QStringList MetafileReader::resolveAll(const QStringList& written, const QString
 {
     QStringList resolved;
     for (const QString& reference : written) {
-        m_budget->spendItems(1);
+        m_spending->spendItems(1);
         try {
             resolved.append(resolveMetafileReference(reference, folder).target);
         } catch (const KinoruError& e) {
@@ -167,6 +173,11 @@ void MetafileReader::noteProblem(const QString& problem)
 QList<MetafileEntry> readMetafile(const QString& path, const std::atomic<bool>* cancelled)
 {
     return MetafileReader().read(path, cancelled);
+}
+
+QList<MetafileEntry> readMetafile(const QString& path, MetafileBudget& budget)
+{
+    return MetafileReader().read(path, budget);
 }
 
 } // namespace kinoru

@@ -40,7 +40,10 @@ bool isMetafile(const QString& path);
 class MetafileReader {
 public:
     QList<MetafileEntry> read(const QString& path, const std::atomic<bool>* cancelled = nullptr);
-    // What the last read spent, for tests and benchmarks of its bounds.
+    // The same, spending from the caller's budget (and polling its cancellation),
+    // which may go on to count further work for the same metafile.
+    QList<MetafileEntry> read(const QString& path, MetafileBudget& budget);
+    // What the last read by its own budget spent, for tests and benchmarks of its bounds.
     const std::optional<MetafileBudget>& lastBudget() const { return m_budget; }
 
 private:
@@ -54,11 +57,14 @@ private:
     QStringList m_chain;                          // the files being read, outermost first
     QHash<QString, QList<MetafileEntry>> m_done;  // ENTRYREF targets already read
     QSet<QString> m_refused;                      // ENTRYREF targets that failed
-    std::optional<MetafileBudget> m_budget;       // of the read under way, or the last one
+    std::optional<MetafileBudget> m_budget;       // the last read's own, when it had one
+    MetafileBudget* m_spending = nullptr;         // the budget of the read under way
     QString m_firstProblem;
 };
 
 // MetafileReader().read(path, cancelled).
 QList<MetafileEntry> readMetafile(const QString& path, const std::atomic<bool>* cancelled = nullptr);
+// MetafileReader().read(path, budget).
+QList<MetafileEntry> readMetafile(const QString& path, MetafileBudget& budget);
 
 } // namespace kinoru

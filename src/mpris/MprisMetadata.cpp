@@ -1,5 +1,7 @@
 #include "MprisMetadata.h"
 
+#include <QStringList>
+
 namespace kinoru {
 
 namespace {
@@ -32,6 +34,12 @@ QVariantMap mprisMetadata(const MprisTrack& track, qint64 lengthUs)
     };
     if (lengthUs > 0)
         map.insert(QStringLiteral("mpris:length"), QVariant::fromValue(qlonglong(lengthUs)));
+    if (!track.artist.isEmpty())
+        map.insert(QStringLiteral("xesam:artist"), QStringList{track.artist});
+    if (!track.album.isEmpty())
+        map.insert(QStringLiteral("xesam:album"), track.album);
+    if (!track.artUrl.isEmpty())
+        map.insert(QStringLiteral("mpris:artUrl"), track.artUrl);
     return map;
 }
 

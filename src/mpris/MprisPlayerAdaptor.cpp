@@ -6,6 +6,7 @@
 #include <QDBusContext>
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace kinoru {
 
@@ -24,6 +25,35 @@ QString MprisPlayerAdaptor::playbackStatus() const
     return QStringLiteral("Stopped");
 }
 
+double MprisPlayerAdaptor::rate() const
+{
+    return m_backend.rate();
+}
+
+double MprisPlayerAdaptor::minimumRate() const
+{
+    return m_backend.minimumRate();
+}
+
+double MprisPlayerAdaptor::maximumRate() const
+{
+    return m_backend.maximumRate();
+}
+
+void MprisPlayerAdaptor::setRate(double rate)
+{
+    if (rate == 0) {
+        m_backend.pause();
+        return;
+    }
+    // QtDBus answers a property write itself, so a value out of range can only be
+    // left alone: NaN and anything outside MinimumRate to MaximumRate change nothing.
+    if (!(rate >= m_backend.minimumRate() && rate <= m_backend.maximumRate()))
+        return;
+    if (rate != m_backend.rate())
+        m_backend.setRate(rate);
+}
+
 QVariantMap MprisPlayerAdaptor::metadata() const
 {
     return mprisMetadata(m_backend.currentTrack(), m_backend.lengthUs());
@@ -37,7 +67,7 @@ double MprisPlayerAdaptor::volume() const
 void MprisPlayerAdaptor::setVolume(double volume)
 {
     if (std::isnan(volume))
-        return;
+        return;  // left alone, as a Rate out of range
     m_backend.setVolume(std::clamp(volume, 0.0, 1.0));
 }
 
@@ -48,12 +78,17 @@ qlonglong MprisPlayerAdaptor::position() const
 
 bool MprisPlayerAdaptor::canGoNext() const
 {
-    return m_backend.trackCount() > 0;
+    return m_backend.canGoNext();
+}
+
+bool MprisPlayerAdaptor::canGoPrevious() const
+{
+    return m_backend.canGoPrevious();
 }
 
 bool MprisPlayerAdaptor::canPlay() const
 {
-    return m_backend.trackCount() > 0 || m_backend.currentTrack().id != 0;
+    return m_backend.canPlay();
 }
 
 bool MprisPlayerAdaptor::canPause() const
@@ -101,7 +136,13 @@ void MprisPlayerAdaptor::Seek(qlonglong offset)
     if (!m_backend.canSeek())
         return;
     const qint64 length = m_backend.lengthUs();
-    const qint64 target = std::max<qint64>(0, m_backend.positionUs() + offset);
+    const qint64 position = m_backend.positionUs();
+    // position is 0 or more, so only a forward step can pass the top.
+    qint64 target = 0;
+    if (offset > 0 && position > std::numeric_limits<qint64>::max() - offset)
+        target = std::numeric_limits<qint64>::max();
+    else
+        target = std::max<qint64>(0, position + offset);
     if (length > 0 && target > length) {
         m_backend.next();
         return;

@@ -19,6 +19,7 @@ namespace {
 
 constexpr char kPropertiesInterface[] = "org.freedesktop.DBus.Properties";
 constexpr char kPlayerInterface[] = "org.mpris.MediaPlayer2.Player";
+constexpr char kTrackListInterface[] = "org.mpris.MediaPlayer2.TrackList";
 // RequestName: fail at once rather than wait in the queue; the answer for "granted".
 constexpr uint kDoNotQueue = 4;
 constexpr uint kPrimaryOwner = 1;
@@ -37,6 +38,7 @@ MprisService::MprisService(MprisBackend& backend, QObject* parent)
     m_sendTimer.setInterval(0);
     connect(&m_sendTimer, &QTimer::timeout, this, [this] {
         sendEdits();
+        sendMetadataChanges();
         sendPlayerChanges();
     });
     const auto later = [this] {
@@ -45,8 +47,12 @@ MprisService::MprisService(MprisBackend& backend, QObject* parent)
     };
     connect(&backend, &MprisBackend::playbackStateChanged, this, later);
     connect(&backend, &MprisBackend::currentTrackChanged, this, later);
-    connect(&backend, &MprisBackend::lengthChanged, this, later);
     connect(&backend, &MprisBackend::volumeChanged, this, later);
+    connect(&backend, &MprisBackend::rateChanged, this, later);
+    connect(&backend, &MprisBackend::capabilitiesChanged, this, later);
+    // The current entry's length is part of its metadata in the list too.
+    connect(&backend, &MprisBackend::lengthChanged, this, [this] { queueMetadataChange(m_backend.currentTrack().id); });
+    connect(&backend, &MprisBackend::trackMetadataChanged, this, &MprisService::queueMetadataChange);
     connect(&backend, &MprisBackend::seeked, this, [this](qint64 us) {
         if (m_exported)
             emit m_player->Seeked(us);
@@ -120,6 +126,16 @@ void MprisService::requestName(const QString& name, bool instanceFallback)
     });
 }
 
+void MprisService::queueMetadataChange(quint64 id)
+{
+    if (!m_exported)
+        return;
+    if (id != 0)
+        m_pendingMetadata.insert(id);
+    if (!m_sendTimer.isActive())
+        m_sendTimer.start();
+}
+
 void MprisService::queueEdit(const TrackIdList::Edit& edit)
 {
     if (!m_exported)
@@ -140,33 +156,47 @@ void MprisService::sendEdits()
         return;
     std::vector<TrackIdList::Edit> edits;
     edits.swap(m_pendingEdits);
-    const std::vector<MprisTrack> all = m_backend.tracks();
-    QHash<quint64, const MprisTrack*> byId;
-    for (const MprisTrack& track : all)
-        byId.insert(track.id, &track);
+    m_trackList->tracksEdited();
 
     // An added entry already gone again, or a clearing, cannot be told edit by edit.
     bool replaced = edits.size() > kMaxEditSignals;
     for (const TrackIdList::Edit& edit : edits)
         replaced = replaced || edit.kind == TrackIdList::Edit::Kind::Replaced
-                   || (edit.kind == TrackIdList::Edit::Kind::Added && !byId.contains(edit.id));
+                   || (edit.kind == TrackIdList::Edit::Kind::Added && m_backend.track(edit.id).id == 0);
     if (replaced) {
-        MprisTrackPaths paths;
-        for (const MprisTrack& track : all)
-            paths.append(mprisTrackPath(track.id));
-        emit m_trackList->TrackListReplaced(paths, mprisTrackPath(m_backend.currentTrack().id));
-        return;
-    }
-    const quint64 current = m_backend.currentTrack().id;
-    for (const TrackIdList::Edit& edit : edits) {
-        if (edit.kind == TrackIdList::Edit::Kind::Removed) {
-            emit m_trackList->TrackRemoved(mprisTrackPath(edit.id));
-            continue;
+        emit m_trackList->TrackListReplaced(m_trackList->tracks(), mprisTrackPath(m_backend.currentTrack().id));
+    } else {
+        for (const TrackIdList::Edit& edit : edits) {
+            if (edit.kind == TrackIdList::Edit::Kind::Removed)
+                emit m_trackList->TrackRemoved(mprisTrackPath(edit.id));
+            else
+                emit m_trackList->TrackAdded(m_trackList->trackMetadata(edit.id), mprisTrackPath(edit.afterId));
         }
-        const MprisTrack& track = *byId.value(edit.id);
-        emit m_trackList->TrackAdded(mprisMetadata(track, track.id == current ? m_backend.lengthUs() : 0),
-                                     mprisTrackPath(edit.afterId));
     }
+    // Tracks itself is not sent: it may be long, and the specification has clients read it again.
+    sendPropertiesChanged(QString::fromLatin1(kTrackListInterface), {}, {QStringLiteral("Tracks")});
+}
+
+void MprisService::sendMetadataChanges()
+{
+    if (m_pendingMetadata.isEmpty())
+        return;
+    const QSet<quint64> ids = std::exchange(m_pendingMetadata, {});
+    for (const quint64 id : ids) {
+        const QVariantMap metadata = m_trackList->trackMetadata(id);
+        if (!metadata.isEmpty())
+            emit m_trackList->TrackMetadataChanged(mprisTrackPath(id), metadata);
+    }
+}
+
+void MprisService::sendPropertiesChanged(const QString& interface, const QVariantMap& changed,
+                                         const QStringList& invalidated)
+{
+    QDBusMessage signal = QDBusMessage::createSignal(QString::fromLatin1(kMprisObjectPath),
+                                                     QString::fromLatin1(kPropertiesInterface),
+                                                     QStringLiteral("PropertiesChanged"));
+    signal << interface << changed << invalidated;
+    m_bus.send(signal);
 }
 
 QVariantMap MprisService::playerProperties() const
@@ -175,8 +205,11 @@ QVariantMap MprisService::playerProperties() const
         {QStringLiteral("PlaybackStatus"), m_player->playbackStatus()},
         {QStringLiteral("Metadata"), m_player->metadata()},
         {QStringLiteral("Volume"), m_player->volume()},
+        {QStringLiteral("Rate"), m_player->rate()},
+        {QStringLiteral("MinimumRate"), m_player->minimumRate()},
+        {QStringLiteral("MaximumRate"), m_player->maximumRate()},
         {QStringLiteral("CanGoNext"), m_player->canGoNext()},
-        {QStringLiteral("CanGoPrevious"), m_player->canGoNext()},
+        {QStringLiteral("CanGoPrevious"), m_player->canGoPrevious()},
         {QStringLiteral("CanPlay"), m_player->canPlay()},
         {QStringLiteral("CanPause"), m_player->canPause()},
         {QStringLiteral("CanSeek"), m_player->canSeek()},
@@ -191,13 +224,8 @@ void MprisService::sendPlayerChanges()
         if (m_sentPlayer.value(it.key()) != it.value())
             changed.insert(it.key(), it.value());
     m_sentPlayer = now;
-    if (changed.isEmpty())
-        return;
-    QDBusMessage signal = QDBusMessage::createSignal(QString::fromLatin1(kMprisObjectPath),
-                                                     QString::fromLatin1(kPropertiesInterface),
-                                                     QStringLiteral("PropertiesChanged"));
-    signal << QString::fromLatin1(kPlayerInterface) << changed << QStringList();
-    m_bus.send(signal);
+    if (!changed.isEmpty())
+        sendPropertiesChanged(QString::fromLatin1(kPlayerInterface), changed, {});
 }
 
 } // namespace kinoru

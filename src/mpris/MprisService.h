@@ -8,12 +8,16 @@
 //
 // Edits of the list are gathered over one turn of the event loop: a few are sent
 // one by one (TrackAdded, TrackRemoved), many at once (a folder) as one
-// TrackListReplaced. PropertiesChanged carries only what differs from what was sent last.
+// TrackListReplaced, each batch followed by PropertiesChanged with Tracks
+// invalidated. An entry's metadata that changed (its length, its tags) goes out
+// as TrackMetadataChanged. PropertiesChanged carries only what differs from what
+// was sent last.
 #include "TrackIdList.h"
 
 #include <QDBusConnection>
 #include <QDBusContext>
 #include <QObject>
+#include <QSet>
 #include <QString>
 #include <QThread>
 #include <QTimer>
@@ -54,8 +58,11 @@ signals:
 private:
     void requestName(const QString& name, bool instanceFallback);
     void queueEdit(const TrackIdList::Edit& edit);
+    void queueMetadataChange(quint64 id);
     void sendEdits();
+    void sendMetadataChanges();
     void sendPlayerChanges();
+    void sendPropertiesChanged(const QString& interface, const QVariantMap& changed, const QStringList& invalidated);
     QVariantMap playerProperties() const;
 
     MprisBackend& m_backend;
@@ -65,6 +72,7 @@ private:
     bool m_exported = false;
     QString m_serviceName;
     std::vector<TrackIdList::Edit> m_pendingEdits;
+    QSet<quint64> m_pendingMetadata;  // entries whose metadata changed this turn
     QTimer m_sendTimer;
     QVariantMap m_sentPlayer;  // the Player properties as last sent
     std::unique_ptr<QThread> m_connecting;

@@ -3,8 +3,6 @@
 #include "MprisBackend.h"
 #include "MprisMetadata.h"
 
-#include <QHash>
-
 namespace kinoru {
 
 MprisTrackListAdaptor::MprisTrackListAdaptor(QObject* object, MprisBackend& backend)
@@ -14,24 +12,33 @@ MprisTrackListAdaptor::MprisTrackListAdaptor(QObject* object, MprisBackend& back
 
 MprisTrackPaths MprisTrackListAdaptor::tracks() const
 {
-    MprisTrackPaths paths;
-    for (const MprisTrack& track : m_backend.tracks())
-        paths.append(mprisTrackPath(track.id));
-    return paths;
+    if (!m_pathsValid) {
+        const std::span<const quint64> ids = m_backend.trackIds();
+        m_paths.clear();
+        m_paths.reserve(qsizetype(ids.size()));
+        for (const quint64 id : ids)
+            m_paths.append(mprisTrackPath(id));
+        m_pathsValid = true;
+    }
+    return m_paths;  // shared, not copied
+}
+
+QVariantMap MprisTrackListAdaptor::trackMetadata(quint64 id) const
+{
+    const MprisTrack track = m_backend.track(id);
+    if (track.id == 0)
+        return {};
+    return mprisMetadata(track, track.id == m_backend.currentTrack().id ? m_backend.lengthUs() : 0);
 }
 
 MprisMetadataList MprisTrackListAdaptor::GetTracksMetadata(const QList<QDBusObjectPath>& trackIds)
 {
-    const std::vector<MprisTrack> all = m_backend.tracks();
-    QHash<quint64, const MprisTrack*> byId;
-    for (const MprisTrack& track : all)
-        byId.insert(track.id, &track);
-    const MprisTrack current = m_backend.currentTrack();
     MprisMetadataList list;
+    list.reserve(trackIds.size());
     for (const QDBusObjectPath& path : trackIds) {
-        const MprisTrack* track = byId.value(mprisTrackId(path));
-        if (track)
-            list.append(mprisMetadata(*track, track->id == current.id ? m_backend.lengthUs() : 0));
+        QVariantMap metadata = trackMetadata(mprisTrackId(path));
+        if (!metadata.isEmpty())
+            list.append(std::move(metadata));
     }
     return list;
 }

@@ -26,6 +26,10 @@ public:
     std::vector<Edit> follow(std::span<const QString> paths);
 
     qint32 size() const { return qint32(m_ids.size()); }
+    // The ids in list order.
+    std::span<const quint64> ids() const { return m_ids; }
+    // The path the entry at a 0-based index held when last followed.
+    const QString& pathAt(qint32 index) const { return m_paths[size_t(index)]; }
     // The id of the entry at a 0-based index; 0 outside the list.
     quint64 idAt(qint32 index) const;
     // The 0-based index of an id; -1 for one not in the list.

@@ -16,6 +16,11 @@ namespace {
 // In full screen the controls go this long after the pointer last moved.
 constexpr int kControlsRestMs = 2000;
 
+bool onWayland()
+{
+    return QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
+}
+
 } // namespace
 
 FullScreenHost::FullScreenHost(QWidget& player, QWidget& picture, PlayerControlsBar& controls)
@@ -32,6 +37,10 @@ void FullScreenHost::enter()
     if (m_window)
         return;
     QWidget* host = m_player.window();
+    if (m_restoring) {
+        m_restoring->removeEventFilter(this);
+        m_restoring = nullptr;
+    }
     m_window = host;
     m_windowStates = host->windowState();
     m_windowGeometry = host->geometry();
@@ -51,13 +60,17 @@ void FullScreenHost::enter()
     if (m_picture)
         m_picture->setCursor(Qt::BlankCursor);
     host->installEventFilter(this);
-    QScreen* screen = host->screen();
+    // Whether a window manager or compositor places the window, and so acts on
+    // its states: on X11 it frames the window. A geometry set while it holds
+    // the window in full screen takes the window out of it (icewm).
+    m_managed = onWayland() || host->frameGeometry() != host->geometry();
+    // The manager's own full-screen state (_NET_WM_STATE_FULLSCREEN on X11):
+    // panels and taskbars stay below it.
     host->setWindowState((m_windowStates & ~Qt::WindowMinimized) | Qt::WindowFullScreen);
-    // Without a window manager nobody acts on the full-screen state; the
-    // geometry makes it so all the same, and matches what a manager would set.
-    // A Wayland compositor always acts on it, and takes a size set before as
-    // the window's size to come back to.
-    if (screen && !QGuiApplication::platformName().startsWith(QLatin1String("wayland")))
+    // Without a manager nobody acts on the state: the screen's geometry makes
+    // it so all the same.
+    QScreen* screen = host->screen();
+    if (!m_managed && screen)
         host->setGeometry(screen->geometry());
     host->show();
 }
@@ -70,8 +83,17 @@ void FullScreenHost::leave()
     m_window = nullptr;
     host->removeEventFilter(this);
     host->setWindowState(m_windowStates);
-    if (!(m_windowStates & (Qt::WindowMaximized | Qt::WindowFullScreen)))
+    const bool windowed = !(m_windowStates & (Qt::WindowMaximized | Qt::WindowFullScreen));
+    if (!m_managed && windowed) {
         host->setGeometry(m_windowGeometry);
+    } else if (windowed && onWayland()) {
+        // The compositor has the window choose its size again (a configure of
+        // no size), and Qt 6.4 answers with the size less its decorations. A
+        // size set here would race that answer: it is set once the answer has
+        // come, at the window's first resize out of full screen.
+        m_restoring = host;
+        host->installEventFilter(this);
+    }
     m_controlsHideTimer.stop();
     showPointer();
     if (m_picture && host != &m_player)
@@ -160,7 +182,13 @@ void FullScreenHost::keepOnTop()
 
 bool FullScreenHost::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() == QEvent::MouseMove && watched != m_window) {
+    if (event->type() == QEvent::Resize && watched == m_restoring && !m_restoring->isFullScreen()) {
+        QWidget* window = m_restoring;
+        m_restoring = nullptr;
+        window->removeEventFilter(this);
+        if (window->size() != m_windowGeometry.size())
+            window->resize(m_windowGeometry.size());
+    } else if (event->type() == QEvent::MouseMove && watched != m_window && watched != m_restoring) {
         showControlsForAWhile();
         // Reported only because followPointer asked for it: nobody else expects it.
         if (static_cast<QMouseEvent*>(event)->buttons() == Qt::NoButton)

@@ -54,6 +54,10 @@ private:
     QPointer<QWidget> m_window;
     Qt::WindowStates m_windowStates;
     QRect m_windowGeometry;
+    // A window manager or compositor acts on the window's states.
+    bool m_managed = false;
+    // The window just out of full screen on Wayland, until it has its size again.
+    QPointer<QWidget> m_restoring;
 };
 
 } // namespace kinoru

@@ -70,8 +70,12 @@ public:
     PictureMenu* pictureMenu() const { return m_menu; }
     // The feedback text over the picture; empty while none shows.
     QString feedbackText() const;
-    // What plays and where, for those who follow it (the desktop's media controls).
+    // To this many seconds from the start; nothing while no file is open.
+    void seekTo(double seconds) { m_engine.seek(seconds); }
+    // What plays and where, for those who follow it (the desktop's media controls),
+    // and where the volume and the mute are set.
     const PlaybackEngine& engine() const { return m_engine; }
+    PlaybackEngine& engine() { return m_engine; }
     PlaybackEngine::PlaybackState playbackState() const { return m_engine.state(); }
     void close() override;
     qint32 displaySize() const override;

@@ -32,7 +32,9 @@ void MetafileLoad::start(const QString& path)
     m_pool.start([this, request, path, cancelled = m_cancelled, reader = m_reader] {
         Outcome outcome;
         try {
-            outcome.entries = reader(path, cancelled.get());
+            MetafileBudget budget(cancelled.get());
+            outcome.entries = reader(path, budget);
+            outcome.targets = checkMetafileTargets(outcome.entries, budget);
         } catch (const MetafileReadCancelled&) {
             return;  // no failure of the file: nobody waits for it any more
         } catch (const KinoruError& e) {
@@ -65,7 +67,7 @@ void MetafileLoad::finish(quint64 request, const QString& path, const Outcome& o
     m_reading = false;
     m_cancelled.reset();
     if (outcome.failure.isEmpty())
-        emit entriesRead(path, outcome.entries);
+        emit entriesRead(path, outcome.entries, outcome.targets);
     else
         emit readFailed(path, outcome.failure);
 }

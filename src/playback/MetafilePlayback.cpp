@@ -1,7 +1,5 @@
 #include "MetafilePlayback.h"
 
-#include "common/KinoruError.h"
-
 #include <utility>
 
 namespace kinoru {
@@ -10,13 +8,9 @@ namespace {
 
 // How long a metafile's read runs before the player's area says so.
 constexpr int kReadingNoticeDelayMs = 150;
-
-// A metafile's entry may be a network address; everything else the player is
-// given is a local file.
-bool isNetworkAddress(const QString& target)
-{
-    return !target.startsWith(u'/') && target.contains(QLatin1String("://"));
-}
+// How long an entry's open runs before the area says so: a good file opens
+// well within it.
+constexpr int kOpeningNoticeDelayMs = 1000;
 
 } // namespace
 
@@ -31,10 +25,17 @@ MetafilePlayback::MetafilePlayback(MetafileLoad::Reader reader, QObject* parent)
         if (m_load.isReading())
             emit readingNoticeDue();
     });
+    m_openingNoticeTimer.setSingleShot(true);
+    m_openingNoticeTimer.setInterval(kOpeningNoticeDelayMs);
+    connect(&m_openingNoticeTimer, &QTimer::timeout, this, [this] {
+        if (m_sequence)
+            emit openingNoticeDue(m_checked.path);
+    });
 }
 
 void MetafilePlayback::open(QString path)
 {
+    stopOpenClock();
     m_sequence.reset();
     m_unread.clear();
     m_reading = path;
@@ -59,13 +60,47 @@ void MetafilePlayback::stopRead()
 void MetafilePlayback::reset()
 {
     cancelRead();
+    stopOpenClock();
     m_unread.clear();
     m_sequence.reset();
+    m_targets.clear();
 }
 
-void MetafilePlayback::onRead(const QString& path, const QList<MetafileEntry>& entries)
+MetafileSequence::Step MetafilePlayback::targetFailed()
+{
+    const qint64 openMs = m_openClock.isValid() ? m_openClock.elapsed() : 0;
+    stopOpenClock();
+    return m_sequence->targetFailed(openMs);
+}
+
+MetafileSequence::Step MetafilePlayback::targetPlayedToEnd()
+{
+    stopOpenClock();
+    return m_sequence->targetPlayedToEnd();
+}
+
+void MetafilePlayback::entryLoading()
+{
+    m_openClock.start();
+    m_openingNoticeTimer.start();
+}
+
+void MetafilePlayback::entryOpened()
+{
+    // Opened, it no longer counts as failing to open, whatever follows.
+    stopOpenClock();
+}
+
+void MetafilePlayback::stopOpenClock()
+{
+    m_openClock.invalidate();
+    m_openingNoticeTimer.stop();
+}
+
+void MetafilePlayback::onRead(const QString& path, const QList<MetafileEntry>& entries, const MetafileTargets& targets)
 {
     m_readingNoticeTimer.stop();
+    m_targets = targets;
     m_sequence.emplace(path, entries, [this](const QString& target) { return checkTarget(target); });
     // Played or held at its first entry by what was asked meanwhile (play, stop, pause).
     emit opened(m_sequence->start());
@@ -74,24 +109,18 @@ void MetafilePlayback::onRead(const QString& path, const QList<MetafileEntry>& e
 void MetafilePlayback::onReadFailed(const QString& path, const QString& message)
 {
     m_readingNoticeTimer.stop();
+    m_targets.clear();
     m_sequence.emplace(path, QList<MetafileEntry>{}, [this](const QString& target) { return checkTarget(target); });
     emit openFailed(message);
 }
 
 bool MetafilePlayback::checkTarget(const QString& target)
 {
-    // A network address goes to libmpv as it is; a local file must be playable,
-    // and no metafile (libmpv would expand that on its own).
-    if (isNetworkAddress(target)) {
-        m_checked = PlayableFile{target, target.toUtf8(), PlayableFile::Kind::Media, nullptr};
-        return true;
-    }
-    try {
-        m_checked = classifyFile(target);
-    } catch (const KinoruError&) {
+    const auto found = m_targets.constFind(target);
+    if (found == m_targets.cend())
         return false;
-    }
-    return m_checked.kind != PlayableFile::Kind::Metafile;
+    m_checked = *found;
+    return true;
 }
 
 } // namespace kinoru

@@ -1,6 +1,9 @@
 #include "MetafileSequence.h"
 
+#include "media/MetafileBudget.h"
+
 #include <QFileInfo>
+#include <algorithm>
 
 namespace kinoru {
 
@@ -18,11 +21,20 @@ MetafileSequence::Step MetafileSequence::start()
     m_entry = 0;
     m_alternative = 0;
     m_playedAny = false;
+    m_failingMs = 0;
     return nextLoadable();
 }
 
-MetafileSequence::Step MetafileSequence::targetFailed()
+MetafileSequence::Step MetafileSequence::targetFailed(qint64 openMs)
 {
+    m_failingMs += std::max<qint64>(0, openMs);
+    if (m_failingMs > metafile::kMaxFailingOpenMs) {
+        m_entry = m_entries.size();
+        return {Step::Kind::Failed, {},
+                QStringLiteral("「%1」の開けない項目に合わせて %2 秒以上かかったため、再生を止めました。")
+                    .arg(QFileInfo(m_path).fileName())
+                    .arg(metafile::kMaxFailingOpenMs / 1000)};
+    }
     skipAlternative();
     return nextLoadable();
 }

@@ -32,9 +32,10 @@ public:
 
     // A new pass from the first alternative of the first entry.
     Step start();
-    // The target last loaded could not be played: the entry's next alternative,
-    // else the next entry.
-    Step targetFailed();
+    // The target last loaded could not be played, after openMs of trying: the
+    // entry's next alternative, else the next entry; once the failing targets
+    // of this pass have taken metafile::kMaxFailingOpenMs in all, the failure.
+    Step targetFailed(qint64 openMs = 0);
     // The target last loaded was heard to its end: the next entry.
     Step targetPlayedToEnd();
 
@@ -50,6 +51,7 @@ private:
     qsizetype m_entry = 0;
     qsizetype m_alternative = 0;
     bool m_playedAny = false;
+    qint64 m_failingMs = 0;  // spent on targets that failed in this pass
 };
 
 } // namespace kinoru

@@ -36,6 +36,10 @@ inline constexpr char kAudioBufferSeconds[] = "0.1";
 // left out: on Linux it reaches the same outputs, and its probe alone costs
 // about 0.1 s each time a file opens on a machine without sound.
 inline constexpr char kAoDrivers[] = "pulse,pipewire,alsa,jack";
+// The sound output in use ("null" when libmpv fell back to none), followed to
+// make the output again once a lost sound server may be back.
+inline constexpr char kCurrentAo[] = "current-ao";
+inline constexpr char kAoNull[] = "null";
 // Hardware decoding interop of the render API; libmpv loads every kind at the
 // first picture (printing, for one, that CUDA's library is missing). The player
 // decodes in software, so it needs none.
@@ -53,6 +57,7 @@ inline constexpr char kAudioClientName[] = "audio-client-name";
 inline constexpr char kClientName[] = "Kinoru";
 // A speed other than 1 keeps the sound's pitch.
 inline constexpr char kAudioPitchCorrection[] = "audio-pitch-correction";
+inline constexpr char kVideoTimingOffset[] = "video-timing-offset";
 
 inline constexpr char kYes[] = "yes";
 inline constexpr char kNo[] = "no";
@@ -91,6 +96,7 @@ inline constexpr char kReplace[] = "replace";
 inline constexpr char kAppend[] = "append";
 inline constexpr char kPlaylistClear[] = "playlist-clear";
 inline constexpr char kStop[] = "stop";
+inline constexpr char kAoReload[] = "ao-reload";
 inline constexpr char kSeek[] = "seek";
 inline constexpr char kAbsolute[] = "absolute";
 // Exact, as the position bar's seeks are: a relative seek would otherwise go to a keyframe.

@@ -12,8 +12,12 @@ namespace kinoru {
 
 namespace {
 
-// QImage::Format_RGB32 is 0xffRRGGBB in native order: B, G, R, X in memory.
-constexpr char kPixelFormat[] = "bgr0";
+// QImage::Format_ARGB32_Premultiplied is 0xAARRGGBB in native order: B, G, R,
+// A in memory, as libmpv's "bgra". libmpv writes 0xff as the alpha of the
+// picture (its "bgr0" leaves 0 there, which a compositor that blends shows as
+// see-through) and clears the margins around it to 0, transparent black.
+constexpr char kPixelFormat[] = "bgra";
+constexpr QImage::Format kImageFormat = QImage::Format_ARGB32_Premultiplied;
 constexpr size_t kLineAlignment = 64;
 // Well below libmpv's own wait for a frame to be taken (0.2 s).
 constexpr int kUnpaintedFrameMs = 100;
@@ -134,7 +138,7 @@ QImage MpvRenderView::alignedImage(const QSize& pixels)
     if (!data)
         return {};
     return QImage(static_cast<uchar*>(data), pixels.width(), pixels.height(), qsizetype(stride),
-                  QImage::Format_RGB32, [](void* bytes) { std::free(bytes); }, data);
+                  kImageFormat, [](void* bytes) { std::free(bytes); }, data);
 }
 
 void MpvRenderView::drawPicture(QImage& target)
@@ -170,8 +174,12 @@ void MpvRenderView::paintEvent(QPaintEvent* event)
     drawPicture(m_picture);
     m_unpainted.stop();
     m_picture.setDevicePixelRatio(ratio);
-    QPainter(this).drawImage(event->rect(), m_picture, QRectF(QPointF(event->rect().topLeft()) * ratio,
-                                                             QSizeF(event->rect().size()) * ratio));
+    // The margins are transparent in the image: black goes under them, so that
+    // every pixel of the window's buffer is opaque, as the compositor reads it.
+    QPainter painter(this);
+    painter.fillRect(event->rect(), Qt::black);
+    painter.drawImage(event->rect(), m_picture, QRectF(QPointF(event->rect().topLeft()) * ratio,
+                                                        QSizeF(event->rect().size()) * ratio));
     if (m_render)
         m_swapReportDue = true;
     const bool drewFrame = m_render && m_showingVideo && m_frameWaiting;
@@ -194,11 +202,12 @@ void MpvRenderView::onPainted()
 QImage MpvRenderView::grabFramebuffer()
 {
     const qreal ratio = devicePixelRatioF();
-    QImage picture(QSize(qRound(width() * ratio), qRound(height() * ratio)), QImage::Format_RGB32);
+    QImage picture(QSize(qRound(width() * ratio), qRound(height() * ratio)), kImageFormat);
     if (picture.isNull())
         return picture;
     drawPicture(picture);
-    return picture;
+    // As the widget shows it: the margins black and opaque.
+    return picture.convertToFormat(QImage::Format_RGB32);
 }
 
 } // namespace kinoru

@@ -37,6 +37,10 @@ struct Option {
 // libmpv's search for files beside the media is off: it lists the folder at every
 // file start (see ExternalFiles for the subtitles looked up instead; external
 // cover art is never shown, as audio-display is off).
+// libmpv hands each frame over at the time it is due (video-timing-offset 0):
+// otherwise it hands it over ahead, and the render waits on the window's thread
+// for that time (up to 50 ms a frame), with every other event of the window,
+// a screen reader's calls among them, waiting behind it.
 constexpr Option kOptions[] = {
     {mpv::kConfig, mpv::kNo},
     {mpv::kLoadScripts, mpv::kNo},
@@ -64,6 +68,7 @@ constexpr Option kOptions[] = {
     {mpv::kGpuHwdecInterop, mpv::kNo},
     {mpv::kAudioClientName, mpv::kClientName},
     {mpv::kAudioPitchCorrection, mpv::kYes},
+    {mpv::kVideoTimingOffset, "0"},
 };
 
 // The sound's icon in the desktop's mixer: libmpv names the stream after the
@@ -77,6 +82,10 @@ void nameSoundIcon()
     if (!icon.isEmpty() && !qEnvironmentVariableIsSet(kPulseIconVariable))
         qputenv(kPulseIconVariable, icon.toUtf8());
 }
+
+// The reply id of the sound output's name, followed by the session itself; the
+// event translator numbers its properties from 1.
+constexpr quint64 kSoundOutputReply = ~quint64(0) - 1;
 
 } // namespace
 
@@ -105,6 +114,8 @@ MpvSession::MpvSession(const MpvApi& api, EventHandler onEvent, ErrorReporter& r
         throw KinoruError(QStringLiteral("再生エンジンを初期化できませんでした: %1").arg(mpvErrorText(rc)));
     }
     m_api.set_wakeup_callback(m_mpv, &MpvSession::onWakeup, this);
+    // Not a failure of the session when refused: only the sound's return depends on it.
+    m_api.observe_property(m_mpv, kSoundOutputReply, mpv::kCurrentAo, MPV_FORMAT_STRING);
 }
 
 MpvSession::~MpvSession()
@@ -134,9 +145,33 @@ void MpvSession::drainEvents()
             break;
         // The one boundary of libmpv's event path: whatever a handler lets
         // through is reported, and the events after it are handled as usual.
-        runReported(m_reporter, QStringLiteral("再生"), [&] { m_onEvent(*e); });
+        if (!takeSoundOutputEvent(*e))
+            runReported(m_reporter, QStringLiteral("再生"), [&] { m_onEvent(*e); });
     }
     m_draining = false;
+}
+
+bool MpvSession::takeSoundOutputEvent(const mpv_event& event)
+{
+    if (event.event_id != MPV_EVENT_PROPERTY_CHANGE || event.reply_userdata != kSoundOutputReply)
+        return false;
+    // Between files there is no output, and the name is unavailable.
+    const auto* property = static_cast<const mpv_event_property*>(event.data);
+    if (property->format != MPV_FORMAT_STRING)
+        return true;
+    const bool none = qstrcmp(*static_cast<char**>(property->data), mpv::kAoNull) == 0;
+    if (!none)
+        m_hadSound = true;
+    m_soundLost = m_hadSound && none;
+    return true;
+}
+
+void MpvSession::reviveSoundOutput()
+{
+    // Only after a real output was lost: on a machine without sound, libmpv's
+    // fallback is the output it is meant to have.
+    if (m_soundLost)
+        commandAsync({mpv::kAoReload});
 }
 
 void MpvSession::fail(const QString& what, int error) const

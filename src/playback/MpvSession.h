@@ -61,6 +61,11 @@ public:
     // For going away: what is left to close then takes no time.
     void stopAndWaitIdle(const std::function<void()>& meanwhile, int timeoutMs);
 
+    // A file starts or play goes on: when the sound server went away under
+    // libmpv, which then fell back to no sound output, the output is made again,
+    // so that the sound comes back once the server is back.
+    void reviveSoundOutput();
+
     // The playlist entry id in a loadfile command's reply, or -1.
     static qint64 loadedEntryId(const mpv_event& reply);
 
@@ -70,6 +75,8 @@ public slots:
 
 private:
     static void onWakeup(void* self);
+    // Takes the events of the sound output's name; false for every other event.
+    bool takeSoundOutputEvent(const mpv_event& event);
     [[noreturn]] void fail(const QString& what, int error) const;
 
     const MpvApi& m_api;
@@ -77,6 +84,8 @@ private:
     EventHandler m_onEvent;
     ErrorReporter& m_reporter;
     bool m_draining = false;
+    bool m_hadSound = false;   // a real sound output has played in this session
+    bool m_soundLost = false;  // since then, libmpv fell back to no sound output
 };
 
 } // namespace kinoru

@@ -2,6 +2,7 @@
 
 #include "MediaFileCheck.h"
 #include "media/AsfReferenceParser.h"
+#include "media/MetafileBudget.h"
 #include "media/MidiFileReader.h"
 #include "media/RiffMidi.h"
 #include "media/SoundFontChoice.h"
@@ -39,7 +40,7 @@ QByteArray readStart(const QByteArray& nativePath)
     return start;
 }
 
-PlayableFile::Kind kindOf(const QString& path, const QByteArray& nativePath)
+PlayableFile::Kind kindOf(const QString& path, const QByteArray& nativePath, MetafileBudget* budget)
 {
     const QString suffix = lowerSuffix(path);
     if (suffix == u"asx" || suffix == u"wax" || suffix == u"ram")
@@ -47,6 +48,8 @@ PlayableFile::Kind kindOf(const QString& path, const QByteArray& nativePath)
     if (suffix == u"mid" || suffix == u"midi" || suffix == u"kar" || suffix == u"rmi")
         return PlayableFile::Kind::Midi;
     const QByteArray start = readStart(nativePath);
+    if (budget)
+        budget->spendBytes(start.size());
     if (start.startsWith("MThd") || isRiffMidi(start))
         return PlayableFile::Kind::Midi;
     if (suffix == u"asf" && isAsfReference(start))
@@ -56,13 +59,19 @@ PlayableFile::Kind kindOf(const QString& path, const QByteArray& nativePath)
 
 } // namespace
 
-PlayableFile classifyFile(const QString& path)
+PlayableFile inspectFile(const QString& path, MetafileBudget* budget)
 {
     PlayableFile file;
     file.path = path;
     file.nativePath = toNativePath(path);
     checkMediaFile(path, file.nativePath);
-    file.kind = kindOf(path, file.nativePath);
+    file.kind = kindOf(path, file.nativePath, budget);
+    return file;
+}
+
+PlayableFile classifyFile(const QString& path)
+{
+    PlayableFile file = inspectFile(path, nullptr);
     if (file.kind == PlayableFile::Kind::Midi) {
         file.song = std::make_shared<const MidiSong>(readMidiFile(path));
         chooseSystemSoundFont();  // throws when there is none to synthesize with

@@ -12,6 +12,8 @@
 
 namespace kinoru {
 
+class MetafileBudget;
+
 struct PlayableFile {
     enum class Kind {
         Media,     // given to libmpv by its path
@@ -28,5 +30,11 @@ struct PlayableFile {
 // Throws KinoruError, in words for the user, for a file libmpv must not be
 // given: no readable regular file, or a MIDI song that cannot be synthesized.
 PlayableFile classifyFile(const QString& path);
+
+// What the file is, from its name and its first bytes alone: a MIDI song is
+// not read (the synthesis stream reads it as libmpv opens it). The first bytes
+// are spent from budget, which may be null. Throws KinoruError for no readable
+// regular file, and what budget throws.
+PlayableFile inspectFile(const QString& path, MetafileBudget* budget);
 
 } // namespace kinoru

@@ -52,6 +52,7 @@ PlaybackEngine::PlaybackEngine(MpvApiSource api, QObject* parent, MetafileLoad::
     connect(&m_metafile, &MetafilePlayback::opened, this, &PlaybackEngine::onMetafileOpened);
     connect(&m_metafile, &MetafilePlayback::openFailed, this, &PlaybackEngine::failMetafile);
     connect(&m_metafile, &MetafilePlayback::readingNoticeDue, this, &PlaybackEngine::showReadingNotice);
+    connect(&m_metafile, &MetafilePlayback::openingNoticeDue, this, &PlaybackEngine::showOpeningNotice);
     m_clock.start();
     m_heardTimer.setSingleShot(true);
     m_heardTimer.setTimerType(Qt::PreciseTimer);
@@ -62,7 +63,7 @@ PlaybackEngine::~PlaybackEngine() = default;
 
 MetafileLoad::Reader PlaybackEngine::defaultMetafileReader()
 {
-    return [](const QString& path, const std::atomic<bool>* cancelled) { return readMetafile(path, cancelled); };
+    return [](const QString& path, MetafileBudget& budget) { return readMetafile(path, budget); };
 }
 
 void PlaybackEngine::startSession()
@@ -158,9 +159,11 @@ QByteArray PlaybackEngine::engineTarget(const PlayableFile& file)
 {
     if (file.kind != PlayableFile::Kind::Midi)
         return file.nativePath;
-    // Through the player's own stream protocol, which takes the song read here.
+    // Through the player's own stream protocol, which takes the song read here,
+    // or reads it itself (a metafile's entry, looked at only by its first bytes).
     QByteArray uri = midiStreamUri(file.nativePath);
-    m_songs.leave(uri, file.song);
+    if (file.song)
+        m_songs.leave(uri, file.song);
     return uri;
 }
 
@@ -189,6 +192,12 @@ void PlaybackEngine::showReadingNotice()
     emit noticeShown(QStringLiteral("「%1」を読み込んでいます…").arg(displayPath(QFileInfo(m_tracker.file().path).fileName())));
 }
 
+void PlaybackEngine::showOpeningNotice(const QString& target)
+{
+    m_messageShown = true;
+    emit noticeShown(QStringLiteral("「%1」を開いています…").arg(displayPath(QFileInfo(target).fileName())));
+}
+
 void PlaybackEngine::follow(const MetafileSequence::Step& step, bool playWhenLoaded)
 {
     switch (step.kind) {
@@ -198,6 +207,7 @@ void PlaybackEngine::follow(const MetafileSequence::Step& step, bool playWhenLoa
         // The metafile's next entry follows this one: nothing is cued behind it.
         m_tracker.beginLoad(step.target, playWhenLoaded, true);
         load();
+        m_metafile.entryLoading();
         break;
     case MetafileSequence::Step::Kind::Ended:
         m_tracker.endUnloaded();
@@ -333,8 +343,10 @@ void PlaybackEngine::play()
         return;
     }
     m_tracker.setPlayWhenLoaded(true);
-    if (!file.waitingForView)
+    if (!file.waitingForView) {
+        m_session->reviveSoundOutput();
         m_session->setFlagAsync(mpv::kPause, false);
+    }
     armHeardTimer();
     update();
 }
@@ -392,8 +404,9 @@ void PlaybackEngine::stop()
         return;  // nothing is open; the next play starts from the start anyway
     }
     if (m_metafile.isOpen()) {
-        // Its start is its first entry's: opened again, held there.
-        openMetafile(m_metafile.path(), false);
+        // Its start is its first entry's: held there, and an entry that fails
+        // meanwhile hands on to the next one held as well.
+        follow(m_metafile.restart(), false);
         return;
     }
     if (file.isReadToEnd()) {
@@ -442,8 +455,12 @@ void PlaybackEngine::setScaling(bool unscaled, double zoom)
 
 void PlaybackEngine::setVolume(int percent, bool muted)
 {
+    percent = std::clamp(percent, 0, 100);
+    if (percent == m_volume && muted == m_muted)
+        return;
     m_volume = percent;
     m_muted = muted;
+    emit volumeChanged(m_volume, m_muted);
     if (!m_session)
         return;  // set when libmpv is made
     try {
@@ -493,6 +510,7 @@ void PlaybackEngine::selectTrack(const char* property, qint64 id)
     if (!m_session || !m_tracker.fileIsOpen())
         return;
     const QByteArray value = id > 0 ? QByteArray::number(id) : QByteArray(mpv::kNo);
+    m_tracksChosen = true;
     try {
         m_session->setStringAsync(property, value.constData());
     } catch (const KinoruError& e) {
@@ -505,6 +523,7 @@ void PlaybackEngine::loadSubtitleFile(const QString& path)
     if (!m_session || !m_tracker.fileIsOpen())
         return;
     m_subtitleFile = path;
+    m_tracksChosen = true;
     try {
         m_session->commandAsync({mpv::kSubAdd, toNativePath(path), mpv::kSubAddSelect}, kSubtitleFileReply);
     } catch (const KinoruError&) {
@@ -556,12 +575,19 @@ void PlaybackEngine::loadReplied(quint64 reply, int error, qint64 entryId)
 void PlaybackEngine::fileStarted(qint64 entryId)
 {
     m_engineIdle = false;
+    m_session->reviveSoundOutput();
     apply(m_tracker.started(entryId));
 }
 
 void PlaybackEngine::fileLoaded()
 {
     if (const PlayingFile* opened = m_tracker.loaded()) {
+        if (opened == &m_tracker.file() && m_metafile.isOpen()) {
+            // A metafile's entry has opened: it no longer counts as failing, and
+            // the notice of its long open goes.
+            m_metafile.entryOpened();
+            clearMessage();
+        }
         // The subtitles named like the file, looked up by name (libmpv's own
         // search lists the whole folder); a cued file gets its own as it opens.
         for (const QList<QByteArray>& add : subtitleAddCommands(opened->path))
@@ -583,7 +609,9 @@ void PlaybackEngine::engineIdle()
 
 void PlaybackEngine::seekDone()
 {
-    m_seeking = false;
+    // libmpv restarts playing after every seek, also one of its own at a file's start.
+    if (std::exchange(m_seeking, false))
+        emit seekFinished();
 }
 
 void PlaybackEngine::videoOutputChanged(bool hasVideo, QSize size)
@@ -627,11 +655,17 @@ void PlaybackEngine::filePreloaded(quint64 hookId)
     m_tracker.videoTrackFound(m_session->hasVideoTrack());
     // Each file starts with libmpv's own choice of tracks: one chosen in the
     // file before would otherwise carry over to a file with the same tracks.
-    try {
-        m_session->setStringNow(mpv::kAid, mpv::kAuto);
-        m_session->setStringNow(mpv::kSid, mpv::kAuto);
-    } catch (const KinoruError&) {
-        // libmpv's choice stands; the file plays all the same.
+    // Only then: setting the tracks remakes the sound's chain, which would
+    // undo a sound output revived at the file's start.
+    if (m_tracksChosen) {
+        m_tracksChosen = false;
+        try {
+            m_session->setStringNow(mpv::kAid, mpv::kAuto);
+            m_session->setStringNow(mpv::kSid, mpv::kAuto);
+        } catch (const KinoruError&) {
+            // libmpv's choice stands; the file plays all the same.
+        }
+        m_session->reviveSoundOutput();
     }
     m_session->continueHook(hookId);
 }
@@ -666,7 +700,8 @@ void PlaybackEngine::onFileFailed()
     // A metafile's entry that fails is followed by its next one; the metafile
     // ends after its last, or fails when nothing of it played.
     if (m_metafile.isOpen()) {
-        follow(m_metafile.targetFailed(), true);
+        // Played or held as the failed entry was: a stop stays a stop.
+        follow(m_metafile.targetFailed(), m_tracker.file().playWhenLoaded);
         return;
     }
     showMessage(failureText(m_tracker.file()));
@@ -677,7 +712,7 @@ void PlaybackEngine::onPlayedToEnd()
 {
     // A metafile's entry is followed by its next one; the metafile ends after its last.
     if (m_metafile.isOpen()) {
-        follow(m_metafile.targetPlayedToEnd(), true);
+        follow(m_metafile.targetPlayedToEnd(), m_tracker.file().playWhenLoaded);
         return;
     }
     raiseEndOfMedia();

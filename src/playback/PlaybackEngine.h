@@ -38,12 +38,12 @@ public:
     // Where libmpv's functions come from when the first file is given: libmpv
     // itself, loaded then, or a test's stand-ins.
     using MpvApiSource = std::function<const MpvApi&()>;
-    // What the controls can show of the current file.
     // Where the current file stands: paused holds picture, sound and position,
     // and play goes on from there; stopped waits at the start (or has no file,
     // has ended or failed).
     enum class PlaybackState { Stopped, Playing, Paused };
     Q_ENUM(PlaybackState)
+    // What the controls can show of the current file.
     enum class ControlsState {
         Closed,     // no file open: no position, no length, no seeking
         Open,       // open and not over: position, length and seeking follow libmpv
@@ -72,7 +72,11 @@ public:
     // How libmpv draws the picture: unscaled (one source pixel to one device
     // pixel, centred) with zoom as the log2 of the scale, or fitted to the area.
     void setScaling(bool unscaled, double zoom);
+    // The one place the volume and the mute live; the bar, the wheel and the
+    // desktop's media controls all set them here and follow volumeChanged.
     void setVolume(int percent, bool muted);
+    int volume() const { return m_volume; }
+    bool muted() const { return m_muted; }
     // To this many seconds from the start, while the controls show an open file.
     void seek(double seconds);
     // This many seconds on (back when negative) from where the file stands;
@@ -153,6 +157,10 @@ signals:
     void speedChanged(double speed);
     // A subtitle file given to loadSubtitleFile could not be read.
     void subtitleFileFailed(const QString& path);
+    // The volume or the mute changed (see setVolume).
+    void volumeChanged(int percent, bool muted);
+    // A seek asked for through seek or seekBy is done; the positions from here on are after it.
+    void seekFinished();
 
 private:
     // Failures on libmpv's event path and the cue path show as the message.
@@ -173,6 +181,7 @@ private:
     void openMetafile(QString path, bool playWhenLoaded);
     void onMetafileOpened(const MetafileSequence::Step& first);
     void showReadingNotice();
+    void showOpeningNotice(const QString& target);
     void follow(const MetafileSequence::Step& step, bool playWhenLoaded);
     void failMetafile(const QString& text);
     void stopInEngine();
@@ -243,6 +252,8 @@ private:
     int m_volume = 100;
     bool m_muted = false;
     double m_speed = 1.0;
+    // A track was chosen (or a subtitle file added) in the file open now.
+    bool m_tracksChosen = false;
 
     MediaTracks m_tracks;
     QString m_subtitleFile;  // the subtitle file given last to loadSubtitleFile

@@ -25,13 +25,14 @@ PlayerControlsPresenter::PlayerControlsPresenter(PlaybackEngine& engine, PlayerC
             [this](PlaybackEngine::PlaybackState state) { m_bar.setPlaying(state == PlaybackEngine::PlaybackState::Playing); });
     connect(&bar, &PlayerControlsBar::playPauseClicked, this, [this] { m_engine.togglePause(); });
     connect(&bar, &PlayerControlsBar::seekRequested, this, [this](double seconds) { m_engine.seek(seconds); });
-    connect(&bar, &PlayerControlsBar::volumeChanged, this, [this](int percent) {
-        m_volume = percent;
-        m_engine.setVolume(m_volume, m_muted);
-    });
-    connect(&bar, &PlayerControlsBar::muteToggled, this, [this](bool muted) {
-        m_muted = muted;
-        m_engine.setVolume(m_volume, m_muted);
+    // The volume and the mute are the engine's; the bar asks for changes and shows what it holds.
+    connect(&bar, &PlayerControlsBar::volumeChanged, this,
+            [this](int percent) { m_engine.setVolume(percent, m_engine.muted()); });
+    connect(&bar, &PlayerControlsBar::muteToggled, this,
+            [this](bool muted) { m_engine.setVolume(m_engine.volume(), muted); });
+    connect(&engine, &PlaybackEngine::volumeChanged, &bar, [this](int percent, bool muted) {
+        m_bar.setVolume(percent);
+        m_bar.setMuted(muted);
     });
 }
 

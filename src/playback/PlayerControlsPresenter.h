@@ -28,9 +28,6 @@ private:
     QTimer m_drawn;                // runs for a while after each position drawn
     double m_position = 0;         // the last position reported
     bool m_positionPending = false;  // reported while m_drawn ran, not drawn yet
-    // For the session only: nothing is stored.
-    int m_volume = 100;
-    bool m_muted = false;
 };
 
 } // namespace kinoru

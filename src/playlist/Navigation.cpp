@@ -38,6 +38,8 @@ private:
 
 qint32 Navigation::nextSlot() const
 {
+    if (m_store.lngFileCount - 1 < 0)
+        return 0;
     const qint32 t = m_store.lngNowIndex + 1;
     // The empty slot behind the last entry leads back to the first.
     if (t > kPlaylistCapacity || m_store.strFiles[t].isEmpty())
@@ -45,9 +47,19 @@ qint32 Navigation::nextSlot() const
     return t;
 }
 
+qint32 Navigation::previousSlot() const
+{
+    if (m_store.lngFileCount - 2 < 0 || m_store.lngNowIndex == 0)
+        return 0;
+    const qint32 t = m_store.lngNowIndex - 1;
+    // Slot 0 is always empty, so going back from entry 1 leads to the last entry.
+    return m_store.strFiles[t].isEmpty() ? m_store.lngFileCount : t;
+}
+
 void Navigation::cueNext()
 {
-    m_playback.MediaCue(m_store.lngFileCount - 1 < 0 ? QString() : m_store.strFiles[nextSlot()]);
+    const qint32 t = nextSlot();
+    m_playback.MediaCue(t == 0 ? QString() : m_store.strFiles[t]);
 }
 
 void Navigation::PlayNext()
@@ -58,9 +70,9 @@ void Navigation::PlayNext()
 
 void Navigation::moveNext()
 {
-    if (m_store.lngFileCount - 1 < 0)
-        return;
     const qint32 t = nextSlot();
+    if (t == 0)
+        return;
     const AfterMove moved(*this);
     m_store.lngNowIndex = t;
     m_playback.MediaOpen(m_store.strFiles[t]);
@@ -69,15 +81,10 @@ void Navigation::moveNext()
 
 void Navigation::PlayPrev()
 {
-    if (m_store.lngFileCount - 2 < 0)
-        return;
-    if (m_store.lngNowIndex == 0)
+    const qint32 t = previousSlot();
+    if (t == 0)
         return;
     userMoved();
-    qint32 t = m_store.lngNowIndex - 1;
-    // Slot 0 is always empty, so going back from entry 1 leads to the last entry.
-    if (m_store.strFiles[t].isEmpty())
-        t = m_store.lngFileCount;
     const AfterMove moved(*this);
     m_store.lngNowIndex = t;
     m_playback.MediaOpen(m_store.strFiles[t]);

@@ -37,6 +37,13 @@ public:
     // Tells the player what PlayNext would give now; run after each edit of the list.
     void cueNext();
 
+    // The slot rule: next and previous count from lngNowIndex, the slot number
+    // that edits of the list leave where it was, not from the entry the player
+    // holds (PlayingEntry). These are the slots PlayNext and PlayPrev would move
+    // to now; 0 where they would do nothing.
+    qint32 nextSlot() const;
+    qint32 previousSlot() const;
+
     // The current file has failed in the player. Reached by the automatic
     // advance, a skip becomes due and the skip-wait handler runs.
     void currentFailed();
@@ -58,8 +65,6 @@ private:
     };
     class AfterMove;
 
-    // The slot PlayNext moves to; the list must not be empty.
-    qint32 nextSlot() const;
     void moveNext();
     void advance();
     void userMoved();

@@ -8,6 +8,7 @@ void PlayingEntry::givenCurrent()
 {
     const qint32 now = m_store.lngNowIndex;
     const bool holdsFile = now >= 1 && now <= m_store.lngFileCount && !m_store.strFiles[size_t(now)].isEmpty();
+    m_holdsFile = holdsFile;
     set(holdsFile ? now : 0);
 }
 
@@ -26,6 +27,7 @@ void PlayingEntry::cleared()
 
 void PlayingEntry::released()
 {
+    m_holdsFile = false;
     set(0);
 }
 

@@ -96,6 +96,18 @@ MediaFacts probeMedia(const QByteArray& nativePath)
     facts.bitRate = context->bit_rate > 0 ? context->bit_rate : 0;
     for (unsigned i = 0; i < context->nb_streams; ++i)
         facts.streams.append(describeStream(context, context->streams[i]));
+    for (unsigned i = 0; i < context->nb_streams && facts.cover.isEmpty(); ++i) {
+        const AVStream* stream = context->streams[i];
+        const AVPacket& picture = stream->attached_pic;
+        if (!(stream->disposition & AV_DISPOSITION_ATTACHED_PIC) || !picture.data || picture.size <= 0
+            || picture.size > kMaxCoverBytes)
+            continue;
+        const AVCodecID codec = stream->codecpar->codec_id;
+        if (codec != AV_CODEC_ID_MJPEG && codec != AV_CODEC_ID_PNG)
+            continue;
+        facts.cover = QByteArray(reinterpret_cast<const char*>(picture.data), picture.size);
+        facts.coverSuffix = codec == AV_CODEC_ID_PNG ? QStringLiteral("png") : QStringLiteral("jpg");
+    }
 
     facts.title = tag(context->metadata, "title");
     facts.artist = tag(context->metadata, "artist");

@@ -32,7 +32,13 @@ struct MediaFacts {
     QString title;
     QString artist;
     QString album;
+    // The first cover picture attached to the file, as stored (a JPEG or PNG
+    // file's bytes, at most kMaxCoverBytes), and its file name suffix; empty when none.
+    QByteArray cover;
+    QString coverSuffix;
 };
+
+inline constexpr qsizetype kMaxCoverBytes = 16 * 1024 * 1024;
 
 // Opens the file by its exact bytes, through FFmpeg's file protocol only.
 MediaFacts probeMedia(const QByteArray& nativePath);

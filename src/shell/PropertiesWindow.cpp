@@ -13,7 +13,10 @@
 namespace kinoru {
 
 PropertiesWindow::PropertiesWindow(const QByteArray& nativePath, QWidget* owner)
-    : QWidget(owner, Qt::Window), m_tree(new QTreeWidget(this))
+    // A dialog of the owner's, not modal: the window system is told whose it is
+    // (WM_TRANSIENT_FOR on X11, the toplevel's parent on Wayland), keeps it over
+    // the owner and places it by it.
+    : QWidget(owner, Qt::Dialog), m_tree(new QTreeWidget(this))
 {
     setAttribute(Qt::WA_DeleteOnClose);
     setAttribute(Qt::WA_QuitOnClose, false);  // the main window decides when the program ends

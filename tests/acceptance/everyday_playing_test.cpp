@@ -199,10 +199,10 @@ TEST_F(EverydayPlaying, MediaKeysAndTheWheelAct)
     ASSERT_TRUE(xdotool({u"key"_s, u"XF86AudioPrev"_s}));
     EXPECT_TRUE(QTest::qWaitFor([&] { return app.store().lngNowIndex == 1; }, kTimeoutMs));
     ASSERT_TRUE(becomes(State::Playing));
-    ASSERT_TRUE(xdotool({u"key"_s, u"XF86AudioStop"_s}));
-    ASSERT_TRUE(becomes(State::Stopped));
 
-    // The wheel over the picture: down lowers the volume, up raises it again.
+    // The wheel over the picture while it plays (stopped, the logo takes its
+    // place): down lowers the volume, up raises it again.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return player.renderView()->isVisible(); }, kTimeoutMs));
     QAbstractSlider* volume = slider(u"volume"_s);
     const QPoint centre = player.renderView()->mapToGlobal(player.renderView()->rect().center());
     ASSERT_TRUE(xdotool({u"mousemove"_s, QString::number(centre.x()), QString::number(centre.y())}));
@@ -211,6 +211,9 @@ TEST_F(EverydayPlaying, MediaKeysAndTheWheelAct)
     EXPECT_TRUE(QTest::qWaitFor([&] { return volume->value() == 90; }, kTimeoutMs)) << volume->value();
     ASSERT_TRUE(xdotool({u"click"_s, u"4"_s}));
     EXPECT_TRUE(QTest::qWaitFor([&] { return volume->value() == 95; }, kTimeoutMs)) << volume->value();
+
+    ASSERT_TRUE(xdotool({u"key"_s, u"XF86AudioStop"_s}));
+    ASSERT_TRUE(becomes(State::Stopped));
 }
 
 TEST_F(EverydayPlaying, DoubleClickOnThePictureEntersFullScreenAndASecondLeaves)

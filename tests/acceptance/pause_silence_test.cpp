@@ -23,7 +23,11 @@ constexpr int kDrainMs = 500;
 class PauseSilence : public ::testing::Test {
 protected:
     // A sound server of the test's own, started before libmpv looks for one.
-    static void SetUpTestSuite() { s_sound = new test::PrivateSoundServer; }
+    static void SetUpTestSuite()
+    {
+        s_sound = new test::PrivateSoundServer;
+        s_ready = s_sound->start();
+    }
     static void TearDownTestSuite()
     {
         delete s_sound;
@@ -32,24 +36,18 @@ protected:
 
     void SetUp() override
     {
-        if (!s_sound->ready())
-            GTEST_SKIP() << "PulseAudio (pulseaudio, pactl) did not start: the null sink cannot be heard";
-        ASSERT_TRUE(s_sound->startRecording());
+        if (!s_ready)
+            GTEST_SKIP() << "PulseAudio (pulseaudio, pactl, parec) did not start: the null sink cannot be heard";
         host.resize(320, 240);
         player->setGeometry(host.rect());
         host.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&host));
     }
-    void TearDown() override
-    {
-        if (s_sound)
-            s_sound->stopRecording();
-    }
 
-    // The loudest sample the sink heard over this long, from now on.
-    int peakOver(int ms) { return test::peakOf(s_sound->hearFor(ms)); }
+    int peakOver(int ms) { return s_sound->peakOver(ms); }
 
     inline static test::PrivateSoundServer* s_sound = nullptr;
+    inline static bool s_ready = false;
     QTemporaryDir media;
     QWidget host;
     MediaPlayerWidget* player = new MediaPlayerWidget(&host);

@@ -106,18 +106,24 @@ TEST_F(ToolbarLook, TheSizeButtonIsDrawnAtRestAfterItsDropDownCloses)
     pointer(away);
     const QImage atRest = test::onScreen(size);
 
-    // The arrow opens the drop-down; the user chooses 100% and goes back to the list.
+    // The arrow opens the drop-down; the user chooses 100% and goes back to the
+    // list. The drop-down runs its own event loop in the button's press: the
+    // choice is made from a timer that looks for it until it is there.
     bool chosen = false;
-    QTimer::singleShot(400, [&] {
-        if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
-            for (QAction* entry : menu->actions()) {
-                if (entry->text() == u"100%"_s) {
-                    pointer(menu->mapToGlobal(menu->actionGeometry(entry).center()), true);
-                    chosen = true;
-                }
+    QTimer chooser;
+    chooser.setInterval(50);
+    QObject::connect(&chooser, &QTimer::timeout, [&] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (chosen || menu == nullptr || !menu->isVisible())
+            return;
+        for (QAction* entry : menu->actions()) {
+            if (entry->text() == u"100%"_s) {
+                chosen = true;
+                pointer(menu->mapToGlobal(menu->actionGeometry(entry).center()), true);
             }
         }
     });
+    chooser.start();
     const QPoint arrow = size->mapToGlobal(QPoint(size->width() - 5, size->height() / 2));
     pointer(size->mapToGlobal(size->rect().center()));
     pointer(arrow, true);

@@ -32,6 +32,7 @@ protected:
         // As the program names itself (main.cpp): the mixer's icon comes from it.
         QGuiApplication::setDesktopFileName(u"org.kinoru.Kinoru"_s);
         s_sound = new test::PrivateSoundServer;
+        s_sound->start();
         s_media = new QTemporaryDir;
         // Two tracks of 20 s, tagged as a file with two languages is.
         s_twoTracks = s_media->filePath(u"二か国語.mkv"_s);

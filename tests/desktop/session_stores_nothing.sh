@@ -18,6 +18,8 @@ ffmpeg -loglevel error -f lavfi -i "sine=frequency=440:duration=3" "$work/media/
 
 wayland=
 [ "${QT_QPA_PLATFORM:-}" = wayland ] && wayland=yes
+# On Wayland the tools drive the compositor through the X server hosting it.
+[ -z "$wayland" ] || export DISPLAY=$KINORU_HOST_DISPLAY
 wait_window() {  # wait_window NAME: the id of the visible window with that title
   if [ -n "$wayland" ]; then sleep 2; echo wayland; return; fi
   timeout 30 xdotool search --sync --onlyvisible --name "$1" | head -1
@@ -38,7 +40,7 @@ keys_to() {      # keys_to ID KEY...: the window gets the focus, then the keys
   xdotool key --delay 50 "$@"
 }
 
-env -u XDG_CONFIG_HOME -u XDG_DATA_HOME -u XDG_STATE_HOME -u XDG_CACHE_HOME HOME="$home" "$program" &
+env ${wayland:+-u DISPLAY} -u XDG_CONFIG_HOME -u XDG_DATA_HOME -u XDG_STATE_HOME -u XDG_CACHE_HOME HOME="$home" "$program" &
 pid=$!
 main=$(wait_window 'Kinoru')
 

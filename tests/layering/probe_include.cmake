@@ -4,16 +4,21 @@
 # header, which is missing or one of the build's #error stand-ins; "allowed": it
 # must compile, which shows the probe itself builds.
 # cmake -DCOMMANDS=... -DPROBE_TARGET=... -DHEADER=... -DEXPECT=refused|allowed -P probe_include.cmake
-file(READ "${COMMANDS}" commands)
-string(JSON count LENGTH "${commands}")
-math(EXPR last "${count} - 1")
+# CMake writes each entry's fields a line each, "directory" before "command":
+# the probe's two lines are found as text, and only they are read as JSON
+# (reading every entry of the whole file as JSON took seconds a row).
+# (The file's opening "[" is left out: CMake's lists would take it for a bracket.)
+file(STRINGS "${COMMANDS}" lines REGEX "^[ ]*\"(directory|command)\":")
 set(command "")
-foreach(i RANGE ${last})
-  string(JSON entry_command GET "${commands}" ${i} command)
-  string(JSON entry_file GET "${commands}" ${i} file)
-  if(entry_file MATCHES "/include_probe\\.cpp$" AND entry_command MATCHES "/${PROBE_TARGET}\\.dir/")
-    string(JSON directory GET "${commands}" ${i} directory)
-    set(command "${entry_command}")
+set(directory_line "")
+foreach(line IN LISTS lines)
+  if(line MATCHES "^[ ]*\"directory\":")
+    set(directory_line "${line}")
+  elseif(line MATCHES "^[ ]*\"command\":.*/${PROBE_TARGET}\\.dir/include_probe\\.cpp")
+    string(REGEX REPLACE ",[ ]*$" "" line "${line}")
+    string(REGEX REPLACE ",[ ]*$" "" directory_line "${directory_line}")
+    string(JSON command GET "{${line}}" command)
+    string(JSON directory GET "{${directory_line}}" directory)
     break()
   endif()
 endforeach()

@@ -5,6 +5,7 @@
 #include "fixtures/PlaylistRig.h"
 #include "import/MediaImport.h"
 #include "mainwindow/CommandDispatcher.h"
+#include "mainwindow/PlayerTransport.h"
 #include "playback/PlaybackControl.h"
 #include "playback/SizeTypeMenu.h"
 #include "playlist/Navigation.h"
@@ -63,6 +64,19 @@ struct FakeSizeMenu : SizeTypeMenu {
     }
 };
 
+struct FakeTransport : PlayerTransport {
+    Log& log;
+    explicit FakeTransport(Log& l) : log(l) {}
+    void togglePause() override { log.record(QStringLiteral("togglePause")); }
+    void pause() override { log.record(QStringLiteral("pause")); }
+    void seekBy(double seconds) override { log.record(QStringLiteral("seekBy(%1)").arg(seconds)); }
+    void seekTo(double seconds) override { log.record(QStringLiteral("seekTo(%1)").arg(seconds)); }
+    void nextAudioTrack() override { log.record(QStringLiteral("nextAudioTrack")); }
+    void nextSubtitleTrack() override { log.record(QStringLiteral("nextSubtitleTrack")); }
+    void stepSpeed(int steps) override { log.record(QStringLiteral("stepSpeed(%1)").arg(steps)); }
+    void normalSpeed() override { log.record(QStringLiteral("normalSpeed")); }
+};
+
 struct FakeReporter : ErrorReporter {
     QStringList reports;
     void report(const QString& what, const QString& message) override { reports << what + u'|' + message; }
@@ -73,9 +87,10 @@ struct Rig : test::PlaylistRig<test::RecordingListView, test::RecordingPlayer, F
     Log log;
     FakeImport import{log};
     FakeShell shell{log};
+    FakeTransport transport{log};
     FakeReporter reporter;
     int quits = 0;
-    CommandDispatcher dispatcher{playlist, playback, navigation, import, shell, reporter, [this] { ++quits; }};
+    CommandDispatcher dispatcher{playlist, playback, navigation, import, shell, transport, reporter, [this] { ++quits; }};
 
     Rig()
     {
@@ -112,7 +127,7 @@ const MenuItem& menuEntry(QStringView name, int index = 0)
 }
 
 struct RouteCase {
-    const char* path;  // "Toolbar1", "Toolbar2" or "menu"
+    const char* path;  // "Toolbar1", "Toolbar2", "menu", or "operation" (the keys' and the media controls' road)
     const char* key;   // caption, or the menu entry's name
     int index;
     const char* effect;
@@ -130,6 +145,8 @@ TEST_P(Routing, ReachesItsOperation)
         rig.dispatcher.Toolbar1_ButtonClick(key);
     else if (path == u"Toolbar2")
         rig.dispatcher.Toolbar2_ButtonClick(key);
+    else if (path == u"operation")
+        rig.dispatcher.runOperation(Operation(c.index), OnFailure::Propagate, key, 0, 2.5);
     else
         rig.dispatcher.menuClick(menuEntry(key, c.index));
     EXPECT_EQ(rig.effect(), QString::fromUtf8(c.effect));
@@ -171,7 +188,27 @@ INSTANTIATE_TEST_SUITE_P(
         RouteCase{"menu", "stop", 0, "stop"},
         RouteCase{"menu", "close", 0, "close"},
         RouteCase{"menu", "next", 0, "open:/m/c.mpg play now=3"},
-        RouteCase{"menu", "back", 0, "open:/m/a.mpg play now=1"}));
+        RouteCase{"menu", "back", 0, "open:/m/a.mpg play now=1"},
+        RouteCase{"operation", "", int(Operation::TogglePause), "togglePause"},
+        RouteCase{"operation", "", int(Operation::Pause), "pause"},
+        RouteCase{"operation", "", int(Operation::SeekBy), "seekBy(2.5)"},
+        RouteCase{"operation", "", int(Operation::SeekTo), "seekTo(2.5)"},
+        RouteCase{"operation", "", int(Operation::PlaySelected), "open:/m/b.mpg"},
+        RouteCase{"operation", "", int(Operation::PlayNext), "open:/m/c.mpg play now=3"},
+        RouteCase{"operation", "", int(Operation::ToggleFullScreen), "size:3"},
+        RouteCase{"operation", "", int(Operation::None), ""}));
+
+// The desktop's media controls run under the lower toolbar's rule: a failing
+// file is no box (its message shows in the player's area), and the next command works.
+TEST(OperationRoad, EachSourcesFailureRuleIsAParameter)
+{
+    Rig rig;
+    rig.player.failOn = QStringLiteral("setFileName");
+    EXPECT_NO_THROW(rig.dispatcher.runOperation(Operation::PlayNext, OnFailure::SkipStatement, QStringLiteral("次のファイル")));
+    EXPECT_TRUE(rig.reporter.reports.isEmpty());
+    rig.dispatcher.runOperation(Operation::PlayNext, OnFailure::Propagate, QStringLiteral("次のファイル"));
+    EXPECT_EQ(rig.reporter.reports, QStringList{QStringLiteral("次のファイル|setFileName failed on purpose")});
+}
 
 TEST(LowerToolbar, SwallowsFailuresAndStaysUsable)
 {

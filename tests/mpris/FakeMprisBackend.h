@@ -5,6 +5,7 @@
 
 #include <QStringList>
 #include <algorithm>
+#include <vector>
 
 namespace kinoru::test {
 
@@ -19,6 +20,8 @@ public:
     qint64 length = 60'000'000;
     double shownVolume = 1.0;
     quint64 nextId = 1;
+    mutable std::vector<quint64> ids;
+    mutable int trackIdReads = 0;  // how often the list of ids was asked for
 
     quint64 add(const QString& title)
     {
@@ -43,8 +46,19 @@ public:
     }
 
     MprisPlaybackState playbackState() const override { return state; }
-    std::vector<MprisTrack> tracks() const override { return list; }
-    qint32 trackCount() const override { return qint32(list.size()); }
+    std::span<const quint64> trackIds() const override
+    {
+        ids.clear();
+        for (const MprisTrack& t : list)
+            ids.push_back(t.id);
+        ++trackIdReads;
+        return ids;
+    }
+    MprisTrack track(quint64 id) const override
+    {
+        const auto it = std::find_if(list.begin(), list.end(), [id](const MprisTrack& t) { return t.id == id; });
+        return it == list.end() ? MprisTrack{} : *it;
+    }
     MprisTrack currentTrack() const override
     {
         return current >= 0 && current < qint32(list.size()) ? list[size_t(current)] : MprisTrack{};
@@ -52,7 +66,11 @@ public:
     qint64 positionUs() const override { return position; }
     qint64 lengthUs() const override { return current >= 0 ? length : 0; }
     double volume() const override { return shownVolume; }
-    bool canPause() const override { return true; }
+    // As the program's: next and previous wrap, and change something only with another entry to go to.
+    bool canGoNext() const override { return list.size() > (current >= 0 ? 1u : 0u); }
+    bool canGoPrevious() const override { return current >= 0 && list.size() > 1; }
+    bool canPlay() const override { return current >= 0 || !list.empty(); }  // its play starts the first
+    bool canPause() const override { return state == MprisPlaybackState::Playing; }
     bool canSeek() const override { return current >= 0; }
 
     void next() override { moveTo(list.empty() ? -1 : (current + 1) % qint32(list.size()), u"next"); }

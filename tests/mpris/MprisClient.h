@@ -74,13 +74,22 @@ public:
         return reply.type() == QDBusMessage::ErrorMessage ? reply.errorName() : QString();
     }
 
+    // Every property of an interface, as GetAll gives them.
+    QVariantMap getAll(const char* interface)
+    {
+        const QDBusMessage reply = callProperties(QStringLiteral("GetAll"), {QString::fromLatin1(interface)});
+        if (reply.type() != QDBusMessage::ReplyMessage)
+            return {};
+        return plainValue(reply.arguments().value(0)).toMap();
+    }
+
     // Starts recording the player's signals, each as one line: the member name,
     // then its arguments taken apart.
     bool listen()
     {
         const QString path = QString::fromLatin1(kMprisObjectPath);
         bool ok = true;
-        for (const char* name : {"TrackAdded", "TrackRemoved", "TrackListReplaced"})
+        for (const char* name : {"TrackAdded", "TrackRemoved", "TrackListReplaced", "TrackMetadataChanged"})
             ok = ok && m_connection.connect(m_service, path, QString::fromLatin1(kTrackListInterface),
                                             QString::fromLatin1(name), this, SLOT(record(QDBusMessage)));
         ok = ok && m_connection.connect(m_service, path, QString::fromLatin1(kPlayerInterface),

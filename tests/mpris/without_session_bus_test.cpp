@@ -30,7 +30,7 @@ TEST(WithoutSessionBus, NothingIsRegisteredAndNothingFails)
     EXPECT_TRUE(program.mediaControls().serviceName().isEmpty());
 
     // The backend still follows the list, and the menus play.
-    EXPECT_EQ(program.mediaControlsBackend().trackCount(), 1);
+    EXPECT_EQ(program.mediaControlsBackend().trackIds().size(), 1u);
     program.dispatcher().Toolbar2_ButtonClick(u"次のファイル"_s);
     EXPECT_EQ(program.store().lngNowIndex, 1);
     EXPECT_TRUE(QTest::qWaitFor([&] { return program.mediaControlsBackend().playbackState() == MprisPlaybackState::Playing; },

@@ -32,6 +32,15 @@ public:
                               "-c:v", "mpeg1video", "-q:v", "2", "-f", "mpeg", p});
         });
     }
+    // A plain grey (128) 320x240 picture, whose colour a blended or washed-out
+    // picture changes.
+    QString greyCard(double seconds)
+    {
+        return make(QStringLiteral("grey-%1.mpg").arg(seconds), [&](const QString& p) {
+            return runFfmpeg({"-f", "lavfi", "-i", QStringLiteral("color=c=0x808080:s=320x240:r=25:d=%1").arg(seconds),
+                              "-c:v", "mpeg1video", "-q:v", "2", "-f", "mpeg", p});
+        });
+    }
     // Bytes that no demuxer takes for media.
     QString corrupt()
     {

@@ -12,7 +12,9 @@
 #include "playback/PlaybackControl.h"
 #include "playback/PlayerControlsBar.h"
 
+#include <QBackingStore>
 #include <QElapsedTimer>
+#include <QProcess>
 #include <QFile>
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -555,6 +557,135 @@ TEST_F(MediaPlayerWidgetTest, FullScreenFillsTheScreenAndEscapeReturns)
 
     QTest::keyClick(target, Qt::Key_Escape, Qt::ShiftModifier);
     EXPECT_EQ(host.quitRequests, 1);
+}
+
+
+// The window's buffer as the window system gets it (on Wayland, the buffer the
+// compositor composes). Valid once the window has been painted.
+const QImage* windowBuffer(QWidget& window)
+{
+    QBackingStore* store = window.backingStore();
+    QPaintDevice* device = store ? store->paintDevice() : nullptr;
+    return device && device->devType() == QInternal::Image ? static_cast<const QImage*>(device) : nullptr;
+}
+
+// Regression: the picture was asked of libmpv as "bgr0", whose fourth byte
+// libmpv leaves 0, and copied so into the window's buffer, which is ARGB on
+// Wayland: mutter, KWin and sway blend it, and showed the picture see-through
+// and washed out by what lay behind. Every pixel of the picture's area in the
+// buffer must be opaque, the clip's grey exact and the margins black.
+TEST_F(MediaPlayerWidgetTest, PictureIsOpaqueAndExactInTheWindowsBuffer)
+{
+    player().setFileName(media.greyCard(30));
+    ASSERT_TRUE(waitFor([&] { return player().isVideoShown(); }));
+    MpvRenderView* view = player().renderView();
+    QSignalSpy swapped(view, &MpvRenderView::frameSwapped);
+    ASSERT_TRUE(waitFor([&] { return swapped.size() >= 5; }, 10000));
+    const QImage* buffer = windowBuffer(host);
+    ASSERT_NE(buffer, nullptr);
+    ASSERT_EQ(buffer->depth(), 32);
+    const qreal ratio = host.devicePixelRatioF();
+    const QRect area = QRectF(QPointF(view->mapTo(&host, QPoint(0, 0))) * ratio, QSizeF(view->size()) * ratio)
+                           .toAlignedRect()
+                           .intersected(buffer->rect());
+    ASSERT_FALSE(area.isEmpty());
+    // The bytes themselves: a format's promise that its fourth byte is 0xff
+    // is what was broken.
+    auto pixelAt = [&](int x, int y) { return reinterpret_cast<const quint32*>(buffer->constScanLine(y))[x]; };
+    qsizetype notOpaque = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x)
+            notOpaque += (pixelAt(x, y) >> 24) != 0xff;
+    EXPECT_EQ(notOpaque, 0) << "of " << area.width() * area.height() << " pixels";
+    const quint32 centre = pixelAt(area.center().x(), area.center().y());
+    EXPECT_EQ(centre, 0xff808080u) << std::hex << centre;
+    // 320x240 in the middle of 800 pixels: the margin at the left is black.
+    const quint32 margin = pixelAt(area.left() + 2, area.center().y());
+    EXPECT_EQ(margin, 0xff000000u) << std::hex << margin;
+}
+
+// Regression: on Weston, leaving full screen sometimes gave the window back
+// smaller by Qt's decorations: the window set its saved size itself after the
+// compositor's configure, which restores the size on its own. Any number of
+// trips must leave the window its size.
+TEST_F(MediaPlayerWidgetTest, FullScreenAndBackKeepTheWindowsSizeTripAfterTrip)
+{
+    player().setFileName(media.whiteCard(60));
+    ASSERT_TRUE(waitFor([&] { return player().isVideoShown(); }));
+    const QSize windowed = host.size();
+    const QSize screen = host.screen()->size();
+    ASSERT_NE(windowed, screen);
+    for (int trip = 1; trip <= 50; ++trip) {
+        SCOPED_TRACE(trip);
+        player().setDisplaySize(kSizeFullScreen);
+        ASSERT_TRUE(waitFor([&] { return host.size() == screen; }, 10000)) << host.width() << "x" << host.height();
+        player().setDisplaySize(kSize100);
+        ASSERT_TRUE(waitFor([&] { return host.size() == windowed && !host.isFullScreen(); }, 10000))
+            << host.width() << "x" << host.height();
+    }
+    // Nothing comes after the last trip to change it again.
+    QTest::qWait(1000);
+    EXPECT_EQ(host.size(), windowed);
+}
+
+// The window's _NET_WM_STATE as the window manager holds it, read with xprop.
+QString netWmState(const QWidget& window)
+{
+    QProcess xprop;
+    xprop.start(QStringLiteral("xprop"), {QStringLiteral("-id"), QString::number(window.winId()), QStringLiteral("_NET_WM_STATE")});
+    if (!xprop.waitForFinished(10000))
+        return QStringLiteral("(xprop did not answer)");
+    return QString::fromLatin1(xprop.readAllStandardOutput()).trimmed();
+}
+
+// Under a window manager (tests/desktop/under_window_manager.sh), full screen
+// is the manager's own state, so that panels and taskbars stay below the
+// window: set on entering, cleared on leaving. Regression: the window only
+// took the screen's geometry, and icewm's taskbar covered the controls bar.
+TEST_F(MediaPlayerWidgetTest, FullScreenIsTheWindowManagersStateAndShowsTheWholeControlsBar)
+{
+    if (test::onWayland() || qEnvironmentVariableIsEmpty("KINORU_WINDOW_MANAGER"))
+        GTEST_SKIP() << "needs an X11 window manager: run through tests/desktop/under_window_manager.sh";
+    player().setFileName(media.whiteCard(60));
+    ASSERT_TRUE(waitFor([&] { return player().isVideoShown(); }));
+    const QRect screen = host.screen()->geometry();
+    for (int trip = 1; trip <= 3; ++trip) {
+        SCOPED_TRACE(trip);
+        player().setDisplaySize(kSizeFullScreen);
+        EXPECT_TRUE(waitFor([&] { return netWmState(host).contains(QLatin1String("_NET_WM_STATE_FULLSCREEN")); }, 10000))
+            << netWmState(host).toStdString();
+        ASSERT_TRUE(waitFor([&] { return host.geometry() == screen; }, 10000))
+            << host.x() << "," << host.y() << " " << host.width() << "x" << host.height();
+
+        // The controls come with the pointer's movement; all of the bar is on
+        // the screen as it draws itself, nothing over its bottom.
+        PlayerControlsBar* bar = player().controlsBar();
+        player().pause();
+        for (int step = 0; step < 3 && !bar->isVisible(); ++step) {
+            test::movePointerTo(player().renderView(), QPoint(screen.width() / 2 + 10 * step, screen.height() / 2));
+            QTest::qWait(200);
+        }
+        ASSERT_TRUE(waitFor([&] { return bar->isVisible(); }, 5000));
+        EXPECT_EQ(bar->mapToGlobal(QPoint(0, bar->height())).y(), screen.bottom() + 1);
+        QTest::qWait(300);
+        const QImage drawn = bar->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        const QImage shown = test::onScreen(bar);
+        ASSERT_EQ(shown.size(), drawn.size());
+        qsizetype differing = 0;
+        for (int y = 0; y < drawn.height(); ++y)
+            for (int x = 0; x < drawn.width(); ++x)
+                differing += shown.pixel(x, y) != drawn.pixel(x, y);
+        EXPECT_LE(differing, drawn.width() * drawn.height() / 100) << "pixels of the bar not on the screen; " << netWmState(host).toStdString();
+        const QString name = QStringLiteral("/playback-fullscreen-bar-%1-%2").arg(qEnvironmentVariable("KINORU_WINDOW_MANAGER")).arg(trip);
+        shown.save(test::testOutputDir() + name + QStringLiteral(".png"));
+        drawn.save(test::testOutputDir() + name + QStringLiteral("-drawn.png"));
+        player().play();
+
+        player().setDisplaySize(kSize100);
+        EXPECT_TRUE(waitFor([&] { return !netWmState(host).contains(QLatin1String("_NET_WM_STATE_FULLSCREEN")); }, 10000))
+            << netWmState(host).toStdString();
+        ASSERT_TRUE(waitFor([&] { return host.size() == QSize(900, 700); }, 10000)) << host.width() << "x" << host.height();
+    }
 }
 
 } // namespace

@@ -37,11 +37,13 @@ class ReaderGate {
 public:
     MetafileLoad::Reader reader()
     {
-        return [this](const QString& path, const std::atomic<bool>* cancelled) {
+        return [this](const QString& path, MetafileBudget& budget) {
             if (path.contains(u"slow"_s))
-                hold(path, cancelled);
+                hold(path, budget);
             // A stubborn read does not stop when cancelled, and brings its entries.
-            return readMetafile(path, path.contains(u"stubborn"_s) ? nullptr : cancelled);
+            if (path.contains(u"stubborn"_s))
+                return readMetafile(path);
+            return readMetafile(path, budget);
         };
     }
     void release(const QString& name)
@@ -56,16 +58,20 @@ public:
     std::atomic<int> returned{0};  // held reads let through, by release or by the 20 s
 
 private:
-    void hold(const QString& path, const std::atomic<bool>* flag)
+    void hold(const QString& path, const MetafileBudget& budget)
     {
         ++started;
         const bool stubborn = path.contains(u"stubborn"_s);
         std::unique_lock lock(m_mutex);
         const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(20);
         while (!isReleased(path) && std::chrono::steady_clock::now() < giveUp) {
-            if (!stubborn && flag && flag->load()) {
-                ++cancelled;
-                throw MetafileReadCancelled();
+            if (!stubborn) {
+                try {
+                    budget.checkCancelled();
+                } catch (const MetafileReadCancelled&) {
+                    ++cancelled;
+                    throw;
+                }
             }
             m_changed.wait_for(lock, std::chrono::milliseconds(1));
         }

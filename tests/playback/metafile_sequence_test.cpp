@@ -2,6 +2,8 @@
 // what is passed over without libmpv, and whether the metafile ends or fails.
 #include "playback/MetafileSequence.h"
 
+#include "media/MetafileBudget.h"
+
 #include <QSet>
 #include <gtest/gtest.h>
 
@@ -88,6 +90,36 @@ TEST(MetafileSequence, OutcomesAfterTheEndChangeNothing)
     EXPECT_EQ(sequence.targetPlayedToEnd().kind, Kind::Ended);
     EXPECT_EQ(sequence.targetPlayedToEnd().kind, Kind::Ended);
     EXPECT_EQ(sequence.targetFailed().kind, Kind::Ended);
+}
+
+// A .ram of 10000 entries that each take long to fail in libmpv (a huge sparse
+// file read for a second every time) played for hours with nothing heard: the
+// time of failing opens is counted, and past its bound the metafile fails with
+// the bound in its message. A pass begun again counts afresh.
+TEST(MetafileSequence, FailingOpensEndThePassOnceTheirTimeIsSpent)
+{
+    QList<MetafileEntry> entries;
+    for (int i = 0; i < 10000; ++i)
+        entries << entry({QStringLiteral("/huge%1.mp3").arg(i)});
+    MetafileSequence sequence(QStringLiteral("/lists/長い.ram"), entries, [](const QString&) { return true; });
+    for (int pass = 0; pass < 2; ++pass) {
+        SCOPED_TRACE(pass);
+        MetafileSequence::Step step = sequence.start();
+        int loads = 0;
+        while (step.kind == Kind::Load && loads < 10000) {
+            ++loads;
+            step = sequence.targetFailed(1000);
+        }
+        EXPECT_EQ(loads, int(metafile::kMaxFailingOpenMs / 1000) + 1);
+        EXPECT_EQ(step.kind, Kind::Failed);
+        EXPECT_EQ(step.failureText, QStringLiteral("「長い.ram」の開けない項目に合わせて 20 秒以上かかったため、再生を止めました。"));
+        EXPECT_EQ(sequence.targetFailed(0).kind, Kind::Failed) << "nothing more after the bound";
+    }
+    // Quick failures and played entries spend nothing of it.
+    MetafileSequence::Step step = sequence.start();
+    for (int i = 0; i < 5000 && step.kind == Kind::Load; ++i)
+        step = i % 2 ? sequence.targetFailed(2) : sequence.targetPlayedToEnd();
+    EXPECT_EQ(step.kind, Kind::Load);
 }
 
 } // namespace

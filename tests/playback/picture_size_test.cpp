@@ -100,6 +100,10 @@ TEST_F(PictureSizeTest, APictureLargerThanTheAreaShowsWholeAtEveryWindowedSize)
             EXPECT_EQ(colourOf(shot.pixel(in.topRight())), 'g');
             EXPECT_EQ(colourOf(shot.pixel(in.bottomLeft())), 'b');
             EXPECT_EQ(colourOf(shot.pixel(in.bottomRight())), 'y');
+            // Between them the clip's own grey (128), nothing behind the window blended in.
+            const QColor grey = shot.pixelColor(drawn.center());
+            EXPECT_LE(std::abs(grey.red() - 128) + std::abs(grey.green() - 128) + std::abs(grey.blue() - 128), 15)
+                << grey.red() << "," << grey.green() << "," << grey.blue();
             EXPECT_LE(std::abs(drawn.center().x() - shot.width() / 2), 2);
             EXPECT_LE(std::abs(drawn.center().y() - shot.height() / 2), 2);
         }

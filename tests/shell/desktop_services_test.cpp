@@ -3,6 +3,7 @@
 // our own properties window are real widgets.
 #include "common/ErrorReporter.h"
 #include "fixtures/FakeFileManager.h"
+#include "fixtures/PixelDiff.h"
 #include "fixtures/PrivateSessionBus.h"
 #include "fixtures/TestMedia.h"
 #include "playlist/PlaylistStore.h"
@@ -154,11 +155,7 @@ double differenceOnScreen(QWidget& widget)
     const QImage screen =
         widget.screen()->grabWindow(0, area.x(), area.y(), area.width(), area.height()).toImage().convertToFormat(
             QImage::Format_RGB32);
-    qint64 differing = 0;
-    for (int y = 0; y < drawn.height(); ++y)
-        for (int x = 0; x < drawn.width(); ++x)
-            differing += drawn.pixel(x, y) != screen.pixel(x, y);
-    return double(differing) / (double(drawn.width()) * drawn.height());
+    return double(test::differingPixels(drawn, screen)) / (double(drawn.width()) * drawn.height());
 }
 
 // Whether the screen shows the widget as it draws itself (or, with false, shows

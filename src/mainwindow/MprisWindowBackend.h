@@ -95,7 +95,7 @@ private:
     void post(std::function<void()> command);
     void drain();
     void command(Operation operation, double seconds = 0);
-    // Next or previous, keeping a pause or a stop as the specification asks.
+    // Next or previous, keeping a pause or a stop, as MPRIS asks.
     void step(Operation operation);
     void syncHeld();
     void onState(PlaybackEngine::PlaybackState state);

@@ -3,7 +3,7 @@
 // always starts over after its last entry and plays in order, so LoopStatus reads
 // "Playlist" and refuses writes, and Shuffle is not offered at all: no applet
 // shows a button that would do nothing. Rate follows the backend's speed (1 unless
-// the player has one of its own); 0 pauses, as the specification asks.
+// the player has one of its own); 0 pauses, as MPRIS asks.
 // Property writes are answered by QtDBus itself: a value of the wrong type gets
 // its error, a value out of range (NaN, a Rate outside MinimumRate to
 // MaximumRate) is left alone. Commands are answered at once.

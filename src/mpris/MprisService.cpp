@@ -173,7 +173,7 @@ void MprisService::sendEdits()
                 emit m_trackList->TrackAdded(m_trackList->trackMetadata(edit.id), mprisTrackPath(edit.afterId));
         }
     }
-    // Tracks itself is not sent: it may be long, and the specification has clients read it again.
+    // Tracks itself is not sent: it may be long, and MPRIS has clients read it again.
     sendPropertiesChanged(QString::fromLatin1(kTrackListInterface), {}, {QStringLiteral("Tracks")});
 }
 

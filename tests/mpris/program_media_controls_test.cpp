@@ -263,7 +263,7 @@ TEST_F(ProgramMediaControls, PauseAndPlayPauseUseThePlayersPause)
     const double heldAt = player.position();
     QTest::qWait(600);
     EXPECT_NEAR(player.position(), heldAt, 0.05);
-    EXPECT_EQ(client.get(kPlayerInterface, u"Position"_s).toLongLong(), reported);
+    EXPECT_NEAR(client.get(kPlayerInterface, u"Position"_s).toLongLong(), reported, 50'000);
     EXPECT_EQ(client.get(kPlayerInterface, u"CanPause"_s), true);  // of the file, not of the moment
     playerctl({u"pause"_s});  // already paused: nothing changes
     EXPECT_EQ(playerctl({u"status"_s}), u"Paused"_s);

@@ -76,9 +76,10 @@ bool KeyPreviewFilter::eventFilter(QObject* watched, QEvent* event)
     return false;
 }
 
-// The widget a key goes to: the application's focus widget, or, while no window
+// The widget a key is for: the application's focus widget, or, while no window
 // is active (a Wayland compositor activates a window when it will), the
-// window's own focus widget, where Qt delivers its keys meanwhile.
+// window's own focus widget, where Qt delivers its keys meanwhile (they reach
+// the filter as they pass up to the window).
 static QWidget* keyTarget(const QWidget& window)
 {
     QWidget* focus = QApplication::focusWidget();
@@ -112,7 +113,7 @@ bool isKeyFirstArrival(const QWidget& window, QObject* watched)
     auto* widget = qobject_cast<QWidget*>(watched);
     if (!widget || widget->window() != &window)
         return false;
-    QWidget* focus = keyTarget(window);
+    QWidget* focus = QApplication::focusWidget();
     return watched == focus || (watched == &window && (!focus || focus->window() != &window));
 }
 

@@ -108,6 +108,12 @@ TEST_F(Window, FailureUnderTheLowerToolbarIsSwallowedAndUnderTheMenuReported)
     EXPECT_EQ(log.count(u"OpenVolumeControl"_qs), 2);
 }
 
+// How the tests below write down a command that the key table decided.
+QString commandSeen(Operation operation, double seconds = 0)
+{
+    return u"command:%1/%2"_qs.arg(int(operation)).arg(seconds);
+}
+
 // Form1 on its own, with nothing connected, tells of every command through its
 // signals: the window needs no dispatcher to be there.
 TEST(Form1Alone, EmitsEachCommandAsASignal)
@@ -128,12 +134,8 @@ TEST(Form1Alone, EmitsEachCommandAsASignal)
         seen << u"key:%1/%2"_qs.arg(key).arg(shift);
     });
     QObject::connect(&form, &Form1::list1DoubleClicked, [&] { seen << u"open"_qs; });
-    QObject::connect(&form, &Form1::keyCommand, [&](Operation operation, double seconds) {
-        seen << u"command:%1/%2"_qs.arg(int(operation)).arg(seconds);
-    });
-    const auto command = [](Operation operation, double seconds = 0) {
-        return u"command:%1/%2"_qs.arg(int(operation)).arg(seconds);
-    };
+    QObject::connect(&form, &Form1::keyCommand,
+                     [&](Operation operation, double seconds) { seen << commandSeen(operation, seconds); });
 
     form.menuAction(u"size_type", 3)->trigger();
     form.Toolbar1()->actions().at(1)->trigger();
@@ -145,8 +147,8 @@ TEST(Form1Alone, EmitsEachCommandAsASignal)
     QTest::keyClick(form.windowHandle(), Qt::Key_Escape, Qt::ShiftModifier);
 
     EXPECT_EQ(seen, (QStringList{u"menu:size_type/3"_qs, u"toolbar1:ファイルを追加する"_qs, u"toolbar2:再生"_qs,
-                                 u"size:フルスクリーン"_qs, u"key:46/0"_qs, command(Operation::ListRemove),
-                                 u"key:13/0"_qs, command(Operation::PlaySelected),
+                                 u"size:フルスクリーン"_qs, u"key:46/0"_qs, commandSeen(Operation::ListRemove),
+                                 u"key:13/0"_qs, commandSeen(Operation::PlaySelected),
                                  u"key:0/1"_qs /* Shift itself */, u"key:27/1"_qs}));
 }
 
@@ -162,7 +164,7 @@ TEST(Form1Alone, KeyDownSeesSpaceAndTheArrowsFirst)
     QStringList seen;
     QObject::connect(&form, &Form1::keyDown, [&](qint16 key, qint16 shift) { seen << u"key:%1/%2"_qs.arg(key).arg(shift); });
     QObject::connect(&form, &Form1::keyCommand,
-                     [&](Operation operation, double seconds) { seen << u"command:%1/%2"_qs.arg(int(operation)).arg(seconds); });
+                     [&](Operation operation, double seconds) { seen << commandSeen(operation, seconds); });
     form.List1()->setFocus();
     for (Qt::Key key : {Qt::Key_Space, Qt::Key_Left, Qt::Key_Right, Qt::Key_MediaPlay})
         QTest::keyClick(form.windowHandle(), key);
@@ -171,12 +173,9 @@ TEST(Form1Alone, KeyDownSeesSpaceAndTheArrowsFirst)
     ASSERT_TRUE(QTest::qWaitFor([&] { return form.Text1()->hasFocus(); }, kTimeoutMs));
     QTest::keyClick(form.windowHandle(), Qt::Key_Space);
     QTest::keyClick(form.windowHandle(), Qt::Key_Left);
-    const auto command = [](Operation operation, double seconds = 0) {
-        return u"command:%1/%2"_qs.arg(int(operation)).arg(seconds);
-    };
-    EXPECT_EQ(seen, (QStringList{u"key:32/0"_qs, command(Operation::TogglePause), u"key:37/0"_qs,
-                                 command(Operation::SeekBy, -5), u"key:39/0"_qs, command(Operation::SeekBy, 5),
-                                 u"key:0/0"_qs, command(Operation::TogglePause), u"key:32/0"_qs, u"key:37/0"_qs}));
+    EXPECT_EQ(seen, (QStringList{u"key:32/0"_qs, commandSeen(Operation::TogglePause), u"key:37/0"_qs,
+                                 commandSeen(Operation::SeekBy, -5), u"key:39/0"_qs, commandSeen(Operation::SeekBy, 5),
+                                 u"key:0/0"_qs, commandSeen(Operation::TogglePause), u"key:32/0"_qs, u"key:37/0"_qs}));
 }
 
 // The program as main() makes it answers the import and shell commands with

@@ -22,6 +22,7 @@
 #include <QTest>
 #include <gtest/gtest.h>
 #include <cmath>
+#include <string>
 
 namespace kinoru {
 namespace {
@@ -123,14 +124,28 @@ TEST_F(MediaPlayerControls, ClickOnThePositionBarSeeksAndTheBarFollowsThePlay)
 
     QTest::mouseClick(position, Qt::LeftButton, {}, at(position, 0.75));
     ASSERT_TRUE(waitFor([&] { return player->position() >= 14.0; }, 10000)) << player->position();
-    // The handle stands where the file is, and goes on with it.
-    int before = -1;
-    EXPECT_TRUE(waitFor([&] {
-        before = sliderFillEnd(onScreen(position));
-        return std::abs(before - position->width() * 0.75) < 15;
-    }, 10000)) << before << " of " << position->width();
-    EXPECT_TRUE(shownTime().startsWith(u"0:1"_s)) << shownTime().toStdString();
-    EXPECT_TRUE(waitFor([&] { return sliderFillEnd(onScreen(position)) >= before + 10; }, 10000));
+    // The handle stands where the file was while the bar was grabbed, and goes
+    // on with it. The play moves on meanwhile (about 25 px a second here); the
+    // bar draws a new position a few times a second, and its fill stops short
+    // of the handle's centre by up to the handle's width.
+    const auto placeOf = [&](double seconds) { return position->width() * seconds / 20.0; };
+    int drawn = -1;
+    double from = -1, to = -1;
+    const auto standsWhereTheFileIs = [&] {
+        from = player->position();
+        drawn = sliderFillEnd(onScreen(position));
+        to = player->position();
+        return from >= 14.0 && drawn >= placeOf(from - 0.5) - 14 && drawn <= placeOf(to) + 5;
+    };
+    const auto drawnAndPlayed = [&] {
+        return std::to_string(drawn) + " of " + std::to_string(position->width()) + " px while the file went from "
+               + std::to_string(from) + " s to " + std::to_string(to) + " s";
+    };
+    EXPECT_TRUE(waitFor(standsWhereTheFileIs, 10000)) << drawnAndPlayed();
+    // The time follows with the player's next report.
+    EXPECT_TRUE(waitFor([&] { return shownTime().startsWith(u"0:1"_s); }, 10000)) << shownTime().toStdString();
+    const int before = drawn;
+    EXPECT_TRUE(waitFor([&] { return standsWhereTheFileIs() && drawn >= before + 10; }, 10000)) << drawnAndPlayed();
 
     // Closed: no position, no length, no seeking.
     player->close();

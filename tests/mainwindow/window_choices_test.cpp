@@ -200,29 +200,51 @@ TEST_F(WindowChoices, RightClickOnThePictureOpensItsMenuInAWindowAndInFullScreen
 
 TEST_F(WindowChoices, SpeedKeysActButTheBannerKeepsThemForTyping)
 {
+    // Each key as the keyboard gives it: on Wayland Qt takes the window as
+    // active only once the compositor hands it the keyboard (here at a click on
+    // the status bar), and the keys then come through the compositor's seat.
+    if (test::onWayland()) {
+        QWidget* statusBar = form().StatusBar1();
+        // Found on the output once the window has been drawn there.
+        ASSERT_TRUE(QTest::qWaitFor([&] { return test::movePointerTo(statusBar, statusBar->rect().center()); },
+                                    kTimeoutMs));
+        ASSERT_TRUE(test::xdotoolOnHostServer({u"click"_s, u"1"_s}));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return form().isActiveWindow(); }, kTimeoutMs));
+    }
+    const auto press = [&](Qt::Key key, const char* keysym, Qt::KeyboardModifiers modifiers = {}) {
+        if (test::onWayland())
+            EXPECT_TRUE(test::xdotoolOnHostServer({u"key"_s, QString::fromLatin1(keysym)})) << keysym;
+        else
+            QTest::keyClick(form().windowHandle(), key, modifiers);
+    };
+    const auto speedBecomes = [&](double speed) {
+        return QTest::qWaitFor([&] { return player().engine().speed() == speed; }, kTimeoutMs);
+    };
     form().List1()->setFocus();
-    QTest::keyClick(form().windowHandle(), Qt::Key_BracketRight);
-    EXPECT_DOUBLE_EQ(player().engine().speed(), 1.25);
+    press(Qt::Key_BracketRight, "bracketright");
+    EXPECT_TRUE(speedBecomes(1.25)) << player().engine().speed();
     EXPECT_EQ(player().feedbackText(), u"再生速度: 1.25×"_s);
-    QTest::keyClick(form().windowHandle(), Qt::Key_BracketRight);
-    EXPECT_DOUBLE_EQ(player().engine().speed(), 1.5);
-    QTest::keyClick(form().windowHandle(), Qt::Key_Backspace);
-    EXPECT_DOUBLE_EQ(player().engine().speed(), kNormalSpeed);
-    QTest::keyClick(form().windowHandle(), Qt::Key_BracketLeft);
-    EXPECT_DOUBLE_EQ(player().engine().speed(), 0.75);
-    // With Ctrl or Alt held they are not the speed's.
-    QTest::keyClick(form().windowHandle(), Qt::Key_BracketRight, Qt::ControlModifier);
-    EXPECT_DOUBLE_EQ(player().engine().speed(), 0.75);
+    press(Qt::Key_BracketRight, "bracketright");
+    EXPECT_TRUE(speedBecomes(1.5)) << player().engine().speed();
+    press(Qt::Key_Backspace, "BackSpace");
+    EXPECT_TRUE(speedBecomes(kNormalSpeed)) << player().engine().speed();
+    press(Qt::Key_BracketLeft, "bracketleft");
+    EXPECT_TRUE(speedBecomes(0.75)) << player().engine().speed();
+    // With Ctrl held it is not the speed's: the plain key after it steps from 0.75.
+    press(Qt::Key_BracketRight, "ctrl+bracketright", Qt::ControlModifier);
+    press(Qt::Key_BracketRight, "bracketright");
+    EXPECT_TRUE(speedBecomes(kNormalSpeed)) << player().engine().speed();
+    EXPECT_FALSE(QTest::qWaitFor([&] { return player().engine().speed() != kNormalSpeed; }, 300));
 
     QLineEdit* banner = form().Text1();
     banner->setFocus();
     banner->setText(u"ab"_s);
     banner->setCursorPosition(2);
-    QTest::keyClick(form().windowHandle(), Qt::Key_BracketRight, {});
-    QTest::keyClick(form().windowHandle(), Qt::Key_Backspace);
-    QTest::keyClick(form().windowHandle(), Qt::Key_A);
-    EXPECT_EQ(banner->text(), u"aba"_s);
-    EXPECT_DOUBLE_EQ(player().engine().speed(), 0.75);
+    press(Qt::Key_BracketRight, "bracketright");
+    press(Qt::Key_Backspace, "BackSpace");
+    press(Qt::Key_A, "a");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return banner->text() == u"aba"_s; }, kTimeoutMs)) << banner->text().toStdString();
+    EXPECT_DOUBLE_EQ(player().engine().speed(), kNormalSpeed);
 }
 
 TEST_F(WindowChoices, AChosenSizeShowsThePictureAtThatSize)
@@ -232,10 +254,8 @@ TEST_F(WindowChoices, AChosenSizeShowsThePictureAtThatSize)
     const QString large = whiteVideo(media, {1280, 720});
     ASSERT_FALSE(small.isEmpty());
     ASSERT_FALSE(large.isEmpty());
-    const auto picture = [&] {
-        const QSize area = player().pictureAreaSize();
-        return test::onScreen(form().screen(), QRect(player().mapToGlobal(QPoint(0, 0)), area));
-    };
+    // Where the screen shows the player (on Wayland, found there by the window's content).
+    const auto picture = [&] { return test::onScreen(&player()).copy(QRect(QPoint(0, 0), player().pictureAreaSize())); };
     // The picture's white area on the screen, once it has the size looked for.
     const auto shows = [&](QSize expected) {
         QRect white;
@@ -276,8 +296,12 @@ TEST_F(WindowChoices, AChosenSizeShowsThePictureAtThatSize)
     EXPECT_LE(form().frameGeometry().width(), free.width());
     EXPECT_LE(form().frameGeometry().height(), free.height());
     const QSize fitted = QSize(1280, 720).scaled(player().pictureAreaSize(), Qt::KeepAspectRatio);
-    EXPECT_TRUE(shows(fitted));
-    picture().save(test::testOutputDir() + u"/chosen-size-larger-than-the-screen.png"_s);
+    // On Wayland a window as large as the output may reach past its edge where
+    // the compositor places it: there the picture is read as the window draws it.
+    const QImage shown = test::onWayland() ? player().grab(QRect(QPoint(0, 0), player().pictureAreaSize())).toImage()
+                                           : picture();
+    EXPECT_EQ(whiteArea(shown).size(), fitted);
+    shown.save(test::testOutputDir() + u"/chosen-size-larger-than-the-screen.png"_s);
 }
 
 TEST_F(WindowChoices, TheSplitterLeavesThePlayerRoomForItsBar)

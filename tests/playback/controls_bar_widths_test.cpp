@@ -60,8 +60,9 @@ TEST(ControlsBarWidths, TheBarGivesUpItsPartsInOrderAndNothingOverlaps)
         EXPECT_EQ(parts.volume->isVisible(), row.volume);
         EXPECT_EQ(parts.time->isVisible(), row.time);
         EXPECT_EQ(parts.mute->isVisible(), row.mute);
-        if (row.time)
+        if (row.time) {
             EXPECT_EQ(parts.time->text().contains(u'/'), row.total) << parts.time->text().toStdString();
+        }
         // Every part in sight lies inside the bar, whole, and beside the others.
         QList<QWidget*> shown;
         for (QWidget* child : bar->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
@@ -73,8 +74,9 @@ TEST(ControlsBarWidths, TheBarGivesUpItsPartsInOrderAndNothingOverlaps)
                 EXPECT_FALSE(shown[i]->geometry().intersects(shown[j]->geometry()))
                     << shown[i]->objectName().toStdString() << " and " << shown[j]->objectName().toStdString();
         }
-        if (row.mute)
+        if (row.mute) {
             EXPECT_GE(parts.position->width(), 60);
+        }
         // On the screen: the full volume's blue fill shows only with the volume
         // (the position, at 0, has none), and the time's text only with the time.
         const QImage shot = test::onScreen(bar);

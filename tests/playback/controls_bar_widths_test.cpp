@@ -77,19 +77,24 @@ TEST(ControlsBarWidths, TheBarGivesUpItsPartsInOrderAndNothingOverlaps)
         if (row.mute) {
             EXPECT_GE(parts.position->width(), 60);
         }
-        // On the screen: the full volume's blue fill shows only with the volume
-        // (the position, at 0, has none), and the time's text only with the time.
-        const QImage shot = test::onScreen(bar);
+        // On the screen, once the compositor shows this width: the full volume's
+        // blue fill shows only with the volume (the position, at 0, has none),
+        // and the time's text only with the time.
+        QImage shot;
+        int lit = 0;
+        const bool drawn = QTest::qWaitFor([&] {
+            shot = test::onScreen(bar);
+            lit = 0;
+            if (row.time) {
+                const QImage time = test::onScreen(parts.time);
+                for (int y = 0; y < time.height(); ++y)
+                    for (int x = 0; x < time.width(); ++x)
+                        lit += qGray(time.pixel(x, y)) > 150;
+            }
+            return (blueColumns(shot) >= 40) == row.volume && (!row.time || lit > 10);
+        }, 10000);
         shot.save(test::testOutputDir() + u"/controls-bar-%1.png"_s.arg(row.width));
-        EXPECT_EQ(blueColumns(shot) >= 40, row.volume) << blueColumns(shot);
-        if (row.time) {
-            const QImage time = test::onScreen(parts.time);
-            int lit = 0;
-            for (int y = 0; y < time.height(); ++y)
-                for (int x = 0; x < time.width(); ++x)
-                    lit += qGray(time.pixel(x, y)) > 150;
-            EXPECT_GT(lit, 10);
-        }
+        EXPECT_TRUE(drawn) << "blue columns " << blueColumns(shot) << ", lit pixels of the time " << lit;
     }
 }
 

@@ -241,7 +241,7 @@ void MediaPlayerWidget::askForSubtitleFile()
     // Qt's own dialog, as the window's open-file dialog is.
     const QString path = QFileDialog::getOpenFileName(
         window(), QStringLiteral("字幕ファイルを読み込む"), QFileInfo(m_engine.currentPath()).path(),
-        QStringLiteral("字幕ファイル (*.srt *.ass *.ssa *.vtt *.sub)"), nullptr, QFileDialog::DontUseNativeDialog);
+        QStringLiteral("字幕ファイル (*.srt *.ass *.ssa *.vtt *.sub *.idx *.sup *.smi)"), nullptr, QFileDialog::DontUseNativeDialog);
     if (!path.isEmpty())
         loadSubtitleFile(path);
 }

@@ -3,15 +3,10 @@
 // and in full screen), the picture's own menu on a right-click, and the keys
 // of the speed, which the banner keeps for typing.
 #include "fixtures/QtGTestPrinters.h"
-#include "fixtures/ScreenGrab.h"
-#include "fixtures/TestMedia.h"
-#include "import/MediaImport.h"
-#include "mainwindow/Composition.h"
-#include "playback/MediaPlayerWidget.h"
+#include "fixtures/ShownMainWindow.h"
 #include "playback/PictureMenu.h"
 #include "playback/PlaybackSpeeds.h"
 #include "playback/PlayerControlsBar.h"
-#include "shell/ShellServices.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -33,34 +28,11 @@ namespace {
 
 using namespace Qt::StringLiterals;
 
-constexpr int kTimeoutMs = 20000;
+using test::kTimeoutMs;
 
-struct RecordingImport : MediaImport {
-    QStringList log;
-    void AddMediaFile() override { log << u"AddMediaFile"_s; }
-    void AddMediaFolder() override { log << u"AddMediaFolder"_s; }
-    void AddDroppedItems(const QStringList& paths, qint32 notLocal) override
-    {
-        log << u"AddDroppedItems(%1|%2)"_s.arg(paths.join(u'|')).arg(notLocal);
-    }
-};
-
-struct QuietShell : ShellServices {
-    void ShowFileProperties(OnFailure) override {}
-    void OpenVolumeControl() override {}
-    void ShowAbout() override {}
-};
-
-class WindowChoices : public testing::Test {
+// The program as main() makes it, shown, with recording import and shell services.
+class WindowChoices : public test::Window {
 protected:
-    void SetUp() override
-    {
-        form().show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&form(), kTimeoutMs));
-        form().activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&form(), kTimeoutMs));
-    }
-    Form1& form() { return program.form(); }
     MediaPlayerWidget& player() { return form().MediaPlayer1(); }
 
     // A file manager's drag of one file, entering over the widget's middle and
@@ -107,9 +79,6 @@ protected:
         QTest::qWait(50);
     }
 
-    RecordingImport import;
-    QuietShell shell;
-    Composition program{import, shell};
 };
 
 // A white picture of that size, 20 s long.
@@ -154,16 +123,16 @@ TEST_F(WindowChoices, DropsAnywhereInTheWindowReachTheImport)
         {"the lower toolbar", form().Toolbar2()},
     };
     for (const auto& target : targets) {
-        import.log.clear();
+        log.clear();
         EXPECT_TRUE(dropOnto(target.widget)) << target.what;
-        EXPECT_EQ(import.log, QStringList{dropped}) << target.what;
+        EXPECT_EQ(log, QStringList{dropped}) << target.what;
     }
     // In full screen the picture fills the window, and takes drops as well.
     player().setDisplaySize(kSizeFullScreen);
     QTest::qWait(200);
-    import.log.clear();
+    log.clear();
     EXPECT_TRUE(dropOnto(player().window()->childAt(player().window()->rect().center())));
-    EXPECT_EQ(import.log, QStringList{dropped});
+    EXPECT_EQ(log, QStringList{dropped});
     player().setDisplaySize(kSize100);
 }
 

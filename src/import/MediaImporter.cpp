@@ -33,10 +33,11 @@ QString fileName(const QString& path)
     return path.mid(path.lastIndexOf(kPathSeparator) + 1);
 }
 
-// What the dialogs add: the media pattern list, and "*.ram" of the dialog's fifth choice.
+// What the dialogs add (the media pattern list, and "*.ram" of the dialog's
+// fifth choice), and the further types a drop takes.
 bool isDroppableMedia(const QString& name)
 {
-    return matchesPatternList(name, kMediaPatternList) || matchesPattern(name, u"*.ram");
+    return matchesPatternList(name, kDropPatternList) || matchesPattern(name, u"*.ram");
 }
 
 QString noMediaMessage(const QString& folder)
@@ -86,16 +87,19 @@ void MediaImporter::AddMediaFolder()
         throw KinoruError(QStringLiteral("「%1」はファイルシステム上のフォルダではないため、ファイルを追加できません。")
                               .arg(displayPath(picker.pDisplayName())));
 
-    const FolderImport imported = addFolder(picker.pPathName());
+    const FolderImport imported = addFolder(picker.pPathName(), kMediaPatternList);
     if (imported.found == 0)
         throw KinoruError(noMediaMessage(picker.pPathName()));
     if (imported.notAdded > 0)
         throw KinoruError(playlistFullMessage(imported.notAdded));
 }
 
-MediaImporter::FolderImport MediaImporter::addFolder(const QString& folder)
+MediaImporter::FolderImport MediaImporter::addFolder(const QString& folder, const QString& patternList)
 {
     m_file1.setPath(folder);  // throws when the folder cannot be listed
+    // A drop and the folder import list with patterns of their own.
+    if (m_file1.pattern() != patternList)
+        m_file1.setPattern(patternList);
     FolderImport imported;
     imported.found = m_file1.listCount();
     for (qint32 i = 0; i < imported.found; ++i) {
@@ -114,7 +118,7 @@ void MediaImporter::AddDroppedItems(const QStringList& paths, qint32 notLocal)
     for (const QString& path : paths) {
         if (isFolder(path)) {
             try {
-                notAdded += addFolder(path).notAdded;
+                notAdded += addFolder(path, kDropPatternList).notAdded;
             } catch (const KinoruError& e) {
                 failures.append(e.message());  // the other items are still added
             }

@@ -5,8 +5,9 @@
 // KinoruError (a chosen item that is no folder, a folder that cannot be listed,
 // files the full playlist could not take, counted in one message; a chosen
 // folder without a matching file, with the types looked for). Dropped items
-// are added as the dialogs add them: a media file (or a *.ram) by ListAdd, a
-// folder by the folder import of that folder; the rest are counted in one message,
+// are added as the dialogs add them, with the further types the engine plays
+// (kDropExtraPatterns): a media file (or a *.ram) by ListAdd, a folder by the
+// folder import of that folder; the rest are counted in one message,
 // and the items that name no file of this computer in another.
 #include "MediaImport.h"
 
@@ -31,9 +32,9 @@ private:
         qint32 found = 0;     // matching files in the folder
         qint32 notAdded = 0;  // of those, the ones the full playlist could not take
     };
-    // Every matching file of the folder, each by its own ListAdd. Throws when
-    // the folder cannot be listed.
-    FolderImport addFolder(const QString& folder);
+    // Every file of the folder matching the pattern list, each by its own
+    // ListAdd. Throws when the folder cannot be listed.
+    FolderImport addFolder(const QString& folder, const QString& patternList);
 
     Playlist& m_playlist;
     OpenFileDialog& m_commonDialog1;

@@ -18,6 +18,13 @@ inline const QString kOpenFileFilter = QStringLiteral("All Supported Movie Types
     + QStringLiteral("Apple QuickTime(*.qt,*.mov)|*.qt;*.mov|")
     + QStringLiteral("Real Audio(*.rm,*.ram)|*.rm;*.ram|");
 
+// What a drop onto the window takes besides, files and the files of dropped
+// folders alike: the types the engine plays that the list above predates. The
+// open-file dialog and the folder import keep the list above as it is.
+inline const QString kDropExtraPatterns = QStringLiteral(
+    "*.mp4;*.m4v;*.mkv;*.webm;*.ogv;*.flac;*.ogg;*.oga;*.opus;*.m4a;*.aac;*.wav");
+inline const QString kDropPatternList = kMediaPatternList + QStringLiteral(";") + kDropExtraPatterns;
+
 inline const QString kFolderPickerTitle = QStringLiteral("フォルダを選択してください");
 
 } // namespace kinoru

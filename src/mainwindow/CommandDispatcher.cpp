@@ -54,6 +54,11 @@ void CommandDispatcher::run(Operation operation, int index, double seconds, OnFa
     case Operation::SeekTo: m_transport.seekTo(seconds); return;
     case Operation::PlaySelected: m_navigation.playSelected(); return;
     case Operation::ToggleFullScreen: m_playback.toggleFullScreen(); return;
+    case Operation::NextAudioTrack: m_transport.nextAudioTrack(); return;
+    case Operation::NextSubtitleTrack: m_transport.nextSubtitleTrack(); return;
+    case Operation::SlowerSpeed: m_transport.stepSpeed(-1); return;
+    case Operation::FasterSpeed: m_transport.stepSpeed(1); return;
+    case Operation::NormalSpeed: m_transport.normalSpeed(); return;
     }
 }
 

@@ -20,6 +20,11 @@ QString operationName(Operation operation)
     case Operation::SeekTo: return QStringLiteral("再生位置の移動");
     case Operation::PlaySelected: return QStringLiteral("プレイリストの項目を開く");
     case Operation::ToggleFullScreen: return QStringLiteral("フルスクリーン");
+    case Operation::NextAudioTrack: return QStringLiteral("音声トラック");
+    case Operation::NextSubtitleTrack: return QStringLiteral("字幕");
+    case Operation::SlowerSpeed:
+    case Operation::FasterSpeed:
+    case Operation::NormalSpeed: return QStringLiteral("再生速度");
     default: break;
     }
     for (const MenuItem& entry : kMenuTree) {

@@ -34,6 +34,12 @@ enum class Operation {
     SeekTo,       // to seconds from the start
     PlaySelected, // the selected line played as a double-click plays it
     ToggleFullScreen, // the picture's double-click: full screen, or back from it
+    // The picture menu's choices, for their keys.
+    NextAudioTrack,    // the next audio track round the file's list
+    NextSubtitleTrack, // the next subtitle track, through "off"
+    SlowerSpeed,       // the next offered speed down
+    FasterSpeed,       // the next offered speed up
+    NormalSpeed,       // back to the normal speed
 };
 
 // A toolbar button's style, by the toolbar's own style values.

@@ -79,6 +79,11 @@ Composition::Composition(MediaImport& import, ShellServices& shell)
     QObject::connect(&player, &MediaPlayerWidget::pictureDoubleClicked, &m_wiring,
                      [this] { m_dispatcher.Picture_DblClick(); });
 
+    // --- The picture menu's 全画面表示 runs as the double-click does; its tracks
+    // and speed act on the player (their keys go through the key table).
+    QObject::connect(&player, &MediaPlayerWidget::fullScreenToggleRequested, &m_wiring,
+                     [this] { m_dispatcher.Picture_DblClick(); });
+
     // --- The player's events: the end of a file moves on to the next entry; a
     // failed file the automatic advance reached is skipped once its message has
     // been in sight a while.

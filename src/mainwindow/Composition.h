@@ -14,6 +14,7 @@
 #include "PlayingEntryFollower.h"
 #include "PreloadingImport.h"
 #include "playback/MediaPlayerWidget.h"
+#include "playback/PlaybackSpeeds.h"
 #include "import/MediaImporter.h"
 #include "import/MediaPatterns.h"
 #include "mpris/MprisService.h"
@@ -35,7 +36,7 @@
 
 namespace kinoru {
 
-// The dispatcher's way to the player's own pause and seek: the window's player.
+// The dispatcher's way to the player's own pause, seek, tracks and speed: the window's player.
 class MediaPlayerTransport : public PlayerTransport {
 public:
     explicit MediaPlayerTransport(MediaPlayerWidget& player) : m_player(player) {}
@@ -43,6 +44,10 @@ public:
     void pause() override { m_player.pause(); }
     void seekBy(double seconds) override { m_player.seekBy(seconds); }
     void seekTo(double seconds) override { m_player.seekTo(seconds); }
+    void nextAudioTrack() override { m_player.cycleAudioTrack(); }
+    void nextSubtitleTrack() override { m_player.cycleSubtitleTrack(); }
+    void stepSpeed(int steps) override { m_player.stepSpeed(steps); }
+    void normalSpeed() override { m_player.chooseSpeed(kNormalSpeed); }
 
 private:
     MediaPlayerWidget& m_player;

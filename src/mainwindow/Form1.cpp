@@ -3,6 +3,7 @@
 #include "AccessibleRole.h"
 #include "DesignRects.h"
 #include "DoubleClickFilter.h"
+#include "PictureFit.h"
 #include "FirstExposeFilter.h"
 #include "KeyPreviewFilter.h"
 #include "LogoPlacement.h"
@@ -17,6 +18,7 @@
 #include "WindowTexts.h"
 #include "common/KinoruError.h"
 #include "playback/MediaPlayerWidget.h"
+#include "playback/PlayerControlsBar.h"
 #include "platform/SystemColors.h"
 #include "playlist/PlaylistModel.h"
 
@@ -29,6 +31,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QRegion>
+#include <QScreen>
 #include <QScrollBar>
 #include <QStatusBar>
 #include <QToolBar>
@@ -190,6 +193,8 @@ void Form1::buildControls()
                                  m_twips.fromPixels(kLogoSize.height())};
     m_pictureRect = std::make_unique<WidgetControl>(m_picture1, m_twips, pictureRect);
     m_logoPlacement = std::make_unique<LogoPlacement>(*m_picture1, *m_mediaPlayer1);
+    // The logo stands in the picture's place: the picture's mouse is its too.
+    m_mediaPlayer1->takePictureMouseOver(m_picture1);
     connect(m_mediaPlayer1, &MediaPlayerWidget::videoShownChanged, m_logoPlacement.get(),
             &LogoPlacement::setVideoShown);
     connect(m_mediaPlayer1, &MediaPlayerWidget::messageShownChanged, m_logoPlacement.get(),
@@ -201,6 +206,11 @@ void Form1::buildControls()
         LayoutControls{*m_list1Rect, *m_label1Rect, *m_text1Rect, *m_playerRect, *m_pictureRect, m_statusBarRect,
                        m_toolbar1Rect},
         [this] { return outerSize(); });
+    // The splitter leaves the player room for its controls bar.
+    m_layout->setLeastPlayerWidth(m_twips.fromPixels(m_mediaPlayer1->controlsBar()->leastWidth()));
+    // A chosen size shows the picture at that size: the window grows or shrinks
+    // by what the picture's area lacks or has over, within the screen's free area.
+    connect(m_mediaPlayer1, &MediaPlayerWidget::pictureAreaWanted, this, &Form1::fitPictureArea);
 
     const QList<QWidget*> tabOrder{m_statusBar1, m_toolbar1, m_mediaPlayer1, m_toolbar2,
                                    m_list1,      m_label1,   m_picture1,     m_text1};
@@ -277,6 +287,13 @@ void Form1::installFilters()
     m_listDrops = std::make_unique<UriDropFilter>();
     m_list1->viewport()->installEventFilter(m_listDrops.get());
     connect(m_listDrops.get(), &UriDropFilter::dropped, this, &Form1::list1Dropped);
+    // A drag over any other control ends at the window, the first of its
+    // parents that takes drops; the banner, which takes text, hands it on too.
+    setAcceptDrops(true);
+    m_windowDrops = std::make_unique<UriDropFilter>();
+    installEventFilter(m_windowDrops.get());
+    m_text1->installEventFilter(m_windowDrops.get());
+    connect(m_windowDrops.get(), &UriDropFilter::dropped, this, &Form1::list1Dropped);
 
     // A double-click on the splitter's grab margin is the splitter's.
     m_listDoubleClicks = std::make_unique<DoubleClickFilter>(
@@ -320,6 +337,19 @@ void Form1::dockBars()
     m_toolbar1Rect.move(0, 0, tw(width), tw(toolbar1));
     m_toolbar2Rect.move(0, tw(toolbar1), tw(width), tw(toolbar2));
     m_statusBarRect.move(0, tw(height - statusBar), tw(width), tw(statusBar));
+}
+
+void Form1::fitPictureArea(QSize wanted)
+{
+    if (isMaximized() || isFullScreen() || isMinimized() || !screen())
+        return;
+    const QSize frame = frameGeometry().size() - geometry().size();
+    const QSize largest = screen()->availableGeometry().size() - frame;
+    // Never so narrow that the player's controls bar gives up more than its volume and total time.
+    wanted = wanted.expandedTo(QSize(m_mediaPlayer1->controlsBar()->leastWidth(), 0));
+    const QSize grown = windowSizeForPictureArea(size(), m_mediaPlayer1->pictureAreaSize(), wanted, largest);
+    if (grown != size())
+        resize(grown);  // the layout pass follows from the resize
 }
 
 QSizeF Form1::outerSize() const

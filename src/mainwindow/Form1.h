@@ -90,8 +90,9 @@ signals:
     void keyCommand(kinoru::Operation operation, double seconds);
     // A double-click on a line of the list, or Return in the list.
     void list1DoubleClicked();
-    // Files and folders dropped onto the list, as local paths in the order
-    // dropped; notLocal counts the dropped items that name no local file.
+    // Files and folders dropped onto the window (the list, the picture, any
+    // place of it), as local paths in the order dropped; notLocal counts the
+    // dropped items that name no local file.
     void list1Dropped(const QStringList& paths, qint32 notLocal);
     // The window has closed; the program ends with it.
     void unloaded();
@@ -115,6 +116,9 @@ private:
     void finishFirstFrame();
     // The logo and the window icon, drawn at the window's device pixel ratio.
     void drawPicturesForScreen();
+    // Resizes the window so that the player's picture area gets this size, or
+    // as near as the screen's free area allows.
+    void fitPictureArea(QSize wanted);
 
     Twips m_twips;
     QWidget* m_client = nullptr;
@@ -147,6 +151,8 @@ private:
     std::unique_ptr<KeyPreviewFilter> m_keyPreview;
     QList<QKeySequence> m_menuShortcuts;  // until the key preview takes them
     std::unique_ptr<UriDropFilter> m_listDrops;
+    // Drops anywhere else in the window, the picture in full screen included.
+    std::unique_ptr<UriDropFilter> m_windowDrops;
     std::unique_ptr<DoubleClickFilter> m_listDoubleClicks;
     std::unique_ptr<SplitterDragFilter> m_splitterDrag;
     std::unique_ptr<FirstExposeFilter> m_firstExpose;

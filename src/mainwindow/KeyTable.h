@@ -26,6 +26,7 @@ enum class KeyScope {
     NotTyping,       // unmodified, anywhere but the banner
     NotTypingOrSliding,  // unmodified, neither in the banner nor on a slider
     InList,          // unmodified, in the playlist
+    NotTypingShiftAllowed,  // neither Ctrl nor Alt, anywhere but the banner (# needs Shift)
 };
 
 struct KeyBinding {
@@ -50,6 +51,14 @@ inline constexpr KeyBinding kKeyTable[] = {
     {Qt::Key_Space, KeyScope::NotTyping, Operation::TogglePause},
     {Qt::Key_Left, KeyScope::NotTypingOrSliding, Operation::SeekBy, -kSeekStepSeconds},
     {Qt::Key_Right, KeyScope::NotTypingOrSliding, Operation::SeekBy, kSeekStepSeconds},
+    // The picture menu's choices: no menu shortcut goes without Ctrl or Alt.
+    {Qt::Key_NumberSign, KeyScope::NotTypingShiftAllowed, Operation::NextAudioTrack},
+    {Qt::Key_A, KeyScope::NotTypingShiftAllowed, Operation::NextAudioTrack},
+    {Qt::Key_J, KeyScope::NotTypingShiftAllowed, Operation::NextSubtitleTrack},
+    {Qt::Key_V, KeyScope::NotTypingShiftAllowed, Operation::NextSubtitleTrack},
+    {Qt::Key_BracketLeft, KeyScope::NotTypingShiftAllowed, Operation::SlowerSpeed},
+    {Qt::Key_BracketRight, KeyScope::NotTypingShiftAllowed, Operation::FasterSpeed},
+    {Qt::Key_Backspace, KeyScope::NotTypingShiftAllowed, Operation::NormalSpeed},
     // The list's own keys.
     {Qt::Key_Delete, KeyScope::InList, Operation::ListRemove},
     {Qt::Key_Return, KeyScope::InList, Operation::PlaySelected},

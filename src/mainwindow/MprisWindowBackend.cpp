@@ -4,6 +4,7 @@
 #include "TagReader.h"
 #include "platform/NativePath.h"
 #include "playback/MediaPlayerWidget.h"
+#include "playback/PlaybackSpeeds.h"
 #include "playlist/FileTitle.h"
 #include "playlist/Navigation.h"
 #include "playlist/PlayingEntry.h"
@@ -81,6 +82,7 @@ void MprisWindowBackend::start()
     connect(&engine, &PlaybackEngine::durationChanged, this, &MprisWindowBackend::onDuration);
     connect(&engine, &PlaybackEngine::seekableChanged, this, &MprisWindowBackend::onSeekable);
     connect(&engine, &PlaybackEngine::volumeChanged, this, &MprisWindowBackend::volumeChanged);
+    connect(&engine, &PlaybackEngine::speedChanged, this, &MprisWindowBackend::rateChanged);
     connect(&engine, &PlaybackEngine::seekFinished, this, [this] { m_seekPending = true; });
     connect(&engine, &PlaybackEngine::failed, this, [this] {
         m_failed = true;
@@ -320,9 +322,9 @@ qint64 MprisWindowBackend::positionUs() const
 {
     if (!m_open || m_positionUs < 0)
         return 0;
-    // Reported at every frame while playing; between two, as far as playing brought it.
+    // Reported at every frame while playing; between two, as far as playing at its speed brought it.
     const bool advancing = m_state == PlaybackEngine::PlaybackState::Playing;
-    const qint64 since = advancing ? m_sincePosition.elapsed() * 1000 : 0;
+    const qint64 since = advancing ? qint64(double(m_sincePosition.elapsed()) * 1000 * rate()) : 0;
     return m_lengthUs > 0 ? std::min(m_positionUs + since, m_lengthUs) : m_positionUs + since;
 }
 
@@ -335,6 +337,21 @@ double MprisWindowBackend::volume() const
 {
     const PlaybackEngine& engine = m_player.engine();
     return engine.muted() ? 0.0 : engine.volume() / 100.0;
+}
+
+double MprisWindowBackend::rate() const
+{
+    return m_player.engine().speed();
+}
+
+double MprisWindowBackend::minimumRate() const
+{
+    return kSlowestSpeed;
+}
+
+double MprisWindowBackend::maximumRate() const
+{
+    return kFastestSpeed;
 }
 
 // --- The commands, each queued behind the call that asked for it.
@@ -416,6 +433,11 @@ void MprisWindowBackend::stop()
 void MprisWindowBackend::setPositionUs(qint64 us)
 {
     post([this, us] { command(Operation::SeekTo, double(us) / kUsPerSecond); });
+}
+
+void MprisWindowBackend::setRate(double rate)
+{
+    m_player.chooseSpeed(rate);
 }
 
 void MprisWindowBackend::setVolume(double volume)

@@ -19,10 +19,10 @@
 // listEdited() after every edit of the list; each entry's metadata is made when
 // first asked for and kept until the entry leaves the list.
 //
-// The state, the position, the length, the seekability and the volume are the
-// player's engine's, as its signals report them once started: nothing here asks
-// libmpv, so no call from the bus waits on it. The player has no speed of its
-// own: Rate stays 1 (MprisBackend::rate and setRate are the place to follow one).
+// The state, the position, the length, the seekability, the volume and the
+// speed (Rate, within the offered speeds) are the player's engine's, as its
+// signals report them once started: nothing here asks libmpv, so no call from
+// the bus waits on it.
 #include "Commands.h"
 #include "mpris/MprisBackend.h"
 #include "mpris/TrackIdList.h"
@@ -73,6 +73,9 @@ public:
     qint64 positionUs() const override;
     qint64 lengthUs() const override;
     double volume() const override;
+    double rate() const override;
+    double minimumRate() const override;
+    double maximumRate() const override;
     bool canGoNext() const override;
     bool canGoPrevious() const override;
     bool canPlay() const override;
@@ -87,6 +90,8 @@ public:
     void stop() override;
     void setPositionUs(qint64 us) override;
     void setVolume(double volume) override;
+    // As the picture menu's speed: shown on the picture, held from file to file.
+    void setRate(double rate) override;
     void goTo(quint64 id) override;
     void raise() override;
     void quit() override;

@@ -79,7 +79,15 @@ void WindowLayout::dragTo(float X)
     // move past an edge goes only as far as the edge. A docked bar spans the
     // client area, so its width is the client width.
     const float maxLeft = std::max(0.0f, m_c.StatusBar1.width() - label.width());
-    const float x = std::clamp(label.left() + X, 0.0f, maxLeft) - label.left();
+    float x = std::clamp(label.left() + X, 0.0f, maxLeft) - label.left();
+    // Nor does it narrow the player below its least width (the pass leaves the
+    // player 140 twips short of the window's edge); a player narrower already
+    // may still be widened.
+    if (m_leastPlayerWidth > 0.0f && x > 0.0f) {
+        const float W = float(m_outerSize().width());
+        const float room = W - list.left() - list.width() - label.width() - 140.0f - m_leastPlayerWidth;
+        x = std::min(x, std::max(0.0f, room));
+    }
     statement([&] { list.setWidth(list.width() + x); });
     statement([&] { label.setLeft(label.left() + x); });
     statement([&] { player.setLeft(list.left() + list.width() + label.width()); });

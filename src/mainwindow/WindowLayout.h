@@ -35,10 +35,14 @@ public:
     void endDrag();
 
     bool isDragging() const { return m_dragging; }
+    // A drag of the splitter stops where the player would become narrower than
+    // this (its controls bar's least width); 0, as at start, sets no such bound.
+    void setLeastPlayerWidth(float twips) { m_leastPlayerWidth = twips; }
 
 private:
     // Set from the press on the splitter to its release.
     bool m_dragging = false;
+    float m_leastPlayerWidth = 0.0f;
     LayoutControls m_c;
     OuterSize m_outerSize;
 };

@@ -54,9 +54,11 @@ void FullScreenHost::enter()
         m_picture->show();
         m_picture->raise();
     }
-    // The controls stay out of the picture until the pointer moves.
+    // The controls, and the pointer with them, stay out of the picture until the pointer moves.
     if (m_controls)
         m_controls->hide();
+    if (m_picture)
+        m_picture->setCursor(Qt::BlankCursor);
     host->installEventFilter(this);
     // Whether a window manager or compositor places the window, and so acts on
     // its states: on X11 it frames the window. A geometry set while it holds
@@ -93,6 +95,7 @@ void FullScreenHost::leave()
         host->installEventFilter(this);
     }
     m_controlsHideTimer.stop();
+    showPointer();
     if (m_picture && host != &m_player)
         m_picture->setParent(&m_player);
     if (m_controls && host != &m_player)
@@ -140,6 +143,7 @@ void FullScreenHost::showControlsForAWhile()
         m_controls->show();
         m_controls->raise();
     }
+    showPointer();
     m_controlsHideTimer.start();
 }
 
@@ -150,10 +154,20 @@ void FullScreenHost::hideRestingControls()
     // Kept while the pointer is on the controls or a button is held (a drag of a slider).
     const bool inUse = m_controls->rect().contains(m_controls->mapFromGlobal(QCursor::pos()))
         || QGuiApplication::mouseButtons() != Qt::NoButton;
-    if (inUse)
+    if (inUse) {
         m_controlsHideTimer.start();
-    else
-        m_controls->hide();
+        return;
+    }
+    m_controls->hide();
+    // The pointer goes with the bar, as it comes back with it.
+    if (m_picture)
+        m_picture->setCursor(Qt::BlankCursor);
+}
+
+void FullScreenHost::showPointer()
+{
+    if (m_picture)
+        m_picture->unsetCursor();
 }
 
 void FullScreenHost::keepOnTop()

@@ -4,7 +4,8 @@
 // into the player and gives the window its states and geometry again. Staying
 // inside the same top-level window keeps the GL context, and with it libmpv's
 // picture. In full screen the bar lies over the bottom of the picture and shows
-// only while the pointer moves. It also lays the two out, windowed or not.
+// only while the pointer moves; the pointer hides and shows with it. It also
+// lays the two out, windowed or not.
 #include <QObject>
 #include <QPointer>
 #include <QRect>
@@ -43,6 +44,7 @@ protected:
 private:
     void showControlsForAWhile();
     void hideRestingControls();
+    void showPointer();
 
     QWidget& m_player;
     QPointer<QWidget> m_picture;

@@ -2,12 +2,18 @@
 
 #include "FullScreenHost.h"
 #include "MpvRenderView.h"
+#include "ClockText.h"
+#include "PictureMenu.h"
 #include "PictureMouseFilter.h"
+#include "PictureOsd.h"
+#include "PlaybackSpeeds.h"
 #include "PlayerControlsBar.h"
 #include "PlayerControlsPresenter.h"
 #include "common/KinoruError.h"
 
 #include <QEvent>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QLabel>
 #include <QResizeEvent>
 #include <algorithm>
@@ -64,6 +70,32 @@ MediaPlayerWidget::MediaPlayerWidget(QWidget* parent, MpvApiSource api, Metafile
     m_pictureMouse->watch(m_surface);
     connect(m_pictureMouse, &PictureMouseFilter::doubleClicked, this, &MediaPlayerWidget::pictureDoubleClicked);
     connect(m_pictureMouse, &PictureMouseFilter::wheelTurned, m_controls, &PlayerControlsBar::stepVolume);
+    connect(m_pictureMouse, &PictureMouseFilter::contextMenuAsked, this, &MediaPlayerWidget::openPictureMenu);
+
+    // The picture's menu, and what the volume, mute, seeks, tracks and speed
+    // have just done, said over the picture.
+    m_menu = new PictureMenu(this);
+    connect(m_menu, &PictureMenu::audioTrackChosen, this, &MediaPlayerWidget::chooseAudioTrack);
+    connect(m_menu, &PictureMenu::subtitleTrackChosen, this, &MediaPlayerWidget::chooseSubtitleTrack);
+    connect(m_menu, &PictureMenu::speedChosen, this, &MediaPlayerWidget::chooseSpeed);
+    connect(m_menu, &PictureMenu::fullScreenToggled, this, &MediaPlayerWidget::fullScreenToggleRequested);
+    // Once the menu has gone: the dialog is a loop of its own.
+    connect(m_menu, &PictureMenu::subtitleFileAsked, this, &MediaPlayerWidget::askForSubtitleFile, Qt::QueuedConnection);
+    m_osd = new PictureOsd(m_surface);
+    connect(m_controls, &PlayerControlsBar::volumeChanged, this, &MediaPlayerWidget::sayVolume);
+    connect(m_controls, &PlayerControlsBar::muteToggled, this, [this](bool muted) {
+        m_osd->flash(muted ? QStringLiteral("消音") : QStringLiteral("消音を解除"));
+    });
+    connect(m_controls, &PlayerControlsBar::seekRequested, this, &MediaPlayerWidget::saySeek);
+    connect(&m_engine, &PlaybackEngine::positionChanged, this, [this](double seconds) { m_lastPosition = seconds; });
+    connect(&m_engine, &PlaybackEngine::durationChanged, this, [this](double seconds) { m_duration = seconds; });
+    connect(&m_engine, &PlaybackEngine::controlsChanged, this, [this](PlaybackEngine::ControlsState state) {
+        if (state == PlaybackEngine::ControlsState::Closed)
+            m_lastPosition = m_duration = 0;
+    });
+    connect(&m_engine, &PlaybackEngine::subtitleFileFailed, this, [this](const QString& path) {
+        m_osd->flash(QStringLiteral("字幕ファイル「%1」を読み込めませんでした").arg(QFileInfo(path).fileName()));
+    });
 
     connect(&m_engine, &PlaybackEngine::sessionStarted, this, &MediaPlayerWidget::onSessionStarted);
     connect(&m_engine, &PlaybackEngine::messageShown, this, &MediaPlayerWidget::showMessage);
@@ -72,6 +104,7 @@ MediaPlayerWidget::MediaPlayerWidget(QWidget* parent, MpvApiSource api, Metafile
     connect(&m_engine, &PlaybackEngine::released, this, &MediaPlayerWidget::closed);
     connect(&m_engine, &PlaybackEngine::videoShownChanged, this, &MediaPlayerWidget::onVideoShownChanged);
     connect(&m_engine, &PlaybackEngine::videoSizeChanged, this, &MediaPlayerWidget::applyScaling);
+    connect(&m_engine, &PlaybackEngine::videoSizeChanged, this, &MediaPlayerWidget::askForPictureArea);
     connect(&m_engine, &PlaybackEngine::videoPlayingChanged, this, &MediaPlayerWidget::videoPlayingChanged);
     connect(&m_engine, &PlaybackEngine::endReached, this, &MediaPlayerWidget::endReached);
     connect(&m_engine, &PlaybackEngine::firstFrameDrawn, this, &MediaPlayerWidget::firstFrameDrawn);
@@ -131,7 +164,131 @@ void MediaPlayerWidget::togglePause()
 
 void MediaPlayerWidget::seekBy(double seconds)
 {
+    if (m_engine.controlsState() != PlaybackEngine::ControlsState::Open)
+        return;
     m_engine.seekBy(seconds);
+    double target = m_lastPosition + seconds;
+    if (m_duration > 0)
+        target = std::min(target, m_duration);
+    m_lastPosition = std::max(0.0, target);  // steps in quick succession add up
+    saySeek(m_lastPosition);
+}
+
+QString MediaPlayerWidget::trackFeedback(MediaTrack::Kind kind, qint64 id) const
+{
+    const QString what = kind == MediaTrack::Kind::Audio ? QStringLiteral("音声") : QStringLiteral("字幕");
+    if (id <= 0)
+        return what + QStringLiteral(": オフ");
+    for (const MediaTrack& track : m_engine.tracks()) {
+        if (track.kind == kind && track.id == id)
+            return what + QStringLiteral(": ") + trackLabel(track);
+    }
+    return what + QStringLiteral(": トラック %1").arg(id);
+}
+
+void MediaPlayerWidget::chooseAudioTrack(qint64 id)
+{
+    if (!m_engine.holdsFile())
+        return;
+    m_engine.selectAudioTrack(id);
+    m_osd->flash(trackFeedback(MediaTrack::Kind::Audio, id));
+}
+
+void MediaPlayerWidget::chooseSubtitleTrack(qint64 id)
+{
+    if (!m_engine.holdsFile())
+        return;
+    m_engine.selectSubtitleTrack(id);
+    m_osd->flash(trackFeedback(MediaTrack::Kind::Subtitle, id));
+}
+
+void MediaPlayerWidget::cycleAudioTrack()
+{
+    cycleTrack(MediaTrack::Kind::Audio);
+}
+
+void MediaPlayerWidget::cycleSubtitleTrack()
+{
+    cycleTrack(MediaTrack::Kind::Subtitle);
+}
+
+void MediaPlayerWidget::cycleTrack(MediaTrack::Kind kind)
+{
+    if (!m_engine.holdsFile())
+        return;
+    if (tracksOfKind(m_engine.tracks(), kind).isEmpty()) {
+        const QString what = kind == MediaTrack::Kind::Audio ? QStringLiteral("音声") : QStringLiteral("字幕");
+        m_osd->flash(what + QStringLiteral(": なし"));
+        return;
+    }
+    const qint64 next = nextTrackId(m_engine.tracks(), kind);
+    if (kind == MediaTrack::Kind::Audio)
+        chooseAudioTrack(next);
+    else
+        chooseSubtitleTrack(next);
+}
+
+void MediaPlayerWidget::loadSubtitleFile(const QString& path)
+{
+    if (!m_engine.holdsFile())
+        return;
+    m_engine.loadSubtitleFile(path);
+    m_osd->flash(QStringLiteral("字幕: ") + QFileInfo(path).fileName());
+}
+
+void MediaPlayerWidget::askForSubtitleFile()
+{
+    // Qt's own dialog, as the window's open-file dialog is.
+    const QString path = QFileDialog::getOpenFileName(
+        window(), QStringLiteral("字幕ファイルを読み込む"), QFileInfo(m_engine.currentPath()).path(),
+        QStringLiteral("字幕ファイル (*.srt *.ass *.ssa *.vtt *.sub *.idx *.sup *.smi)"), nullptr, QFileDialog::DontUseNativeDialog);
+    if (!path.isEmpty())
+        loadSubtitleFile(path);
+}
+
+void MediaPlayerWidget::chooseSpeed(double speed)
+{
+    m_engine.setSpeed(speed);
+    m_osd->flash(QStringLiteral("再生速度: ") + speedText(std::clamp(speed, kSlowestSpeed, kFastestSpeed)));
+}
+
+void MediaPlayerWidget::stepSpeed(int steps)
+{
+    chooseSpeed(steppedSpeed(m_engine.speed(), steps));
+}
+
+void MediaPlayerWidget::takePictureMouseOver(QWidget* widget)
+{
+    m_pictureMouse->watch(widget);
+}
+
+void MediaPlayerWidget::openPictureMenu(QPoint at)
+{
+    PictureMenu::Contents contents;
+    contents.tracks = m_engine.tracks();
+    contents.speed = m_engine.speed();
+    contents.fileOpen = m_engine.holdsFile();
+    contents.fullScreen = m_fullScreen->isActive();
+    m_menu->exec(contents, at, m_surface);
+}
+
+QString MediaPlayerWidget::feedbackText() const
+{
+    return m_osd ? m_osd->shownText() : QString();
+}
+
+void MediaPlayerWidget::sayVolume(int percent)
+{
+    m_osd->flash(QStringLiteral("音量: %1%").arg(percent));
+}
+
+void MediaPlayerWidget::saySeek(double target)
+{
+    const bool withHours = std::max(target, m_duration) >= kSecondsPerHour;
+    QString text = clockText(std::max(0.0, target), withHours);
+    if (m_duration > 0)
+        text += QStringLiteral(" / ") + clockText(m_duration, withHours);
+    m_osd->flash(text);
 }
 
 void MediaPlayerWidget::stop()
@@ -167,6 +324,26 @@ void MediaPlayerWidget::setDisplaySize(qint32 size)
     applyScaling();
     if (m_fullScreen->isActive() != wasFullScreen)
         emit fullScreenChanged(m_fullScreen->isActive());
+    // Back from full screen the window takes its own size again.
+    if (!wasFullScreen)
+        askForPictureArea();
+}
+
+void MediaPlayerWidget::askForPictureArea()
+{
+    const QSize video = m_engine.videoSize();
+    if (m_displaySize == kSizeFullScreen || video.isEmpty())
+        return;
+    // One source pixel to one logical pixel at 100 %, as pictureScale draws it.
+    const double factor = m_displaySize == kSize50 ? 0.5 : (m_displaySize == kSize200 ? 2.0 : 1.0);
+    emit pictureAreaWanted(QSize(int(std::lround(video.width() * factor)), int(std::lround(video.height() * factor))));
+}
+
+QSize MediaPlayerWidget::pictureAreaSize() const
+{
+    if (m_fullScreen->isActive() || !m_surface)
+        return size() - QSize(0, m_controls ? m_controls->preferredHeight() : 0);
+    return m_surface->size();
 }
 
 void MediaPlayerWidget::applyScaling()

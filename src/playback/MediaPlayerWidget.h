@@ -17,7 +17,9 @@ struct mpv_handle;
 namespace kinoru {
 
 class FullScreenHost;
+class PictureMenu;
 class PictureMouseFilter;
+class PictureOsd;
 class MpvRenderView;
 class PlayerControlsBar;
 
@@ -47,6 +49,27 @@ public:
     // Seeks this many seconds on (back when negative) from where the file stands,
     // within the file; nothing while no file is open or it cannot be sought in.
     void seekBy(double seconds);
+    // The track choices and the speed, as the picture's menu and the keys make
+    // them; each says on the picture what it did. A track's id is libmpv's;
+    // subtitle 0 shows none. The cycles go to the next track round the list
+    // (subtitles through "off").
+    void chooseAudioTrack(qint64 id);
+    void chooseSubtitleTrack(qint64 id);
+    void cycleAudioTrack();
+    void cycleSubtitleTrack();
+    void loadSubtitleFile(const QString& path);
+    void chooseSpeed(double speed);
+    // The next offered speed up (steps > 0) or down.
+    void stepSpeed(int steps);
+    // A widget of the window standing over the picture (the logo) takes the
+    // picture's mouse: the right-click's menu, the double-click and the wheel.
+    void takePictureMouseOver(QWidget* widget);
+    // Opens the picture's menu at the global point (as a right-click on the picture does).
+    void openPictureMenu(QPoint at);
+    // The menu while it is open, for tests; null otherwise.
+    PictureMenu* pictureMenu() const { return m_menu; }
+    // The feedback text over the picture; empty while none shows.
+    QString feedbackText() const;
     // To this many seconds from the start; nothing while no file is open.
     void seekTo(double seconds) { m_engine.seek(seconds); }
     // What plays and where, for those who follow it (the desktop's media controls),
@@ -82,6 +105,8 @@ public:
     mpv_handle* mpvHandle() const;
     // The player's own controls below the picture (over its bottom in full screen).
     PlayerControlsBar* controlsBar() const;
+    // The picture's area (the player less its controls bar), windowed.
+    QSize pictureAreaSize() const;
 
 signals:
     // A video picture starts or stops being shown (the host stacks its logo by it).
@@ -105,6 +130,13 @@ signals:
     void fullScreenChanged(bool fullScreen);
     // The picture (or the message in its place) was double-clicked.
     void pictureDoubleClicked();
+    // The picture at the windowed size in force needs an area of this size
+    // (logical pixels): raised when 50 %, 100 % or 200 % is chosen while a video
+    // is held (but not on the way back from full screen) and when a new video's
+    // size is known. The window may grow or shrink for it.
+    void pictureAreaWanted(QSize area);
+    // 全画面表示 was chosen in the picture's menu: full screen, or back from it.
+    void fullScreenToggleRequested();
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -114,10 +146,16 @@ private:
     void onSessionStarted();
     void onVideoShownChanged(bool shown);
     void applyScaling();
+    void askForPictureArea();
     void showMessage(const QString& text);
     void showNotice(const QString& text);
     void clearMessage();
     void showPicture();
+    void askForSubtitleFile();
+    void cycleTrack(MediaTrack::Kind kind);
+    void sayVolume(int percent);
+    void saySeek(double target);
+    QString trackFeedback(MediaTrack::Kind kind, qint64 id) const;
 
     PlaybackEngine m_engine;
     // The picture's area: the render view and the message above it. It moves
@@ -131,6 +169,11 @@ private:
     QPointer<PlayerControlsBar> m_controls;
     FullScreenHost* m_fullScreen = nullptr;  // a child of this widget
     PictureMouseFilter* m_pictureMouse = nullptr;  // a child of this widget
+    PictureMenu* m_menu = nullptr;                 // a child of this widget
+    QPointer<PictureOsd> m_osd;                     // in the picture's area
+    // What the feedback of a seek counts from: the file's last position and length.
+    double m_lastPosition = 0;
+    double m_duration = 0;
 
     qint32 m_displaySize = kSize100;
 };

@@ -113,6 +113,54 @@ void onEofReached(MpvEventTranslator::Listener& listener, const mpv_event_proper
         listener.eofReached();
 }
 
+QString stringField(const mpv_node& value)
+{
+    return value.format == MPV_FORMAT_STRING ? QString::fromUtf8(value.u.string) : QString();
+}
+
+// One entry of track-list; false for a track that is neither audio nor a subtitle.
+bool readTrack(const mpv_node& entry, MediaTrack& track)
+{
+    if (entry.format != MPV_FORMAT_NODE_MAP)
+        return false;
+    bool known = false;
+    const mpv_node_list* map = entry.u.list;
+    for (int i = 0; i < map->num; ++i) {
+        const mpv_node& value = map->values[i];
+        const std::string_view key = map->keys[i];
+        if (key == "type") {
+            const QString type = stringField(value);
+            known = type == u"audio" || type == u"sub";
+            track.kind = type == u"sub" ? MediaTrack::Kind::Subtitle : MediaTrack::Kind::Audio;
+        } else if (key == "id" && value.format == MPV_FORMAT_INT64) {
+            track.id = value.u.int64;
+        } else if (key == "lang") {
+            track.language = stringField(value);
+        } else if (key == "title") {
+            track.title = stringField(value);
+        } else if (key == "selected" && value.format == MPV_FORMAT_FLAG) {
+            track.selected = value.u.flag;
+        } else if (key == "external" && value.format == MPV_FORMAT_FLAG) {
+            track.external = value.u.flag;
+        }
+    }
+    return known && track.id > 0;
+}
+
+void onTrackList(MpvEventTranslator::Listener& listener, const mpv_event_property& property)
+{
+    MediaTracks tracks;
+    if (const mpv_node* node = nodeOf(property, MPV_FORMAT_NODE_ARRAY)) {
+        const mpv_node_list* list = node->u.list;
+        for (int i = 0; i < list->num; ++i) {
+            MediaTrack track;
+            if (readTrack(list->values[i], track))
+                tracks.append(track);
+        }
+    }
+    listener.trackListChanged(tracks);
+}
+
 // libmpv's properties followed, each with its handler; the reply id of a
 // property is its place in the table, from 1.
 struct ObservedProperty {
@@ -126,6 +174,7 @@ constexpr ObservedProperty kObserved[] = {
     {mpv::kEofReached, &onEofReached},
     {mpv::kDuration, &onDuration},
     {mpv::kSeekable, &onSeekable},
+    {mpv::kTrackListAll, &onTrackList},
 };
 
 } // namespace

@@ -4,6 +4,7 @@
 // the values of the properties followed, each read from libmpv's node. The
 // properties followed stand in one table; observe() asks libmpv for them.
 #include "EntryTracker.h"
+#include "MediaTrack.h"
 
 #include <QSize>
 #include <QtGlobal>
@@ -38,6 +39,8 @@ public:
         virtual void seekabilityChanged(bool seekable) = 0;
         // libmpv has read all of the file and holds it open on its last frame.
         virtual void eofReached() = 0;
+        // The current file's audio and subtitle tracks (the picture's are left out).
+        virtual void trackListChanged(const MediaTracks& tracks) = 0;
     };
 
     explicit MpvEventTranslator(Listener& listener) : m_listener(listener) {}

@@ -52,6 +52,11 @@ inline constexpr char kSaveOnQuit[] = "save-position-on-quit";
 inline constexpr char kSubAuto[] = "sub-auto";
 inline constexpr char kAudioFileAuto[] = "audio-file-auto";
 inline constexpr char kCoverArtAuto[] = "cover-art-auto";
+// The name the desktop's mixer shows for the player's sound.
+inline constexpr char kAudioClientName[] = "audio-client-name";
+inline constexpr char kClientName[] = "Kinoru";
+// A speed other than 1 keeps the sound's pitch.
+inline constexpr char kAudioPitchCorrection[] = "audio-pitch-correction";
 inline constexpr char kVideoTimingOffset[] = "video-timing-offset";
 
 inline constexpr char kYes[] = "yes";
@@ -74,6 +79,13 @@ inline constexpr char kTrackList[] = "track-list/";  // followed by the track's 
 inline constexpr char kVolume[] = "volume";
 inline constexpr char kMute[] = "mute";
 inline constexpr char kSeekable[] = "seekable";
+// The current file's tracks as one list, and the audio and subtitle track
+// chosen (a track's id, "auto" for libmpv's own choice, "no" for none).
+inline constexpr char kTrackListAll[] = "track-list";
+inline constexpr char kAid[] = "aid";
+inline constexpr char kSid[] = "sid";
+inline constexpr char kAuto[] = "auto";
+inline constexpr char kSpeed[] = "speed";
 
 // Hooks: the player waits at them until the client lets it go on.
 inline constexpr char kOnPreloaded[] = "on_preloaded";

@@ -7,12 +7,15 @@
 #include "common/KinoruError.h"
 
 #include <QElapsedTimer>
+#include <QGuiApplication>
 #include <QMetaObject>
 #include <vector>
 
 namespace kinoru {
 
 namespace {
+
+constexpr char kPulseIconVariable[] = "PULSE_PROP_application.icon_name";
 
 struct Option {
     const char* name;
@@ -63,8 +66,22 @@ constexpr Option kOptions[] = {
     {mpv::kAudioFileAuto, mpv::kNo},
     {mpv::kCoverArtAuto, mpv::kNo},
     {mpv::kGpuHwdecInterop, mpv::kNo},
+    {mpv::kAudioClientName, mpv::kClientName},
+    {mpv::kAudioPitchCorrection, mpv::kYes},
     {mpv::kVideoTimingOffset, "0"},
 };
+
+// The sound's icon in the desktop's mixer: libmpv names the stream after the
+// client but gives no icon of its own, and PulseAudio's client library (which
+// PipeWire desktops serve as well) takes further properties of the program from
+// PULSE_PROP_ variables. Set once, before libmpv starts its threads, and never
+// over a value the user set.
+void nameSoundIcon()
+{
+    const QString icon = QGuiApplication::desktopFileName();
+    if (!icon.isEmpty() && !qEnvironmentVariableIsSet(kPulseIconVariable))
+        qputenv(kPulseIconVariable, icon.toUtf8());
+}
 
 // The reply id of the sound output's name, followed by the session itself; the
 // event translator numbers its properties from 1.
@@ -75,6 +92,7 @@ constexpr quint64 kSoundOutputReply = ~quint64(0) - 1;
 MpvSession::MpvSession(const MpvApi& api, EventHandler onEvent, ErrorReporter& reporter, QObject* parent)
     : QObject(parent), m_api(api), m_onEvent(std::move(onEvent)), m_reporter(reporter)
 {
+    nameSoundIcon();
     m_mpv = m_api.create();
     if (!m_mpv)
         throw KinoruError(QStringLiteral("再生エンジン (libmpv) を起動できませんでした。"));
@@ -243,6 +261,13 @@ void MpvSession::addHook(const char* name, quint64 replyId)
 void MpvSession::continueHook(quint64 hookId)
 {
     m_api.hook_continue(m_mpv, hookId);
+}
+
+void MpvSession::setStringNow(const char* name, const char* value)
+{
+    const int rc = m_api.set_property(m_mpv, name, MPV_FORMAT_STRING, &value);
+    if (rc < 0)
+        fail(QString::fromLatin1(name), rc);
 }
 
 bool MpvSession::readDouble(const char* name, double& value) const

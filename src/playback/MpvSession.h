@@ -39,6 +39,8 @@ public:
     // The property's value now, or false when it is unavailable. Only where
     // libmpv waits for this client (at a hook): elsewhere it may wait for a frame.
     bool readDouble(const char* name, double& value) const;
+    // Sets the property and waits for libmpv to take it; the same rule as readDouble.
+    void setStringNow(const char* name, const char* value);
     // Whether the file begun last has a video track that is a picture of its own
     // (cover art is not shown); the same rule as readDouble.
     bool hasVideoTrack() const;

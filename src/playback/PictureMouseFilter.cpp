@@ -1,5 +1,6 @@
 #include "PictureMouseFilter.h"
 
+#include <QContextMenuEvent>
 #include <QMouseEvent>
 #include <QWheelEvent>
 #include <QWidget>
@@ -27,6 +28,10 @@ bool PictureMouseFilter::eventFilter(QObject* /*watched*/, QEvent* event)
             return false;
         emit doubleClicked();
         return true;  // taken here, so it does not reach the widgets around again
+    }
+    if (event->type() == QEvent::ContextMenu) {
+        emit contextMenuAsked(static_cast<QContextMenuEvent*>(event)->globalPos());
+        return true;
     }
     if (event->type() == QEvent::Wheel) {
         m_wheelRest += static_cast<QWheelEvent*>(event)->angleDelta().y();

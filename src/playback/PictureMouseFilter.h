@@ -1,8 +1,10 @@
 #pragma once
-// Tells of the mouse on the picture: a double-click with the left button, and
-// the wheel turned by whole notches (upwards positive). Installed on the
+// Tells of the mouse on the picture: a double-click with the left button, the
+// wheel turned by whole notches (upwards positive), and a right-click (the
+// window system's context-menu request, at its global point). Installed on the
 // picture's area and every widget in it; what it tells it takes for itself.
 #include <QObject>
+#include <QPoint>
 
 namespace kinoru {
 
@@ -17,6 +19,7 @@ public:
 signals:
     void doubleClicked();
     void wheelTurned(int notches);
+    void contextMenuAsked(QPoint global);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

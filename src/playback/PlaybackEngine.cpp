@@ -6,9 +6,11 @@
 #include "MpvErrorText.h"
 #include "MpvNames.h"
 #include "MpvSession.h"
+#include "PlaybackSpeeds.h"
 #include "common/KinoruError.h"
 #include "media/MetafileReader.h"
 #include "platform/DisplayPath.h"
+#include "platform/NativePath.h"
 
 #include <QFileInfo>
 #include <algorithm>
@@ -17,6 +19,9 @@
 namespace kinoru {
 
 namespace {
+
+// The reply id of a subtitle file's sub-add: far above the loads' ids, which count up from 1.
+constexpr quint64 kSubtitleFileReply = quint64(1) << 62;
 
 QString failureText(const PlayingFile& file)
 {
@@ -77,6 +82,7 @@ void PlaybackEngine::startSession()
     session->setFlagAsync(mpv::kSubUseMargins, false);
     session->setDoubleAsync(mpv::kVolume, m_volume);
     session->setFlagAsync(mpv::kMute, m_muted);
+    session->setDoubleAsync(mpv::kSpeed, m_speed);
     m_session = std::move(session);
     emit sessionStarted();
 }
@@ -465,6 +471,66 @@ void PlaybackEngine::setVolume(int percent, bool muted)
     }
 }
 
+void PlaybackEngine::setSpeed(double speed)
+{
+    speed = std::clamp(speed, kSlowestSpeed, kFastestSpeed);
+    if (speed == m_speed)
+        return;
+    m_speed = speed;
+    if (m_session) {  // else set when libmpv is made
+        try {
+            m_session->setDoubleAsync(mpv::kSpeed, m_speed);
+        } catch (const KinoruError& e) {
+            showMessage(e.message());
+        }
+    }
+    emit speedChanged(m_speed);
+}
+
+void PlaybackEngine::trackListChanged(const MediaTracks& tracks)
+{
+    if (tracks == m_tracks)
+        return;
+    m_tracks = tracks;
+    emit tracksChanged(m_tracks);
+}
+
+void PlaybackEngine::selectAudioTrack(qint64 id)
+{
+    selectTrack(mpv::kAid, id);
+}
+
+void PlaybackEngine::selectSubtitleTrack(qint64 id)
+{
+    selectTrack(mpv::kSid, id);
+}
+
+void PlaybackEngine::selectTrack(const char* property, qint64 id)
+{
+    if (!m_session || !m_tracker.fileIsOpen())
+        return;
+    const QByteArray value = id > 0 ? QByteArray::number(id) : QByteArray(mpv::kNo);
+    m_tracksChosen = true;
+    try {
+        m_session->setStringAsync(property, value.constData());
+    } catch (const KinoruError& e) {
+        showMessage(e.message());
+    }
+}
+
+void PlaybackEngine::loadSubtitleFile(const QString& path)
+{
+    if (!m_session || !m_tracker.fileIsOpen())
+        return;
+    m_subtitleFile = path;
+    m_tracksChosen = true;
+    try {
+        m_session->commandAsync({mpv::kSubAdd, toNativePath(path), mpv::kSubAddSelect}, kSubtitleFileReply);
+    } catch (const KinoruError&) {
+        emit subtitleFileFailed(path);
+    }
+}
+
 void PlaybackEngine::seek(double seconds)
 {
     sendSeek(seconds, mpv::kAbsolute);
@@ -498,6 +564,11 @@ double PlaybackEngine::position() const
 
 void PlaybackEngine::loadReplied(quint64 reply, int error, qint64 entryId)
 {
+    if (reply == kSubtitleFileReply) {
+        if (error < 0)
+            emit subtitleFileFailed(m_subtitleFile);
+        return;
+    }
     apply(m_tracker.loadReplied(reply, error, entryId));
 }
 
@@ -582,6 +653,20 @@ void PlaybackEngine::filePreloaded(quint64 hookId)
     if (m_session->readDouble(mpv::kDuration, seconds))
         m_tracker.durationChanged(seconds);
     m_tracker.videoTrackFound(m_session->hasVideoTrack());
+    // Each file starts with libmpv's own choice of tracks: one chosen in the
+    // file before would otherwise carry over to a file with the same tracks.
+    // Only then: setting the tracks remakes the sound's chain, which would
+    // undo a sound output revived at the file's start.
+    if (m_tracksChosen) {
+        m_tracksChosen = false;
+        try {
+            m_session->setStringNow(mpv::kAid, mpv::kAuto);
+            m_session->setStringNow(mpv::kSid, mpv::kAuto);
+        } catch (const KinoruError&) {
+            // libmpv's choice stands; the file plays all the same.
+        }
+        m_session->reviveSoundOutput();
+    }
     m_session->continueHook(hookId);
 }
 

@@ -7,6 +7,7 @@
 // libmpv is made at the first file given, so start-up stays as light as a
 // bare window.
 #include "EntryTracker.h"
+#include "MediaTrack.h"
 #include "MetafileLoad.h"
 #include "MetafilePlayback.h"
 #include "MidiSongHandoff.h"
@@ -82,6 +83,22 @@ public:
     // steps asked for in quick succession add up.
     void seekBy(double seconds);
 
+    // The current file's audio and subtitle tracks, as libmpv last listed them.
+    const MediaTracks& tracks() const { return m_tracks; }
+    // Plays or shows the track of that id; for subtitles 0 shows none. The
+    // choice holds until the file changes: each file starts with libmpv's own.
+    void selectAudioTrack(qint64 id);
+    void selectSubtitleTrack(qint64 id);
+    // Adds a subtitle file to the open file and shows it; subtitleFileFailed
+    // follows when libmpv cannot read it. Nothing while no file is open.
+    void loadSubtitleFile(const QString& path);
+    // The playback speed, 1 at normal speed, the sound at its pitch; held
+    // from file to file for as long as the engine lives. Only setSpeed sets
+    // libmpv's, so the speed asked for last is the speed in force.
+    double speed() const { return m_speed; }
+    // Brought within kSlowestSpeed to kFastestSpeed.
+    void setSpeed(double speed);
+
     // The picture's surface can be drawn on: a file given before loads now.
     void drawingReady();
     // The picture's surface has drawn a frame.
@@ -104,6 +121,9 @@ public:
     // libmpv outputs it; empty while no video track feeds the picture.
     QSize videoSize() const { return m_videoSize; }
     PlaybackState state() const;
+    ControlsState controlsState() const { return m_controls; }
+    // The path of the file given last and not let go since; empty when none.
+    QString currentPath() const { return m_tracker.file().path; }
 
 signals:
     // libmpv has just been made: the picture's surface can be set up on handle().
@@ -132,6 +152,11 @@ signals:
     void positionChanged(double seconds);
     void durationChanged(double seconds);
     void seekableChanged(bool seekable);
+    void tracksChanged(const kinoru::MediaTracks& tracks);
+    // The speed in force changed (see speed()).
+    void speedChanged(double speed);
+    // A subtitle file given to loadSubtitleFile could not be read.
+    void subtitleFileFailed(const QString& path);
     // The volume or the mute changed (see setVolume).
     void volumeChanged(int percent, bool muted);
     // A seek asked for through seek or seekBy is done; the positions from here on are after it.
@@ -176,6 +201,8 @@ private:
     void lengthChanged(double seconds) override;
     void seekabilityChanged(bool seekable) override;
     void eofReached() override;
+    void trackListChanged(const MediaTracks& tracks) override;
+    void selectTrack(const char* property, qint64 id);
     void apply(const EntryTracker::Decision& decision);
     void onFileFailed();
     void onPlayedToEnd();
@@ -224,6 +251,12 @@ private:
     double m_zoom = 0;
     int m_volume = 100;
     bool m_muted = false;
+    double m_speed = 1.0;
+    // A track was chosen (or a subtitle file added) in the file open now.
+    bool m_tracksChosen = false;
+
+    MediaTracks m_tracks;
+    QString m_subtitleFile;  // the subtitle file given last to loadSubtitleFile
 
     PlayerComponent::EndOfMediaHandler m_endOfMedia;
 };

@@ -1,5 +1,6 @@
 #include "PlayerControlsBar.h"
 
+#include "ClockText.h"
 #include "MuteButton.h"
 #include "PlayPauseButton.h"
 #include "PlayerSlider.h"
@@ -17,22 +18,12 @@ namespace {
 const QColor kBackground(28, 30, 36);
 const QColor kText(220, 226, 238);
 constexpr int kVolumeWidth = 80;
-constexpr int kSecondsPerHour = 3600;
+constexpr int kMargin = 8;
+constexpr int kSpacing = 8;
+// The position bar is given up last, and keeps at least this length while anything else shows.
+constexpr int kLeastPositionWidth = 60;
 constexpr int kStepMs = 5 * 1000;
 constexpr int kPageMs = 60 * 1000;
-
-// Whole seconds passed, as a clock shows them: "1:23", or "1:02:03" with hours.
-QString clockText(double seconds, bool withHours)
-{
-    const qint64 whole = qint64(std::floor(seconds));
-    const QChar zero(u'0');
-    if (withHours)
-        return QStringLiteral("%1:%2:%3")
-            .arg(whole / kSecondsPerHour)
-            .arg(whole / 60 % 60, 2, 10, zero)
-            .arg(whole % 60, 2, 10, zero);
-    return QStringLiteral("%1:%2").arg(whole / 60).arg(whole % 60, 2, 10, zero);
-}
 
 QString unknownTime()
 {
@@ -73,6 +64,8 @@ PlayerControlsBar::PlayerControlsBar(QWidget* parent) : QWidget(parent)
     m_position->setTracking(false);
     m_position->setSingleStep(kStepMs);
     m_position->setPageStep(kPageMs);
+    // The bar decides what fits; the position bar takes what is left.
+    m_position->setMinimumWidth(0);
 
     m_time = new QLabel(this);
     m_time->setObjectName(QStringLiteral("time"));
@@ -94,8 +87,8 @@ PlayerControlsBar::PlayerControlsBar(QWidget* parent) : QWidget(parent)
     m_volume->setFixedWidth(kVolumeWidth);
 
     auto* row = new QHBoxLayout(this);
-    row->setContentsMargins(8, 3, 8, 3);
-    row->setSpacing(8);
+    row->setContentsMargins(kMargin, 3, kMargin, 3);
+    row->setSpacing(kSpacing);
     row->addWidget(m_playPause);
     row->addWidget(m_position, 1);
     row->addWidget(m_time);
@@ -117,6 +110,52 @@ int PlayerControlsBar::preferredHeight() const
     return sizeHint().height();
 }
 
+int PlayerControlsBar::leastWidth() const
+{
+    return 2 * kMargin + m_playPause->sizeHint().width() + kSpacing + kLeastPositionWidth + kSpacing
+        + timeWidth(false) + kSpacing + m_mute->sizeHint().width();
+}
+
+void PlayerControlsBar::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    fitParts();
+}
+
+void PlayerControlsBar::fitParts()
+{
+    // Each part given up in turn, until the rest fits with a usable position bar.
+    const int play = 2 * kMargin + m_playPause->sizeHint().width() + kSpacing + kLeastPositionWidth;
+    const int mute = kSpacing + m_mute->sizeHint().width();
+    const int volume = kSpacing + kVolumeWidth;
+    const int width = this->width();
+    const bool withVolume = play + kSpacing + timeWidth(true) + mute + volume <= width;
+    const bool withTotal = play + kSpacing + timeWidth(true) + mute <= width;
+    const bool withTime = play + kSpacing + timeWidth(false) + mute <= width;
+    const bool withMute = play + mute <= width;
+    m_volume->setVisible(withVolume);
+    m_mute->setVisible(withMute);
+    m_time->setVisible(withTime);
+    if (withTotal != m_showsTotal) {
+        m_showsTotal = withTotal;
+        showTime();
+    }
+}
+
+int PlayerControlsBar::timeWidth(bool withTotal) const
+{
+    // As wide as the widest time this length can show, so the row does not
+    // shift while the seconds count up.
+    const bool withHours = std::max(m_seconds, m_duration) >= kSecondsPerHour;
+    QString widest = m_duration > 0 ? clockText(m_duration, withHours)
+                                    : (m_hasPosition ? clockText(m_seconds, withHours) : unknownTime());
+    for (QChar& c : widest)
+        if (c.isDigit() || c == u'-')
+            c = u'0';
+    const QString text = withTotal ? widest + QStringLiteral(" / ") + widest : widest;
+    return m_time->fontMetrics().horizontalAdvance(text) + 2 * m_time->margin();
+}
+
 void PlayerControlsBar::setDuration(double seconds)
 {
     m_duration = usableSeconds(seconds);
@@ -125,6 +164,7 @@ void PlayerControlsBar::setDuration(double seconds)
     if (!m_position->isSliderDown())
         m_position->setValue(toMs(m_seconds));
     showTime();
+    fitParts();  // a longer length takes a wider time
 }
 
 void PlayerControlsBar::setPosition(double seconds)
@@ -195,15 +235,10 @@ void PlayerControlsBar::showTime()
     const bool withHours = std::max(shown, m_duration) >= kSecondsPerHour;
     const QString elapsed = m_hasPosition ? clockText(shown, withHours) : unknownTime();
     const QString total = m_duration > 0 ? clockText(m_duration, withHours) : unknownTime();
-    // As wide as the widest time this length can show, so the row does not
-    // shift while the seconds count up.
-    QString widest = (m_duration > 0 ? total : elapsed);
-    for (QChar& c : widest)
-        if (c.isDigit() || c == u'-')
-            c = u'0';
-    m_time->setMinimumWidth(m_time->fontMetrics().horizontalAdvance(widest + QStringLiteral(" / ") + widest));
+    // A narrow bar shows the elapsed time alone.
+    m_time->setMinimumWidth(timeWidth(m_showsTotal));
     // QLabel draws nothing when given the text it shows already.
-    m_time->setText(elapsed + QStringLiteral(" / ") + total);
+    m_time->setText(m_showsTotal ? elapsed + QStringLiteral(" / ") + total : elapsed);
 }
 
 } // namespace kinoru

@@ -2,6 +2,9 @@
 // The player's own controls, one row below the picture: the play/pause button,
 // the position bar (click
 // or drag to seek), the elapsed and total time, the mute button and the volume.
+// As the bar narrows it gives up its parts in a fixed order (the volume, the
+// total time, the elapsed time, the mute button), so nothing overlaps and the
+// position bar keeps a usable length down to leastWidth().
 // The bar shows what the host tells it and reports what the user asks for; it
 // never acts on the player itself. Volume and mute live only as long as the bar.
 //
@@ -25,6 +28,9 @@ public:
 
     // The height to give the bar, in pixels; the picture takes what is above it.
     int preferredHeight() const;
+    // The width below which the bar gives up more than the volume and the total
+    // time: the play button, a usable position bar, the elapsed time and the mute button.
+    int leastWidth() const;
 
 public slots:
     // The current file's length; 0, negative or not finite when unknown (the
@@ -56,8 +62,15 @@ signals:
     // The user pressed the mute button; true means muted.
     void muteToggled(bool muted);
 
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
 private:
     void showTime();
+    // Shows the parts that fit the bar's width, giving them up in order.
+    void fitParts();
+    // The widths the time takes with and without the total.
+    int timeWidth(bool withTotal) const;
 
     PlayPauseButton* m_playPause;
     PlayerSlider* m_position;
@@ -69,6 +82,7 @@ private:
     double m_duration = 0;     // 0 while unknown
     bool m_hasPosition = false; // a file is there: setPosition was called since the last clear
     bool m_holdsPositionFocus = false; // the bar keeps the position bar's focus while it is disabled
+    bool m_showsTotal = true;  // the time shows the total beside the elapsed time
 };
 
 } // namespace kinoru

@@ -1,7 +1,7 @@
 // The pause as heard: a private PulseAudio server whose only output is a null
 // sink, its monitor recorded while a tone plays, while it is paused and after it
 // goes on. Paused, the sink hears nothing; played and resumed, it hears the tone.
-#include "PrivateSoundServer.h"
+#include "fixtures/PrivateSoundServer.h"
 #include "fixtures/TestMedia.h"
 #include "playback/MediaPlayerWidget.h"
 

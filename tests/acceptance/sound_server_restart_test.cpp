@@ -7,7 +7,7 @@
 // played in silence until the player was closed.
 #include "fixtures/AnswerTime.h"
 #include "EventLoopGap.h"
-#include "PrivateSoundServer.h"
+#include "fixtures/PrivateSoundServer.h"
 #include "fixtures/TestMedia.h"
 #include "mainwindow/Composition.h"
 #include "mainwindow/Form1.h"

@@ -226,23 +226,25 @@ TEST_F(UserSession, FromTheFirstFileToQuitting)
     activate();
     shoot(u"07-back-from-full-screen"_s);
 
-    // The splitter, dragged right then left, moves the list's edge with it.
+    // The splitter, dragged left then right, moves the list's edge with it. Left
+    // first: at 100 % the window fits this small picture, so the player stands at
+    // its controls bar's least width and a drag right would stop at once.
     QLabel* splitter = form().Label1();
     const int listWidth = list->width();
     const QPoint grip(splitter->width() / 2, splitter->height() / 2);
     QTest::mousePress(splitter, Qt::LeftButton, {}, grip);
     EXPECT_FALSE(player().isVisible());
-    QTest::mouseMove(splitter, grip + QPoint(60, 0));
-    QTest::mouseRelease(splitter, Qt::LeftButton, {}, grip + QPoint(60, 0));
-    EXPECT_NEAR(list->width(), listWidth + 60, 2);
+    QTest::mouseMove(splitter, grip - QPoint(100, 0));
+    QTest::mouseRelease(splitter, Qt::LeftButton, {}, grip - QPoint(100, 0));
+    EXPECT_NEAR(list->width(), listWidth - 100, 2);
     EXPECT_TRUE(player().isVisible());
     EXPECT_GT(player().x(), list->geometry().right());
-    shoot(u"08-splitter-right"_s);
     const QPoint grip2(splitter->width() / 2, splitter->height() / 2);
     QTest::mousePress(splitter, Qt::LeftButton, {}, grip2);
-    QTest::mouseMove(splitter, grip2 - QPoint(100, 0));
-    QTest::mouseRelease(splitter, Qt::LeftButton, {}, grip2 - QPoint(100, 0));
+    QTest::mouseMove(splitter, grip2 + QPoint(60, 0));
+    QTest::mouseRelease(splitter, Qt::LeftButton, {}, grip2 + QPoint(60, 0));
     EXPECT_NEAR(list->width(), listWidth - 40, 2);
+    shoot(u"08-splitter-right"_s);
 
     // The properties of the current file (entry 1) from the lower toolbar.
     click(form().Toolbar2(), u"プロパティ"_s);

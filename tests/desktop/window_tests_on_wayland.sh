@@ -51,11 +51,16 @@ if [ "$compositor" != weston ]; then
     FileGivenBeforeTheWindowIsShownPlaysWithItsPicture PictureIsOpaqueAndExactInTheWindowsBuffer
     WindowedSizesDrawThePictureAtTheirScaleCentred FullScreenFillsTheScreenAndEscapeReturns)
   run playback/playback_media_player_widget_test "$(printf 'MediaPlayerWidgetTest.%s:' "${picture[@]}")"
+  run playback/playback_controls_bar_widths_test
+  run mainwindow/mainwindow_window_choices_test
   exit "$status"
 fi
 
 run playback/playback_player_controls_bar_test
 run playback/playback_media_player_widget_test
+run playback/playback_controls_bar_widths_test
+# Drops on the picture, its menu, the speed keys, the chosen sizes and the splitter's bound.
+run mainwindow/mainwindow_window_choices_test
 # The pictures at Weston's output scale 2 (QT_SCALE_FACTOR's rows would not fit its output).
 KINORU_WAYLAND_SCALE=2 KINORU_EXPECTED_RATIO=2 run mainwindow/mainwindow_hidpi_test 'PicturesOnThisScreen.*'
 # Left out here too: the list's play mark read from the screen, which on Weston

@@ -314,6 +314,37 @@ TEST_F(MediaImporterTest, DroppedFilesAndFoldersAreAddedInTheOrderDropped)
                        u"このコンピュータ上のファイルではないため、1 個の項目を追加しませんでした。"_s);
 }
 
+// A drop takes every type the engine plays, as files and in dropped folders
+// alike; the folder import and the dialog keep their own pattern list.
+TEST_F(MediaImporterTest, ADropTakesTheEnginesTypesTheFolderImportKeepsItsList)
+{
+    const char* newer[] = {"a.mp4", "b.m4v", "c.mkv", "d.webm", "e.ogv", "f.flac", "g.ogg", "h.oga", "i.opus",
+                           "j.m4a", "k.aac", "l.WAV"};
+    const QByteArray dir = folder();
+    ASSERT_EQ(::mkdir(dir + "/dropped", 0755), 0);
+    ASSERT_EQ(::mkdir(dir + "/picked", 0755), 0);
+    QStringList files;
+    for (const char* name : newer) {
+        makeFiles(dir, {name});
+        makeFiles(dir + "/dropped", {name});
+        makeFiles(dir + "/picked", {name});
+        files << m_dir.path() + u'/' + QString::fromLatin1(name);
+    }
+    makeFiles(dir + "/picked", {"old.mpg"});
+    EXPECT_EQ(dropFailure(m_importer, files), QString());
+    EXPECT_EQ(entries(), files);
+
+    EXPECT_EQ(dropFailure(m_importer, {m_dir.path() + u"/dropped"_s}), QString());
+    EXPECT_EQ(entries().size(), 2 * files.size());
+    EXPECT_EQ(entries().constLast(), m_dir.path() + u"/dropped/l.WAV"_s);
+
+    // The folder picker's import after a drop: the old list, and only it.
+    pickFolder(dir + "/picked");
+    m_importer.AddMediaFolder();
+    EXPECT_EQ(entries().size(), 2 * files.size() + 1);
+    EXPECT_EQ(entries().constLast(), m_dir.path() + u"/picked/old.mpg"_s);
+}
+
 // Web links and files of other hosts are not called media that is not media.
 TEST_F(MediaImporterTest, DroppedItemsThatAreNoLocalFilesAreSaidToBeSo)
 {

@@ -71,6 +71,10 @@ struct FakeTransport : PlayerTransport {
     void pause() override { log.record(QStringLiteral("pause")); }
     void seekBy(double seconds) override { log.record(QStringLiteral("seekBy(%1)").arg(seconds)); }
     void seekTo(double seconds) override { log.record(QStringLiteral("seekTo(%1)").arg(seconds)); }
+    void nextAudioTrack() override { log.record(QStringLiteral("nextAudioTrack")); }
+    void nextSubtitleTrack() override { log.record(QStringLiteral("nextSubtitleTrack")); }
+    void stepSpeed(int steps) override { log.record(QStringLiteral("stepSpeed(%1)").arg(steps)); }
+    void normalSpeed() override { log.record(QStringLiteral("normalSpeed")); }
 };
 
 struct FakeReporter : ErrorReporter {

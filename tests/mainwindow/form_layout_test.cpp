@@ -4,6 +4,8 @@
 #include "fixtures/QtGTestPrinters.h"
 #include "fixtures/ShownMainWindow.h"
 #include "mainwindow/Pictures.h"
+#include "playback/MediaPlayerWidget.h"
+#include "playback/PlayerControlsBar.h"
 #include "platform/SystemColors.h"
 
 #include <QApplication>
@@ -159,24 +161,32 @@ int listRightEdge(const QImage& shot, int y)
 }
 
 // Dragged past the window's left or right edge, the splitter left the client
-// area for good; now it stops at the edge, where a press takes it back.
+// area for good; now it stops at the left edge, and on the right where the
+// player keeps its controls bar's least width, and a press takes it back.
 TEST_F(Window, SplitterDraggedPastAnEdgeStaysWhereItCanBeDraggedBack)
 {
     const int width = form().clientArea()->width();
     const int row = form().List1()->geometry().center().y();
-    struct Case { const char* name; int outside; int grip; };
+    struct Case { const char* name; int outside; };
     const Case cases[] = {
-        {"past the left edge", -300, 1},
-        {"past the right edge", width + 300, width - 2},
+        {"past the left edge", -300},
+        {"past the right edge", width + 300},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const QPoint splitter = form().Label1()->geometry().center();
         dragInWindow(form(), splitter, {{splitter.x() + 100, row}, {c.outside, row}});
         const int edge = listRightEdge(grabClient(form(), u"splitter-at-edge.png"_qs), row);
-        EXPECT_NEAR(edge, c.outside < 0 ? 1 : width - 1, 2);
+        if (c.outside < 0) {
+            EXPECT_NEAR(edge, 1, 2);
+        } else {
+            EXPECT_NEAR(form().MediaPlayer1().width(), form().MediaPlayer1().controlsBar()->leastWidth(), 3);
+            EXPECT_NEAR(edge, form().List1()->geometry().right() + 1, 2);
+            EXPECT_LT(edge, width - 100);
+        }
 
-        dragInWindow(form(), {c.grip, row}, {{c.grip + (c.outside < 0 ? 50 : -50), row}, {300, row}});
+        const int grip = c.outside < 0 ? 1 : form().Label1()->geometry().center().x();
+        dragInWindow(form(), {grip, row}, {{grip + (c.outside < 0 ? 50 : -50), row}, {300, row}});
         EXPECT_NEAR(listRightEdge(grabClient(form(), u"splitter-dragged-back.png"_qs), row), 301, 2);
     }
 }

@@ -47,6 +47,17 @@ TEST(KeyTable, DecidesEachKeyWhereTheFocusIs)
         {"Return elsewhere", Qt::Key_Return, none, KeyFocus::Elsewhere, Operation::None},
         {"Escape is the KeyDown handler's", Qt::Key_Escape, none, KeyFocus::Elsewhere, Operation::None},
         {"Up is the list's own", Qt::Key_Up, none, KeyFocus::List, Operation::None},
+        {"# with Shift", Qt::Key_NumberSign, Qt::ShiftModifier, KeyFocus::Elsewhere, Operation::NextAudioTrack},
+        {"A in the list", Qt::Key_A, none, KeyFocus::List, Operation::NextAudioTrack},
+        {"A typed in the banner", Qt::Key_A, none, KeyFocus::TextEntry, Operation::None},
+        {"Ctrl+A", Qt::Key_A, Qt::ControlModifier, KeyFocus::Elsewhere, Operation::None},
+        {"J", Qt::Key_J, none, KeyFocus::Elsewhere, Operation::NextSubtitleTrack},
+        {"V on a slider", Qt::Key_V, none, KeyFocus::Slider, Operation::NextSubtitleTrack},
+        {"Alt+V", Qt::Key_V, Qt::AltModifier, KeyFocus::Elsewhere, Operation::None},
+        {"[", Qt::Key_BracketLeft, none, KeyFocus::Elsewhere, Operation::SlowerSpeed},
+        {"]", Qt::Key_BracketRight, none, KeyFocus::List, Operation::FasterSpeed},
+        {"Backspace", Qt::Key_Backspace, none, KeyFocus::Elsewhere, Operation::NormalSpeed},
+        {"Backspace in the banner", Qt::Key_Backspace, none, KeyFocus::TextEntry, Operation::None},
     };
     for (const KeyCase& c : cases) {
         const KeyBinding* binding = decideKey(c.key, c.modifiers, c.focus);

@@ -146,6 +146,25 @@ TEST_F(ProgramMediaControls, PlayerctlStepsThroughTheListAsTheMenusDo)
     playerctl({u"volume"_s, u"0.5"_s});  // written while muted: heard again at that volume
     EXPECT_FALSE(program->form().MediaPlayer1().engine().muted());
     EXPECT_EQ(slider->value(), 50);
+
+    // Rate: the player's speed, either way, within the speeds it offers.
+    EXPECT_EQ(client.get(kPlayerInterface, u"MinimumRate"_s), 0.5);
+    EXPECT_EQ(client.get(kPlayerInterface, u"MaximumRate"_s), 2.0);
+    ASSERT_TRUE(client.listen());
+    program->form().MediaPlayer1().chooseSpeed(1.5);  // as the picture menu chooses it
+    ASSERT_TRUE(QTest::qWaitFor([&] { return client.get(kPlayerInterface, u"Rate"_s) == 1.5; }, kTimeoutMs));
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        for (const QDBusMessage& message : client.signals_)
+            if (message.member() == u"PropertiesChanged"_s
+                && test::plainValue(message.arguments().value(1)).toMap().contains(u"Rate"_s))
+                return true;
+        return false;
+    }, kTimeoutMs));
+    client.set(kPlayerInterface, u"Rate"_s, 0.75);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return program->form().MediaPlayer1().engine().speed() == 0.75; }, kTimeoutMs));
+    client.set(kPlayerInterface, u"Rate"_s, 4.0);  // beyond MaximumRate: nothing changes
+    QTest::qWait(200);
+    EXPECT_EQ(program->form().MediaPlayer1().engine().speed(), 0.75);
 }
 
 TEST_F(ProgramMediaControls, GoToIsADoubleClickAndIdsFollowTheirEntries)

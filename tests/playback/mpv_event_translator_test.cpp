@@ -62,6 +62,17 @@ struct RecordingListener : MpvEventTranslator::Listener {
     void lengthChanged(double seconds) override { calls << QStringLiteral("length %1").arg(seconds); }
     void seekabilityChanged(bool seekable) override { calls << QStringLiteral("seekable %1").arg(int(seekable)); }
     void eofReached() override { calls << QStringLiteral("eof"); }
+    void trackListChanged(const MediaTracks& tracks) override
+    {
+        QStringList shown;
+        for (const MediaTrack& t : tracks)
+            shown << QStringLiteral("%1%2 %3 %4%5%6")
+                         .arg(QChar(t.kind == MediaTrack::Kind::Audio ? u'a' : u's'))
+                         .arg(t.id)
+                         .arg(t.language, t.title, t.selected ? QStringLiteral(" selected") : QString(),
+                              t.external ? QStringLiteral(" external") : QString());
+        calls << QStringLiteral("tracks [%1]").arg(shown.join(u", "));
+    }
 
     QStringList calls;
 };
@@ -102,6 +113,38 @@ struct OutputParams {
     char* keys[4] = {const_cast<char*>("dw"), const_cast<char*>("dh"), const_cast<char*>("rotate"),
                      const_cast<char*>("pixelformat")};
     mpv_node values[4]{};
+    mpv_node_list list{};
+    mpv_node node{};
+};
+
+// One entry of track-list: a map of the fields the player reads, and one it does not.
+struct TrackEntry {
+    TrackEntry(const char* type, int64_t id, const char* lang, const char* title, bool selected, bool external)
+    {
+        values[0].format = MPV_FORMAT_STRING;
+        values[0].u.string = const_cast<char*>(type);
+        values[1].format = MPV_FORMAT_INT64;
+        values[1].u.int64 = id;
+        values[2].format = lang ? MPV_FORMAT_STRING : MPV_FORMAT_NONE;
+        values[2].u.string = const_cast<char*>(lang);
+        values[3].format = title ? MPV_FORMAT_STRING : MPV_FORMAT_NONE;
+        values[3].u.string = const_cast<char*>(title);
+        values[4].format = MPV_FORMAT_FLAG;
+        values[4].u.flag = selected;
+        values[5].format = MPV_FORMAT_FLAG;
+        values[5].u.flag = external;
+        values[6].format = MPV_FORMAT_STRING;
+        values[6].u.string = const_cast<char*>("opus");
+        list.num = 7;
+        list.values = values;
+        list.keys = keys;
+        node.format = MPV_FORMAT_NODE_MAP;
+        node.u.list = &list;
+    }
+    char* keys[7] = {const_cast<char*>("type"), const_cast<char*>("id"), const_cast<char*>("lang"),
+                     const_cast<char*>("title"), const_cast<char*>("selected"), const_cast<char*>("external"),
+                     const_cast<char*>("codec")};
+    mpv_node values[7]{};
     mpv_node_list list{};
     mpv_node node{};
 };
@@ -148,6 +191,17 @@ TEST_F(MpvEventTranslatorTest, EachPropertyReachesItsHandlerWithItsValue)
     OutputParams turned(640, 360, 90);
     OutputParams upsideDown(640, 360, 180);
     OutputParams noSize(0, 360, 0);
+    TrackEntry entries[] = {
+        {"video", 1, nullptr, nullptr, true, false},
+        {"audio", 1, "eng", "Commentary", false, false},
+        {"audio", 2, "jpn", nullptr, true, false},
+        {"sub", 1, nullptr, "字幕.srt", true, true},
+    };
+    mpv_node entryNodes[4] = {entries[0].node, entries[1].node, entries[2].node, entries[3].node};
+    mpv_node_list trackArray{4, entryNodes, nullptr};
+    mpv_node trackList{};
+    trackList.format = MPV_FORMAT_NODE_ARRAY;
+    trackList.u.list = &trackArray;
     struct Row {
         const char* what;
         const char* name;
@@ -170,6 +224,9 @@ TEST_F(MpvEventTranslatorTest, EachPropertyReachesItsHandlerWithItsValue)
         {"picture upside down", "video-out-params", &upsideDown.node, {"video 1 640x360"}},
         {"picture without a size", "video-out-params", &noSize.node, {"video 1 -1x-1"}},
         {"no picture", "video-out-params", nullptr, {"video 0 -1x-1"}},
+        {"tracks, the picture's left out", "track-list", &trackList,
+         {"tracks [a1 eng Commentary, a2 jpn  selected, s1  字幕.srt selected external]"}},
+        {"no file, no tracks", "track-list", nullptr, {"tracks []"}},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);

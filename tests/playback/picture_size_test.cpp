@@ -67,12 +67,7 @@ protected:
         host.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&host));
     }
-    // What the screen shows of the picture's area (the player without its controls).
-    QImage pictureArea()
-    {
-        const QSize area(player->width(), player->height() - player->controlsBar()->height());
-        return test::onScreen(player).copy(QRect(QPoint(0, 0), area));
-    }
+    QImage pictureArea() { return test::pictureAreaOnScreen(*player); }
 
     test::PlaybackMedia media;
     QWidget host;

@@ -4,7 +4,7 @@
 #include "TagReader.h"
 #include "platform/NativePath.h"
 #include "playback/MediaPlayerWidget.h"
-#include "playback/PlaybackSpeeds.h"
+#include "engine/PlaybackSpeeds.h"
 #include "playlist/FileTitle.h"
 #include "playlist/Navigation.h"
 #include "playlist/PlayingEntry.h"

@@ -6,7 +6,7 @@
 #include "PictureMenu.h"
 #include "PictureMouseFilter.h"
 #include "PictureOsd.h"
-#include "PlaybackSpeeds.h"
+#include "engine/PlaybackSpeeds.h"
 #include "PlayerControlsBar.h"
 #include "PlayerControlsPresenter.h"
 #include "common/KinoruError.h"
@@ -14,6 +14,7 @@
 #include <QEvent>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QResizeEvent>
 #include <algorithm>
@@ -50,6 +51,7 @@ double pictureScale(qint32 displaySize, QSize video, QSize area, double deviceRa
 MediaPlayerWidget::MediaPlayerWidget(QWidget* parent, MpvApiSource api, MetafileLoad::Reader metafileReader)
     : QWidget(parent), m_engine(std::move(api), nullptr, std::move(metafileReader))
 {
+    m_engine.setSoundIcon(QGuiApplication::desktopFileName());
     // The idle picture and the place for messages; libmpv waits for the first file.
     paintBlack(this);
     m_surface = new QWidget(this);

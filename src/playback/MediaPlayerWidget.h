@@ -5,7 +5,7 @@
 // and full screen. What plays and when is the engine's (PlaybackEngine); libmpv
 // and its picture's render context are made when the component is first given a file, so
 // start-up stays as light as a bare window.
-#include "PlaybackEngine.h"
+#include "engine/PlaybackEngine.h"
 #include "PlayerComponent.h"
 
 #include <QPointer>

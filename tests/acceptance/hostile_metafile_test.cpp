@@ -13,7 +13,7 @@
 #include "mainwindow/Composition.h"
 #include "mainwindow/Form1.h"
 #include "playback/MediaPlayerWidget.h"
-#include "playback/MpvApi.h"
+#include "engine/MpvApi.h"
 #include "playlist/Navigation.h"
 #include "playlist/Playlist.h"
 

@@ -7,7 +7,7 @@
 #include "fixtures/PrivateSoundServer.h"
 #include "fixtures/TestMedia.h"
 #include "playback/MediaPlayerWidget.h"
-#include "playback/PlaybackSpeeds.h"
+#include "engine/PlaybackSpeeds.h"
 
 #include <QElapsedTimer>
 #include <QFile>

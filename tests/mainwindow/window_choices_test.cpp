@@ -9,7 +9,7 @@
 #include "mainwindow/Composition.h"
 #include "playback/MediaPlayerWidget.h"
 #include "playback/PictureMenu.h"
-#include "playback/PlaybackSpeeds.h"
+#include "engine/PlaybackSpeeds.h"
 #include "playback/PlayerControlsBar.h"
 #include "shell/ShellServices.h"
 

@@ -7,8 +7,8 @@
 #include "fixtures/TestMedia.h"
 #include "mainwindow/Composition.h"
 #include "playback/MediaPlayerWidget.h"
-#include "playback/MpvApi.h"
-#include "playback/MpvNames.h"
+#include "engine/MpvApi.h"
+#include "engine/MpvNames.h"
 #include "playback/PlayerControlsBar.h"
 
 #include <QAbstractSlider>

@@ -2,14 +2,14 @@
 // window (Xvfb, Mesa): clicks on the bar reach libmpv, and what the screen shows
 // is read from grabs of it. The pointer is moved through the X server, as a
 // user's mouse moves it.
-#include "PlaybackMedia.h"
+#include "fixtures/PlaybackMedia.h"
 #include "fixtures/ControlsBarParts.h"
 #include "fixtures/PlacedPlayer.h"
 #include "fixtures/ScreenGrab.h"
 #include "fixtures/TestMedia.h"
 #include "playback/MediaPlayerWidget.h"
-#include "playback/MpvApi.h"
-#include "playback/MpvNames.h"
+#include "engine/MpvApi.h"
+#include "engine/MpvNames.h"
 #include "playback/MpvRenderView.h"
 #include "playback/PlayerControlsBar.h"
 #include "playback/PlayerSlider.h"

@@ -1,6 +1,6 @@
 // The player component with real libmpv in a real window (Xvfb, Mesa): media made
 // here, events counted, and the drawn picture measured in grabbed frames.
-#include "PlaybackMedia.h"
+#include "fixtures/PlaybackMedia.h"
 #include "common/KinoruError.h"
 #include "fixtures/NoMenu.h"
 #include "fixtures/PlaylistRig.h"

@@ -3,7 +3,7 @@
 // as long as a case needs: meanwhile the window answers, the area says what is
 // being read, the file counts as opening, and a new file, stop, close or the
 // player going away cancel the read.
-#include "PlaybackMedia.h"
+#include "fixtures/PlaybackMedia.h"
 #include "fixtures/MidiFixture.h"
 #include "fixtures/NoMenu.h"
 #include "fixtures/PlaylistRig.h"

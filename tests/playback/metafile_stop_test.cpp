@@ -4,7 +4,7 @@
 // failed. Nothing may play afterwards until play is asked, and then it plays.
 // Stop once opened the metafile again and a failing first entry then forced the
 // next one to play: the tone started again from 0:00 within a second.
-#include "PlaybackMedia.h"
+#include "fixtures/PlaybackMedia.h"
 #include "fixtures/MidiFixture.h"
 #include "playback/MediaPlayerWidget.h"
 

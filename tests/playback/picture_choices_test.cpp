@@ -2,7 +2,7 @@
 // subtitle file loaded, by the picture's pixels; the feedback over the picture
 // after a volume change, gone again a moment later; and the pointer, which
 // full screen hides with the controls bar and shows again with it.
-#include "PlaybackMedia.h"
+#include "fixtures/PlaybackMedia.h"
 #include "fixtures/PlacedPlayer.h"
 #include "fixtures/ScreenGrab.h"
 #include "fixtures/TestMedia.h"

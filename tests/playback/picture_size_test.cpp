@@ -1,7 +1,7 @@
 // The picture and its subtitles at the windowed display sizes, as the screen
 // shows them: a picture larger than the player's area is shrunk to fit it
 // whole, and subtitles take the size mpv itself gives them on that picture.
-#include "PlaybackMedia.h"
+#include "fixtures/PlaybackMedia.h"
 #include "fixtures/PlacedPlayer.h"
 #include "fixtures/ScreenGrab.h"
 #include "fixtures/TestMedia.h"

@@ -2,7 +2,7 @@
 // not link libmpv, so whether it is mapped says what the preload did.
 #include "PlayerInWindow.h"
 #include "playback/MediaPlayerWidget.h"
-#include "playback/PlaybackPreload.h"
+#include "engine/PlaybackPreload.h"
 
 #include <dlfcn.h>
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 // What the player's controls show and hold when the file changes, with real
 // libmpv in a real window: a failed file leaves nothing of the file before on
 // the bar, and the focus stays where the user put it.
-#include "PlaybackMedia.h"
+#include "fixtures/PlaybackMedia.h"
 #include "common/KinoruError.h"
 #include "fixtures/ControlsBarParts.h"
 #include "fixtures/PlacedPlayer.h"

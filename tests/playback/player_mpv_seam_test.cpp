@@ -4,9 +4,9 @@
 // property refused on the path of its events or on the cue path shows as the
 // component's message and playing goes on. Nothing waits for the core while a
 // file plays.
-#include "PlaybackMedia.h"
+#include "fixtures/PlaybackMedia.h"
 #include "playback/MediaPlayerWidget.h"
-#include "playback/MpvApi.h"
+#include "engine/MpvApi.h"
 
 #include <QFile>
 #include <QSignalSpy>

@@ -1,7 +1,7 @@
 // Pause in the player with real libmpv in a real window (Xvfb): the position
 // holds and goes on from there, the screen saver is let go while paused, stop
 // still rewinds, and a file paused near its end neither ends nor loses its cue.
-#include "PlaybackMedia.h"
+#include "fixtures/PlaybackMedia.h"
 #include "playback/MediaPlayerWidget.h"
 
 #include <QSignalSpy>

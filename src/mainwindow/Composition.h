@@ -40,10 +40,10 @@ namespace kinoru {
 class MediaPlayerTransport : public PlayerTransport {
 public:
     explicit MediaPlayerTransport(MediaPlayerWidget& player) : m_player(player) {}
-    void togglePause() override { m_player.togglePause(); }
-    void pause() override { m_player.pause(); }
+    void togglePause() override { m_player.engine().togglePause(); }
+    void pause() override { m_player.engine().pause(); }
     void seekBy(double seconds) override { m_player.seekBy(seconds); }
-    void seekTo(double seconds) override { m_player.seekTo(seconds); }
+    void seekTo(double seconds) override { m_player.engine().seek(seconds); }
     void nextAudioTrack() override { m_player.cycleAudioTrack(); }
     void nextSubtitleTrack() override { m_player.cycleSubtitleTrack(); }
     void stepSpeed(int steps) override { m_player.stepSpeed(steps); }

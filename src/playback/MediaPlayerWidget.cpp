@@ -154,16 +154,6 @@ void MediaPlayerWidget::play()
     m_engine.play();
 }
 
-void MediaPlayerWidget::pause()
-{
-    m_engine.pause();
-}
-
-void MediaPlayerWidget::togglePause()
-{
-    m_engine.togglePause();
-}
-
 void MediaPlayerWidget::seekBy(double seconds)
 {
     if (m_engine.controlsState() != PlaybackEngine::ControlsState::Open)
@@ -388,11 +378,6 @@ void MediaPlayerWidget::setEndOfMediaHandler(EndOfMediaHandler handler)
     m_engine.setEndOfMediaHandler(std::move(handler));
 }
 
-double MediaPlayerWidget::position() const
-{
-    return m_engine.position();
-}
-
 QString MediaPlayerWidget::messageText() const
 {
     return m_message && m_message->isVisible() && !m_notice ? m_message->text() : QString();
@@ -459,11 +444,6 @@ void MediaPlayerWidget::onVideoShownChanged(bool shown)
 MpvRenderView* MediaPlayerWidget::renderView() const
 {
     return m_view;
-}
-
-mpv_handle* MediaPlayerWidget::mpvHandle() const
-{
-    return m_engine.handle();
 }
 
 PlayerControlsBar* MediaPlayerWidget::controlsBar() const

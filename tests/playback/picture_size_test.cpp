@@ -80,7 +80,7 @@ TEST_F(PictureSizeTest, APictureLargerThanTheAreaShowsWholeAtEveryWindowedSize)
         const QString path = cornersVideo(media, video);
         ASSERT_FALSE(path.isEmpty());
         player->setFileName(path);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return player->isVideoShown(); }, kWait));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return player->engine().isVideoShown(); }, kWait));
         for (const qint32 size : {kSize100, kSize50, kSize200}) {
             SCOPED_TRACE(QStringLiteral("%1x%2 at size %3").arg(video.width()).arg(video.height()).arg(size).toStdString());
             player->setDisplaySize(size);

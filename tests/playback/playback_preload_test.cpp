@@ -50,7 +50,7 @@ TEST(PlaybackPreload, FileGivenDuringTheLoadPlaysWithItsPicture)
     preload.start();
     player->setFileName(window.video);
     EXPECT_TRUE(window.firstFrames.wait(30000));
-    EXPECT_TRUE(player->isVideoShown());
+    EXPECT_TRUE(player->engine().isVideoShown());
 }
 
 } // namespace

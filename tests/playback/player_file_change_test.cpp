@@ -48,7 +48,7 @@ protected:
     void playUntilTheBarMoves(double seconds = 20)
     {
         player->setFileName(media.video(seconds));
-        ASSERT_TRUE(QTest::qWaitFor([&] { return player->position() > 1.0 && parts.position->isEnabled(); }, kWait));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return player->engine().position() > 1.0 && parts.position->isEnabled(); }, kWait));
         ASSERT_TRUE(QTest::qWaitFor([&] { return test::sliderFillEnd(test::onScreen(parts.position)) > 0; }, kWait));
     }
 

@@ -170,7 +170,7 @@ void BM_AccessibleWalk(benchmark::State& state)
         app.playlist().ListAdd(clip);
         app.navigation().PlayNext();
         auto* player = app.form().findChild<MediaPlayerWidget*>();
-        if (!player || !QTest::qWaitFor([&] { return player->isVideoShown() && player->position() > 1.0; }, 30000)) {
+        if (!player || !QTest::qWaitFor([&] { return player->engine().isVideoShown() && player->engine().position() > 1.0; }, 30000)) {
             state.SkipWithError("the video does not play");
             return;
         }

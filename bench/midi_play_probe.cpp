@@ -12,8 +12,8 @@
 #include "media/MidiFileReader.h"
 #include "media/MidiPcmStream.h"
 #include "platform/NativePath.h"
-#include "playback/MidiSongHandoff.h"
-#include "playback/MidiStreamProtocol.h"
+#include "engine/MidiSongHandoff.h"
+#include "engine/MidiStreamProtocol.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

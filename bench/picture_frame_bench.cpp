@@ -48,7 +48,7 @@ void BM_PictureFrame(benchmark::State& state)
         return;
     }
     player->setFileName(clip);
-    if (!QTest::qWaitFor([&] { return player->isVideoShown(); }, 30000)) {
+    if (!QTest::qWaitFor([&] { return player->engine().isVideoShown(); }, 30000)) {
         state.SkipWithError("the clip does not play");
         return;
     }
@@ -56,7 +56,7 @@ void BM_PictureFrame(benchmark::State& state)
     const int bar = player->controlsBar()->height();
     window.resize(width, height + bar);
     player->setGeometry(0, 0, width, height + bar);
-    if (!QTest::qWaitFor([&] { return player->renderView()->size() == QSize(width, height) && player->position() > 1.0; }, 30000)) {
+    if (!QTest::qWaitFor([&] { return player->renderView()->size() == QSize(width, height) && player->engine().position() > 1.0; }, 30000)) {
         state.SkipWithError("the picture's area does not reach the clip's size");
         return;
     }

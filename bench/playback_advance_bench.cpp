@@ -146,8 +146,8 @@ void BM_AdvanceCost(benchmark::State& state)
         clock.start();
         navigation.PlayNext();
         std::unique_ptr<UnderrunCounter> counter;
-        if (player->mpvHandle())
-            counter = std::make_unique<UnderrunCounter>(player->mpvHandle());
+        if (player->engine().handle())
+            counter = std::make_unique<UnderrunCounter>(player->engine().handle());
         loop.exec();
         player->setEndOfMediaHandler({});
         player->close();

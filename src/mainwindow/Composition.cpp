@@ -45,7 +45,7 @@ Composition::Composition(MediaImport& import, ShellServices& shell)
     m_navigation.setMovedHandler([this] {
         m_playingEntry.givenCurrent();
         // A file refused as it was given closed the one before: no line holds a file.
-        if (!m_form.MediaPlayer1().holdsFile())
+        if (!m_form.MediaPlayer1().engine().holdsFile())
             m_playingEntry.released();
         m_follower.follow(m_playingEntry.slot());
         m_mprisBackend.playingEntryMoved();

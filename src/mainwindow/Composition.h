@@ -14,7 +14,7 @@
 #include "PlayingEntryFollower.h"
 #include "PreloadingImport.h"
 #include "playback/MediaPlayerWidget.h"
-#include "playback/PlaybackSpeeds.h"
+#include "engine/PlaybackSpeeds.h"
 #include "import/MediaImporter.h"
 #include "import/MediaPatterns.h"
 #include "mpris/MprisService.h"
@@ -24,7 +24,7 @@
 #include "platform/Shell32Folders.h"
 #include "shell/DesktopShell.h"
 #include "shell/DesktopShellServices.h"
-#include "playback/PlaybackPreload.h"
+#include "engine/PlaybackPreload.h"
 #include "playback/PlaybackControl.h"
 #include "playlist/Navigation.h"
 #include "playlist/PlayingEntry.h"
@@ -40,10 +40,10 @@ namespace kinoru {
 class MediaPlayerTransport : public PlayerTransport {
 public:
     explicit MediaPlayerTransport(MediaPlayerWidget& player) : m_player(player) {}
-    void togglePause() override { m_player.togglePause(); }
-    void pause() override { m_player.pause(); }
+    void togglePause() override { m_player.engine().togglePause(); }
+    void pause() override { m_player.engine().pause(); }
     void seekBy(double seconds) override { m_player.seekBy(seconds); }
-    void seekTo(double seconds) override { m_player.seekTo(seconds); }
+    void seekTo(double seconds) override { m_player.engine().seek(seconds); }
     void nextAudioTrack() override { m_player.cycleAudioTrack(); }
     void nextSubtitleTrack() override { m_player.cycleSubtitleTrack(); }
     void stepSpeed(int steps) override { m_player.stepSpeed(steps); }

@@ -4,7 +4,7 @@
 #include "TagReader.h"
 #include "platform/NativePath.h"
 #include "playback/MediaPlayerWidget.h"
-#include "playback/PlaybackSpeeds.h"
+#include "engine/PlaybackSpeeds.h"
 #include "playlist/FileTitle.h"
 #include "playlist/Navigation.h"
 #include "playlist/PlayingEntry.h"
@@ -234,7 +234,7 @@ bool MprisWindowBackend::canGoPrevious() const
 bool MprisWindowBackend::canPlay() const
 {
     // Play acts on the file the player holds; one that failed shows its message instead.
-    return m_player.holdsFile() && !m_failed;
+    return m_player.engine().holdsFile() && !m_failed;
 }
 
 bool MprisWindowBackend::canPause() const
@@ -392,7 +392,7 @@ void MprisWindowBackend::command(Operation operation, double seconds)
 void MprisWindowBackend::step(Operation operation)
 {
     // "If playback is paused or stopped, it remains that way": the file is given, then held.
-    const PlaybackEngine::PlaybackState before = m_player.playbackState();
+    const PlaybackEngine::PlaybackState before = m_player.engine().state();
     command(operation);
     if (before == PlaybackEngine::PlaybackState::Paused)
         command(Operation::Pause);

@@ -26,7 +26,7 @@
 #include "Commands.h"
 #include "mpris/MprisBackend.h"
 #include "mpris/TrackIdList.h"
-#include "playback/PlaybackEngine.h"
+#include "engine/PlaybackEngine.h"
 
 #include <QElapsedTimer>
 #include <QHash>

@@ -1,6 +1,6 @@
 #include "PreloadingImport.h"
 
-#include "playback/PlaybackPreload.h"
+#include "engine/PlaybackPreload.h"
 
 namespace kinoru {
 

@@ -6,7 +6,7 @@
 #include "PictureMenu.h"
 #include "PictureMouseFilter.h"
 #include "PictureOsd.h"
-#include "PlaybackSpeeds.h"
+#include "engine/PlaybackSpeeds.h"
 #include "PlayerControlsBar.h"
 #include "PlayerControlsPresenter.h"
 #include "common/KinoruError.h"
@@ -14,6 +14,7 @@
 #include <QEvent>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QResizeEvent>
 #include <algorithm>
@@ -50,6 +51,7 @@ double pictureScale(qint32 displaySize, QSize video, QSize area, double deviceRa
 MediaPlayerWidget::MediaPlayerWidget(QWidget* parent, MpvApiSource api, MetafileLoad::Reader metafileReader)
     : QWidget(parent), m_engine(std::move(api), nullptr, std::move(metafileReader))
 {
+    m_engine.setSoundIcon(QGuiApplication::desktopFileName());
     // The idle picture and the place for messages; libmpv waits for the first file.
     paintBlack(this);
     m_surface = new QWidget(this);
@@ -150,16 +152,6 @@ void MediaPlayerWidget::setFileName(const QString& path)
 void MediaPlayerWidget::play()
 {
     m_engine.play();
-}
-
-void MediaPlayerWidget::pause()
-{
-    m_engine.pause();
-}
-
-void MediaPlayerWidget::togglePause()
-{
-    m_engine.togglePause();
 }
 
 void MediaPlayerWidget::seekBy(double seconds)
@@ -386,11 +378,6 @@ void MediaPlayerWidget::setEndOfMediaHandler(EndOfMediaHandler handler)
     m_engine.setEndOfMediaHandler(std::move(handler));
 }
 
-double MediaPlayerWidget::position() const
-{
-    return m_engine.position();
-}
-
 QString MediaPlayerWidget::messageText() const
 {
     return m_message && m_message->isVisible() && !m_notice ? m_message->text() : QString();
@@ -457,11 +444,6 @@ void MediaPlayerWidget::onVideoShownChanged(bool shown)
 MpvRenderView* MediaPlayerWidget::renderView() const
 {
     return m_view;
-}
-
-mpv_handle* MediaPlayerWidget::mpvHandle() const
-{
-    return m_engine.handle();
 }
 
 PlayerControlsBar* MediaPlayerWidget::controlsBar() const

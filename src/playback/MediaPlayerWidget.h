@@ -5,14 +5,13 @@
 // and full screen. What plays and when is the engine's (PlaybackEngine); libmpv
 // and its picture's render context are made when the component is first given a file, so
 // start-up stays as light as a bare window.
-#include "PlaybackEngine.h"
+#include "engine/PlaybackEngine.h"
 #include "PlayerComponent.h"
 
 #include <QPointer>
 #include <QWidget>
 
 class QLabel;
-struct mpv_handle;
 
 namespace kinoru {
 
@@ -41,11 +40,6 @@ public:
     void setFileName(const QString& path) override;
     void play() override;
     void stop() override;
-    // Holds the playing file where it stands (picture, sound and position);
-    // play() goes on from there, stop() still rewinds.
-    void pause();
-    // Pauses a playing file, plays any other (on from a pause).
-    void togglePause();
     // Seeks this many seconds on (back when negative) from where the file stands,
     // within the file; nothing while no file is open or it cannot be sought in.
     void seekBy(double seconds);
@@ -70,13 +64,10 @@ public:
     PictureMenu* pictureMenu() const { return m_menu; }
     // The feedback text over the picture; empty while none shows.
     QString feedbackText() const;
-    // To this many seconds from the start; nothing while no file is open.
-    void seekTo(double seconds) { m_engine.seek(seconds); }
-    // What plays and where, for those who follow it (the desktop's media controls),
-    // and where the volume and the mute are set.
+    // What plays and where, and the operations beyond the component's: pause,
+    // seeking, the volume and the mute, and what the player holds and shows.
     const PlaybackEngine& engine() const { return m_engine; }
     PlaybackEngine& engine() { return m_engine; }
-    PlaybackEngine::PlaybackState playbackState() const { return m_engine.state(); }
     void close() override;
     qint32 displaySize() const override;
     // 0 to 3; any other value throws KinoruError and leaves the size as it was.
@@ -89,20 +80,13 @@ public:
     // goes on without a gap in the sound; a path that is no readable file is not cued.
     void cueNext(const QString& path) override;
 
-    bool isVideoShown() const { return m_engine.isVideoShown(); }
-    // A file is given and not let go since (see closed).
-    bool holdsFile() const { return m_engine.holdsFile(); }
     // The message shown in the component's area after a failure; empty when none.
     QString messageText() const;
     // What the component's area says the player is busy with (a metafile being
     // read); empty when it shows none.
     QString noticeText() const;
-    // Seconds from the start of the current file, or -1 while none is open.
-    double position() const;
     // The widget the picture is drawn in (null until the first file), for tests and benchmarks.
     MpvRenderView* renderView() const;
-    // libmpv's handle (null until the first file), for tests that read its properties.
-    mpv_handle* mpvHandle() const;
     // The player's own controls below the picture (over its bottom in full screen).
     PlayerControlsBar* controlsBar() const;
     // The picture's area (the player less its controls bar), windowed.

@@ -1,7 +1,7 @@
 #include "MpvRenderView.h"
 
-#include "MpvApi.h"
-#include "MpvErrorText.h"
+#include "engine/MpvApi.h"
+#include "engine/MpvErrorText.h"
 
 #include <QPainter>
 #include <QPaintEvent>

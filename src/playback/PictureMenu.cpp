@@ -1,6 +1,6 @@
 #include "PictureMenu.h"
 
-#include "PlaybackSpeeds.h"
+#include "engine/PlaybackSpeeds.h"
 
 #include <QActionGroup>
 #include <QMenu>

@@ -3,7 +3,7 @@
 // 音声トラック (the file's audio tracks), 字幕 (off, the subtitle tracks and
 // 字幕ファイルを読み込む…), 再生速度 and 全画面表示. Built afresh from what
 // the player holds each time it opens; it reports the choice and acts on nothing.
-#include "MediaTrack.h"
+#include "engine/MediaTrack.h"
 
 #include <QObject>
 #include <QPoint>

@@ -38,10 +38,10 @@ public:
     // The component's own text, put in front of the caption on a double-click.
     virtual QString text() const = 0;
 
-    // Raised once when the current media has played to its end, with a result
-    // code that is always 0: the component's end-of-media event carries one
-    // integer, and it travels on to Navigation::advanceAtEnd, which does not
-    // read it. Never raised for a stop, a close, a replacement or a failure.
+    // Raised once when the current media has played to its end. The
+    // end-of-media event carries one integer, always 0 here; its handler,
+    // Navigation::advanceAtEnd, takes it and does not read it. Never raised
+    // for a stop, a close, a replacement or a failure.
     using EndOfMediaHandler = std::function<void(qint32)>;
     virtual void setEndOfMediaHandler(EndOfMediaHandler handler) = 0;
 

@@ -4,7 +4,7 @@
 // libmpv's followed time at every frame; it is drawn at most a few times a
 // second, the last value standing. It lives as a child of the bar, so it goes
 // with it.
-#include "PlaybackEngine.h"
+#include "engine/PlaybackEngine.h"
 
 #include <QObject>
 #include <QTimer>

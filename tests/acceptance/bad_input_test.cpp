@@ -216,13 +216,13 @@ protected:
         m_boxes.clear();
         // The file before must not be taken for this one.
         app.playback().MediaClose();
-        waitFor([&] { return player().position() < 0; });
+        waitFor([&] { return player().engine().position() < 0; });
         doubleClickEntry(entry);
         Outcome outcome;
         waitFor([&] {
             outcome.boxMessage = m_boxes.join(u'\n');
             outcome.playerMessage = player().messageText();
-            outcome.played = outcome.playerMessage.isEmpty() && player().position() > 0.1;
+            outcome.played = outcome.playerMessage.isEmpty() && player().engine().position() > 0.1;
             return outcome.seen();
         });
         return outcome;
@@ -335,7 +335,7 @@ TEST_F(BadInput, FilesThatChangeOrCannotBeReadWhileListed)
     put("swapped.mpg", s_tone);
     outcome = play(entryOf("swapped.mpg"));
     EXPECT_TRUE(outcome.played) << outcome.describe();
-    EXPECT_FALSE(player().isVideoShown());
+    EXPECT_FALSE(player().engine().isVideoShown());
     expectIntact(lines);
 
     // At its end the list wraps to the deleted file: reached by the automatic
@@ -415,7 +415,7 @@ TEST_F(BadInput, FailingEntriesAfterAGoodOneAreSkippedInTurn)
     }
     // Back to the good one, which plays again.
     EXPECT_EQ(store().lngNowIndex, 1);
-    EXPECT_TRUE(waitFor([&] { return player().messageText().isEmpty() && player().position() > 0.1; }));
+    EXPECT_TRUE(waitFor([&] { return player().messageText().isEmpty() && player().engine().position() > 0.1; }));
     EXPECT_EQ(ends, 1);
     EXPECT_TRUE(m_boxes.isEmpty()) << m_boxes.join(u'|').toStdString();
     expectIntact(lines);

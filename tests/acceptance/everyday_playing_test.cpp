@@ -51,8 +51,8 @@ protected:
         const QRect line = list->visualRect(list->model()->index(0, 0));
         QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, line.center());
         QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, line.center());
-        ASSERT_TRUE(QTest::qWaitFor([&] { return player.position() > 1.0; }, kTimeoutMs)) << player.position();
-        ASSERT_EQ(player.playbackState(), State::Playing);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return player.engine().position() > 1.0; }, kTimeoutMs)) << player.engine().position();
+        ASSERT_EQ(player.engine().state(), State::Playing);
     }
 
     QAbstractButton* playPause() const { return player.controlsBar()->findChild<QAbstractButton*>(u"playPause"_s); }
@@ -63,7 +63,7 @@ protected:
     QImage picture() const { return player.renderView()->grabFramebuffer(); }
     bool becomes(State state) const
     {
-        return QTest::qWaitFor([&] { return player.playbackState() == state; }, kTimeoutMs);
+        return QTest::qWaitFor([&] { return player.engine().state() == state; }, kTimeoutMs);
     }
     void space(QWidget* focus)
     {
@@ -74,14 +74,14 @@ protected:
     void expectHeld(bool held)
     {
         QTest::qWait(250);  // the frame under way when the pause came is shown
-        const double before = player.position();
+        const double before = player.engine().position();
         const QImage first = picture();
         QTest::qWait(500);
         if (held) {
-            EXPECT_NEAR(player.position(), before, 0.02);
+            EXPECT_NEAR(player.engine().position(), before, 0.02);
             EXPECT_EQ(picture(), first);
         } else {
-            EXPECT_GT(player.position(), before + 0.2);
+            EXPECT_GT(player.engine().position(), before + 0.2);
             EXPECT_NE(picture(), first);
         }
     }
@@ -108,14 +108,14 @@ TEST_F(EverydayPlaying, SpaceAndTheButtonPauseWhereverTheFocusIsButTheBanner)
     ASSERT_TRUE(becomes(State::Paused));
     EXPECT_EQ(button->accessibleName(), u"再生"_s);
     expectHeld(true);
-    const double heldAt = player.position();
+    const double heldAt = player.engine().position();
 
     // Space on the position bar goes on from there.
     space(slider(u"position"_s));
     ASSERT_TRUE(becomes(State::Playing));
     EXPECT_EQ(button->accessibleName(), u"一時停止"_s);
-    EXPECT_GE(player.position(), heldAt - 0.05);
-    EXPECT_LT(player.position(), heldAt + 1.0);
+    EXPECT_GE(player.engine().position(), heldAt - 0.05);
+    EXPECT_LT(player.engine().position(), heldAt + 1.0);
     expectHeld(false);
 
     // In the banner, Space is typed: the file plays on.
@@ -124,21 +124,21 @@ TEST_F(EverydayPlaying, SpaceAndTheButtonPauseWhereverTheFocusIsButTheBanner)
     space(banner);
     EXPECT_EQ(banner->text(), u" "_s);
     QTest::qWait(200);
-    EXPECT_EQ(player.playbackState(), State::Playing);
+    EXPECT_EQ(player.engine().state(), State::Playing);
 
     // The button pauses; the toolbar's 再生 goes on from the pause; 停止 rewinds.
     QTest::mouseClick(button, Qt::LeftButton);
     ASSERT_TRUE(becomes(State::Paused));
-    const double pausedAt = player.position();
+    const double pausedAt = player.engine().position();
     app.dispatcher().Toolbar2_ButtonClick(u"再生"_s);
     ASSERT_TRUE(becomes(State::Playing));
-    EXPECT_GE(player.position(), pausedAt - 0.05);
+    EXPECT_GE(player.engine().position(), pausedAt - 0.05);
     QTest::mouseClick(button, Qt::LeftButton);
     ASSERT_TRUE(becomes(State::Paused));
     app.dispatcher().Toolbar2_ButtonClick(u"停止"_s);
     ASSERT_TRUE(becomes(State::Stopped));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return player.position() >= 0 && player.position() < 0.2; }, kTimeoutMs))
-        << player.position();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return player.engine().position() >= 0 && player.engine().position() < 0.2; }, kTimeoutMs))
+        << player.engine().position();
     EXPECT_EQ(button->accessibleName(), u"再生"_s);
     // From stopped, Space plays.
     space(form.List1());
@@ -147,41 +147,41 @@ TEST_F(EverydayPlaying, SpaceAndTheButtonPauseWhereverTheFocusIsButTheBanner)
 
 TEST_F(EverydayPlaying, ArrowsSeekFiveSecondsExceptInTheBanner)
 {
-    ASSERT_TRUE(QTest::qWaitFor([&] { return player.position() > 6.0; }, kTimeoutMs));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return player.engine().position() > 6.0; }, kTimeoutMs));
     space(form.List1());
     ASSERT_TRUE(becomes(State::Paused));
     QTest::qWait(250);
-    const double start = player.position();
+    const double start = player.engine().position();
     QTest::keyClick(form.List1(), Qt::Key_Left);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return std::abs(player.position() - (start - 5)) < 0.3; }, kTimeoutMs))
-        << start << " " << player.position();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return std::abs(player.engine().position() - (start - 5)) < 0.3; }, kTimeoutMs))
+        << start << " " << player.engine().position();
     QTest::qWait(300);
     // Two presses in quick succession add up.
-    const double back = player.position();
+    const double back = player.engine().position();
     QTest::keyClick(form.List1(), Qt::Key_Right);
     QTest::keyClick(form.List1(), Qt::Key_Right);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return std::abs(player.position() - (back + 10)) < 0.3; }, kTimeoutMs))
-        << back << " " << player.position();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return std::abs(player.engine().position() - (back + 10)) < 0.3; }, kTimeoutMs))
+        << back << " " << player.engine().position();
     // The banner keeps its arrows for its cursor.
     QLineEdit* banner = form.Text1();
     banner->setText(u"abc"_s);
     banner->setFocus();
     banner->setCursorPosition(3);
     QTest::qWait(500);  // the seek before settles
-    const double before = player.position();
+    const double before = player.engine().position();
     QTest::keyClick(banner, Qt::Key_Left);
     EXPECT_EQ(banner->cursorPosition(), 2);
     QTest::qWait(300);
-    EXPECT_NEAR(player.position(), before, 0.05);
+    EXPECT_NEAR(player.engine().position(), before, 0.05);
     // The volume keeps its arrows for its own steps.
     QAbstractSlider* volume = slider(u"volume"_s);
     volume->setFocus();
     QTest::keyClick(volume, Qt::Key_Left);
     EXPECT_EQ(volume->value(), 95);
     QTest::qWait(300);
-    EXPECT_NEAR(player.position(), before, 0.05);
+    EXPECT_NEAR(player.engine().position(), before, 0.05);
     // Paused all along: the seeks did not start it.
-    EXPECT_EQ(player.playbackState(), State::Paused);
+    EXPECT_EQ(player.engine().state(), State::Paused);
 }
 
 TEST_F(EverydayPlaying, MediaKeysAndTheWheelAct)
@@ -191,7 +191,7 @@ TEST_F(EverydayPlaying, MediaKeysAndTheWheelAct)
     ASSERT_TRUE(becomes(State::Paused));
     ASSERT_TRUE(xdotool({u"key"_s, u"XF86AudioPause"_s}));  // a pause again leaves it paused
     QTest::qWait(200);
-    EXPECT_EQ(player.playbackState(), State::Paused);
+    EXPECT_EQ(player.engine().state(), State::Paused);
     ASSERT_TRUE(xdotool({u"key"_s, u"XF86AudioPlay"_s}));
     ASSERT_TRUE(becomes(State::Playing));
     ASSERT_TRUE(xdotool({u"key"_s, u"XF86AudioNext"_s}));

@@ -13,7 +13,7 @@
 #include "mainwindow/Composition.h"
 #include "mainwindow/Form1.h"
 #include "playback/MediaPlayerWidget.h"
-#include "playback/MpvApi.h"
+#include "engine/MpvApi.h"
 #include "playlist/Navigation.h"
 #include "playlist/Playlist.h"
 
@@ -106,7 +106,7 @@ protected:
     bool engineRuns()
     {
         int idle = 1;
-        return player().mpvHandle() && mpvApi().get_property(player().mpvHandle(), "core-idle", MPV_FORMAT_FLAG, &idle) >= 0
+        return player().engine().handle() && mpvApi().get_property(player().engine().handle(), "core-idle", MPV_FORMAT_FLAG, &idle) >= 0
                && !idle;
     }
 
@@ -167,8 +167,8 @@ TEST_F(HostileMetafile, EndsInBoundedTimeWithAMessageAndTheWindowAnswers)
 TEST_F(HostileMetafile, StopHoldsAMetafileWhoseFirstEntryFails)
 {
     play(u"failing-first.ram"_s);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return player().position() > 0.5; }, 30000))
-        << "now " << app.store().lngNowIndex << " holds " << player().holdsFile() << " message "
+    ASSERT_TRUE(QTest::qWaitFor([&] { return player().engine().position() > 0.5; }, 30000))
+        << "now " << app.store().lngNowIndex << " holds " << player().engine().holdsFile() << " message "
         << player().messageText().toStdString() << " notice " << player().noticeText().toStdString();
     QTest::keyClick(app.form().windowHandle(), Qt::Key_T, Qt::ControlModifier);
     QElapsedTimer watched;
@@ -177,10 +177,10 @@ TEST_F(HostileMetafile, StopHoldsAMetafileWhoseFirstEntryFails)
         QTest::qWait(50);
         ASSERT_FALSE(engineRuns()) << "plays again " << watched.elapsed() << " ms after the stop";
     }
-    EXPECT_LT(player().position(), 0.3);
+    EXPECT_LT(player().engine().position(), 0.3);
     EXPECT_LT(gap.longestMs(), test::kWindowAnswerMs) << "the window was held";
     player().play();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return player().position() > 0.5; }, 30000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return player().engine().position() > 0.5; }, 30000));
 }
 
 } // namespace

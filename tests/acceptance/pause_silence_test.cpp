@@ -59,23 +59,23 @@ TEST_F(PauseSilence, NoSoundReachesTheSinkWhilePaused)
     ASSERT_TRUE(test::writeWav(tone, 20.0));
     player->setFileName(tone);
     player->play();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return player->position() > 1.0; }, kTimeoutMs)) << player->position();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return player->engine().position() > 1.0; }, kTimeoutMs)) << player->engine().position();
     // The tone reaches the sink while it plays (so silence later means something).
     EXPECT_GT(peakOver(700), 3000);
 
-    player->pause();
-    ASSERT_EQ(player->playbackState(), State::Paused);
+    player->engine().pause();
+    ASSERT_EQ(player->engine().state(), State::Paused);
     QTest::qWait(kDrainMs);
-    const double heldAt = player->position();
+    const double heldAt = player->engine().position();
     EXPECT_LT(peakOver(1200), 30);
-    EXPECT_NEAR(player->position(), heldAt, 0.02);
+    EXPECT_NEAR(player->engine().position(), heldAt, 0.02);
 
-    player->togglePause();
-    ASSERT_EQ(player->playbackState(), State::Playing);
+    player->engine().togglePause();
+    ASSERT_EQ(player->engine().state(), State::Playing);
     QTest::qWait(kDrainMs);
     EXPECT_GT(peakOver(700), 3000);
-    EXPECT_GT(player->position(), heldAt);
-    EXPECT_LT(player->position(), heldAt + 3.0);  // on from the pause, not from elsewhere
+    EXPECT_GT(player->engine().position(), heldAt);
+    EXPECT_LT(player->engine().position(), heldAt + 3.0);  // on from the pause, not from elsewhere
 }
 
 } // namespace

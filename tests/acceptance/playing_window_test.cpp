@@ -46,7 +46,7 @@ TEST(PlayingWindow, ShowsThePictureWithTheControlsBelowIt)
     QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, line.center());
     ASSERT_EQ(app.store().lngNowIndex, 2);
     MediaPlayerWidget& player = form.MediaPlayer1();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return player.position() > 3.0; }, 30000)) << player.position();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return player.engine().position() > 3.0; }, 30000)) << player.engine().position();
 
     // The bar's dark background along the player's bottom, on the screen.
     const PlayerControlsBar* bar = player.controlsBar();

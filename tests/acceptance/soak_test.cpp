@@ -137,7 +137,7 @@ TEST_F(Soak, TwoPassesOfAutomaticAdvanceWithoutGrowthOrStall)
     QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, first.center());
     ASSERT_EQ(store().lngNowIndex, 1);
     MediaPlayerWidget& player = form().MediaPlayer1();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return player.position() >= 0; }, kWait));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return player.engine().position() >= 0; }, kWait));
     const qint64 rssStart = residentKb();
     ASSERT_GT(rssStart, 0);
 

@@ -92,18 +92,18 @@ TEST_P(SoundServerRestart, PlaysAtItsOwnPaceWhileAwayAndIsHeardOnceBack)
     if (c.back == Back::AutomaticAdvance)
         GTEST_SKIP() << "known fault: the automatic advance after the sound server's return may stay silent";
     app.navigation().PlayNext();  // the first entry, as the advance gives it
-    ASSERT_TRUE(QTest::qWaitFor([&] { return player().position() > 0.5; }, kWait)) << player().position();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return player().engine().position() > 0.5; }, kWait)) << player().engine().position();
     ASSERT_GT(s_sound->peakOver(600), kHeard) << "not heard before the server went away";
     // From here on; the server's start and end below hold the event loop themselves.
     gap.reset();
     s_sound->kill();
     gap.skip();
     QTest::qWait(300);
-    const double before = player().position();
+    const double before = player().engine().position();
     QElapsedTimer wall;
     wall.start();
     QTest::qWait(2000);
-    const double advanced = player().position() - before;
+    const double advanced = player().engine().position() - before;
     const double seconds = wall.elapsed() / 1000.0;
     EXPECT_GT(advanced, seconds * 0.5) << "stood still without a sound server";
     EXPECT_LT(advanced, seconds * 1.3) << "raced without a sound server";
@@ -113,7 +113,7 @@ TEST_P(SoundServerRestart, PlaysAtItsOwnPaceWhileAwayAndIsHeardOnceBack)
     gap.skip();
     switch (c.back) {
     case Back::ResumeAfterPause:
-        player().pause();
+        player().engine().pause();
         QTest::qWait(300);
         player().play();
         break;

@@ -7,7 +7,7 @@
 #include "fixtures/PrivateSoundServer.h"
 #include "fixtures/TestMedia.h"
 #include "playback/MediaPlayerWidget.h"
-#include "playback/PlaybackSpeeds.h"
+#include "engine/PlaybackSpeeds.h"
 
 #include <QElapsedTimer>
 #include <QFile>
@@ -71,7 +71,7 @@ protected:
     {
         player->setFileName(path);
         player->play();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return player->position() > 0.5; }, kTimeoutMs)) << player->position();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return player->engine().position() > 0.5; }, kTimeoutMs)) << player->engine().position();
     }
     double heardFrequency()
     {
@@ -117,10 +117,10 @@ TEST_F(TracksAndSpeedHeard, TheSpeedRunsThePositionKeepsThePitchAndHoldsIntoTheN
     const auto rate = [&] {
         QTest::qWait(300);
         QElapsedTimer clock;
-        const double from = player->position();
+        const double from = player->engine().position();
         clock.start();
         QTest::qWait(2000);
-        return (player->position() - from) / (clock.elapsed() / 1000.0);
+        return (player->engine().position() - from) / (clock.elapsed() / 1000.0);
     };
     EXPECT_NEAR(rate(), 1.0, 0.1);
     player->chooseSpeed(2.0);

@@ -165,17 +165,17 @@ TEST_F(UserSession, FromTheFirstFileToQuitting)
     doubleClickLine(1);
     EXPECT_EQ(form().windowTitle(), u"Kinoru(仮称) Ver1.00 β1"_s);
     EXPECT_EQ(store().lngNowIndex, 2);
-    ASSERT_TRUE(waitFor([&] { return player().isVideoShown() && player().position() > 0.1; }));
+    ASSERT_TRUE(waitFor([&] { return player().engine().isVideoShown() && player().engine().position() > 0.1; }));
     shoot(u"02-playing-second"_s);
 
     // It plays to its end and the next starts by itself; the audio-only last one
     // shows no picture; after it the first starts again.
     ASSERT_TRUE(waitFor([&] { return store().lngNowIndex == 3; }));
     ASSERT_TRUE(waitFor([&] { return store().lngNowIndex == 4; }));
-    ASSERT_TRUE(waitFor([&] { return !player().isVideoShown() && player().position() > 0.1; }));
+    ASSERT_TRUE(waitFor([&] { return !player().engine().isVideoShown() && player().engine().position() > 0.1; }));
     shoot(u"03-audio-only"_s);
     ASSERT_TRUE(waitFor([&] { return store().lngNowIndex == 1; }));
-    ASSERT_TRUE(waitFor([&] { return player().isVideoShown(); }));
+    ASSERT_TRUE(waitFor([&] { return player().engine().isVideoShown(); }));
     EXPECT_EQ(form().windowTitle(), u"Kinoru(仮称) Ver1.00 β1"_s);  // only a double-click rewrites it
 
     // Next and previous from the lower toolbar, with wrap-around.
@@ -187,7 +187,7 @@ TEST_F(UserSession, FromTheFirstFileToQuitting)
     EXPECT_EQ(store().lngNowIndex, 4);
     click(form().Toolbar2(), u"次のファイル"_s);
     EXPECT_EQ(store().lngNowIndex, 1);
-    ASSERT_TRUE(waitFor([&] { return player().isVideoShown(); }));
+    ASSERT_TRUE(waitFor([&] { return player().engine().isVideoShown(); }));
 
     // Display sizes from the menu carry the check mark; the drop-down leaves it.
     form().menuAction(u"size_type", 3)->trigger();

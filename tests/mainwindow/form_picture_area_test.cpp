@@ -122,14 +122,14 @@ TEST_F(Window, LogoShowsForSoundOnlyFilesAlsoAfterAVideo)
 
     // The first file the player is given is sound alone.
     doubleClickLine(form(), 0);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return player.position() > 0.3; }, kTimeoutMs));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return player.engine().position() > 0.3; }, kTimeoutMs));
     EXPECT_GT(logoShown(form(), grabClient(form(), u"sound-first.png"_qs)), 0.99);
 
     // A video covers the logo with its picture; the automatic advance goes on to the sound.
     clickToolbar2(form(), u"次のファイル"_qs);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return player.isVideoShown() && player.position() > 0.3; }, kTimeoutMs));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return player.engine().isVideoShown() && player.engine().position() > 0.3; }, kTimeoutMs));
     EXPECT_LT(logoShown(form(), grabClient(form(), u"sound-video.png"_qs)), 0.5);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return program.store().lngNowIndex == 3 && player.position() > 0.3; },
+    ASSERT_TRUE(QTest::qWaitFor([&] { return program.store().lngNowIndex == 3 && player.engine().position() > 0.3; },
                                 kTimeoutMs));
     EXPECT_TRUE(QTest::qWaitFor([&] { return logoShown(form(), grabClient(form(), u"sound-after-video.png"_qs)) > 0.99; },
                                 5000));
@@ -150,7 +150,7 @@ TEST_F(Window, TheLogoShowsInFullScreenWhileSoundAlonePlays)
     ASSERT_NO_FATAL_FAILURE(addToList({tone, video}));
     MediaPlayerWidget& player = form().MediaPlayer1();
     doubleClickLine(form(), 0);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return player.position() > 0.3; }, kTimeoutMs));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return player.engine().position() > 0.3; }, kTimeoutMs));
 
     const QImage picture = logoPicture().toImage().convertToFormat(QImage::Format_RGB32);
     // The share of the logo's lit pixels that the screen shows centred on it.
@@ -169,10 +169,10 @@ TEST_F(Window, TheLogoShowsInFullScreenWhileSoundAlonePlays)
 
     // A video in full screen covers it; back to sound, it shows again.
     clickToolbar2(form(), u"次のファイル"_qs);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return player.isVideoShown() && player.position() > 0.3; }, kTimeoutMs));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return player.engine().isVideoShown() && player.engine().position() > 0.3; }, kTimeoutMs));
     EXPECT_LT(centredLogoShown(u"fullscreen-video.png"_qs), 0.5);
     clickToolbar2(form(), u"前のファイル"_qs);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !player.isVideoShown() && player.position() > 0.3; }, kTimeoutMs));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !player.engine().isVideoShown() && player.engine().position() > 0.3; }, kTimeoutMs));
     EXPECT_TRUE(QTest::qWaitFor([&] { return centredLogoShown(u"fullscreen-sound-again.png"_qs) > 0.99; }, 5000));
 
     // Back in the window, the logo is at its place in the player's area.
@@ -203,7 +203,7 @@ TEST_F(Window, AFailedFileLeavesTheBarClear)
     for (const QString& how : {u"double-click"_qs, u"次のファイル"_qs}) {
         SCOPED_TRACE(how.toStdString());
         doubleClickLine(form(), 0);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return player.position() > 1.0; }, kTimeoutMs));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return player.engine().position() > 1.0; }, kTimeoutMs));
         if (how == u"double-click"_qs)
             doubleClickLine(form(), 1);
         else

@@ -5,7 +5,7 @@
 #include "fixtures/QtGTestPrinters.h"
 #include "fixtures/ShownMainWindow.h"
 #include "playback/PictureMenu.h"
-#include "playback/PlaybackSpeeds.h"
+#include "engine/PlaybackSpeeds.h"
 #include "playback/PlayerControlsBar.h"
 
 #include <QLabel>
@@ -248,7 +248,7 @@ TEST_F(WindowChoices, AChosenSizeShowsThePictureAtThatSize)
 
     // Opened while 100 % is in force, as it is at start.
     player().setFileName(small);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return player().isVideoShown(); }, kTimeoutMs));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return player().engine().isVideoShown(); }, kTimeoutMs));
     EXPECT_TRUE(shows({320, 240}));
     EXPECT_TRUE(QTest::qWaitFor([&] { return player().pictureAreaSize().height() == 240; }, kTimeoutMs))
         << player().pictureAreaSize().height();
@@ -268,7 +268,7 @@ TEST_F(WindowChoices, AChosenSizeShowsThePictureAtThatSize)
     player().setFileName(large);
     const QRect free = form().screen()->availableGeometry();
     EXPECT_TRUE(QTest::qWaitFor([&] {
-        return player().isVideoShown() && form().frameGeometry().width() >= free.width() - 2;
+        return player().engine().isVideoShown() && form().frameGeometry().width() >= free.width() - 2;
     }, kTimeoutMs)) << form().frameGeometry().width();
     EXPECT_LE(form().frameGeometry().width(), free.width());
     EXPECT_LE(form().frameGeometry().height(), free.height());

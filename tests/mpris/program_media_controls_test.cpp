@@ -7,8 +7,8 @@
 #include "fixtures/TestMedia.h"
 #include "mainwindow/Composition.h"
 #include "playback/MediaPlayerWidget.h"
-#include "playback/MpvApi.h"
-#include "playback/MpvNames.h"
+#include "engine/MpvApi.h"
+#include "engine/MpvNames.h"
 #include "playback/PlayerControlsBar.h"
 
 #include <QAbstractSlider>
@@ -124,11 +124,11 @@ TEST_F(ProgramMediaControls, PlayerctlStepsThroughTheListAsTheMenusDo)
     ASSERT_TRUE(statusBecomes(u"Playing"_s));
     ASSERT_TRUE(QTest::qWaitFor([&] { return client.get(kPlayerInterface, u"CanSeek"_s) == true; }, kTimeoutMs));
     playerctl({u"position"_s, u"8"_s});
-    ASSERT_TRUE(QTest::qWaitFor([&] { return program->form().MediaPlayer1().position() >= 8.0; }, kTimeoutMs));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return program->form().MediaPlayer1().engine().position() >= 8.0; }, kTimeoutMs));
     EXPECT_GE(playerctl({u"position"_s}).toDouble(), 8.0);
     playerctl({u"stop"_s});
     ASSERT_TRUE(statusBecomes(u"Stopped"_s));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return program->form().MediaPlayer1().position() < 1.0; }, kTimeoutMs));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return program->form().MediaPlayer1().engine().position() < 1.0; }, kTimeoutMs));
     playerctl({u"play"_s});
     ASSERT_TRUE(statusBecomes(u"Playing"_s));
     EXPECT_EQ(program->store().lngNowIndex, 3);
@@ -265,10 +265,10 @@ TEST_F(ProgramMediaControls, PauseAndPlayPauseUseThePlayersPause)
     client.call(kTrackListInterface, u"GoTo"_s, {QVariant::fromValue(tracks()[0])});
     ASSERT_TRUE(statusBecomes(u"Playing"_s));
     EXPECT_EQ(client.get(kPlayerInterface, u"CanPause"_s), true);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return player.position() > 0.3; }, kTimeoutMs));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return player.engine().position() > 0.3; }, kTimeoutMs));
     playerctl({u"pause"_s});
     ASSERT_TRUE(statusBecomes(u"Paused"_s));
-    EXPECT_EQ(player.playbackState(), PlaybackEngine::PlaybackState::Paused);
+    EXPECT_EQ(player.engine().state(), PlaybackEngine::PlaybackState::Paused);
     // The frame under way when the pause came is shown first (on a busy
     // machine later than 200 ms): the reported position settles, then holds.
     qlonglong reported = client.get(kPlayerInterface, u"Position"_s).toLongLong();
@@ -279,21 +279,21 @@ TEST_F(ProgramMediaControls, PauseAndPlayPauseUseThePlayersPause)
             break;
         reported = now;
     }
-    const double heldAt = player.position();
+    const double heldAt = player.engine().position();
     QTest::qWait(600);
-    EXPECT_NEAR(player.position(), heldAt, 0.05);
+    EXPECT_NEAR(player.engine().position(), heldAt, 0.05);
     EXPECT_NEAR(client.get(kPlayerInterface, u"Position"_s).toLongLong(), reported, 50'000);
     EXPECT_EQ(client.get(kPlayerInterface, u"CanPause"_s), true);  // of the file, not of the moment
     playerctl({u"pause"_s});  // already paused: nothing changes
     EXPECT_EQ(playerctl({u"status"_s}), u"Paused"_s);
     playerctl({u"play-pause"_s});
     ASSERT_TRUE(statusBecomes(u"Playing"_s));
-    EXPECT_GE(player.position(), heldAt - 0.05);  // on from the pause, not from the start
+    EXPECT_GE(player.engine().position(), heldAt - 0.05);  // on from the pause, not from the start
     playerctl({u"play-pause"_s});
     ASSERT_TRUE(statusBecomes(u"Paused"_s));
     playerctl({u"play"_s});  // 再生 goes on from a pause too
     ASSERT_TRUE(statusBecomes(u"Playing"_s));
-    EXPECT_GE(player.position(), heldAt - 0.05);
+    EXPECT_GE(player.engine().position(), heldAt - 0.05);
     playerctl({u"pause"_s});
     ASSERT_TRUE(statusBecomes(u"Paused"_s));
     playerctl({u"stop"_s});

@@ -1,7 +1,7 @@
 #pragma once
 // The player filling a shown window of its own, a half-second video for it and
 // a count of its first pictures, for tests that watch its picture.
-#include "PlaybackMedia.h"
+#include "fixtures/PlaybackMedia.h"
 #include "playback/MediaPlayerWidget.h"
 
 #include <QSignalSpy>

@@ -21,7 +21,7 @@ TEST(FirstPicture, FrameComingWhileHiddenIsTakenWithoutLibmpvTimingOut)
     // The video output's own messages, read by a second client of the same engine.
     player->setFileName(window.video);
     ASSERT_TRUE(window.firstFrames.wait(30000));
-    mpv_handle* watcher = mpv_create_client(player->mpvHandle(), "watcher");
+    mpv_handle* watcher = mpv_create_client(player->engine().handle(), "watcher");
     ASSERT_NE(watcher, nullptr);
     ASSERT_EQ(mpv_request_log_messages(watcher, "v"), 0);
     int timeOuts = 0;

@@ -2,14 +2,14 @@
 // window (Xvfb, Mesa): clicks on the bar reach libmpv, and what the screen shows
 // is read from grabs of it. The pointer is moved through the X server, as a
 // user's mouse moves it.
-#include "PlaybackMedia.h"
+#include "fixtures/PlaybackMedia.h"
 #include "fixtures/ControlsBarParts.h"
 #include "fixtures/PlacedPlayer.h"
 #include "fixtures/ScreenGrab.h"
 #include "fixtures/TestMedia.h"
 #include "playback/MediaPlayerWidget.h"
-#include "playback/MpvApi.h"
-#include "playback/MpvNames.h"
+#include "engine/MpvApi.h"
+#include "engine/MpvNames.h"
 #include "playback/MpvRenderView.h"
 #include "playback/PlayerControlsBar.h"
 #include "playback/PlayerSlider.h"
@@ -71,13 +71,13 @@ protected:
     double doubleProperty(const char* name) const
     {
         double value = -1;
-        mpvApi().get_property(player->mpvHandle(), name, MPV_FORMAT_DOUBLE, &value);
+        mpvApi().get_property(player->engine().handle(), name, MPV_FORMAT_DOUBLE, &value);
         return value;
     }
     bool flagProperty(const char* name) const
     {
         int value = -1;
-        mpvApi().get_property(player->mpvHandle(), name, MPV_FORMAT_FLAG, &value);
+        mpvApi().get_property(player->engine().handle(), name, MPV_FORMAT_FLAG, &value);
         return value == 1;
     }
     QString shownTime() const { return parts.shownTime(); }
@@ -97,7 +97,7 @@ protected:
 TEST_F(MediaPlayerControls, BarStandsBelowThePictureWhichKeepsItsSizeCentredAbove)
 {
     player->setFileName(media.whiteCard(30));
-    ASSERT_TRUE(waitFor([&] { return player->isVideoShown(); }));
+    ASSERT_TRUE(waitFor([&] { return player->engine().isVideoShown(); }));
     const int barHeight = bar->preferredHeight();
     const int pictureHeight = kPlayerRect.height() - barHeight;
     // 100 %: 320x240 source pixels, centred in the area above the bar.
@@ -119,11 +119,11 @@ TEST_F(MediaPlayerControls, ClickOnThePositionBarSeeksAndTheBarFollowsThePlay)
 {
     EXPECT_EQ(shownTime(), u"-:-- / -:--"_s);
     player->setFileName(media.video(20));
-    ASSERT_TRUE(waitFor([&] { return player->position() > 0.3 && position->isEnabled() && position->maximum() > 0; }));
+    ASSERT_TRUE(waitFor([&] { return player->engine().position() > 0.3 && position->isEnabled() && position->maximum() > 0; }));
     EXPECT_TRUE(shownTime().endsWith(u" / 0:20"_s)) << shownTime().toStdString();
 
     QTest::mouseClick(position, Qt::LeftButton, {}, at(position, 0.75));
-    ASSERT_TRUE(waitFor([&] { return player->position() >= 14.0; }, 10000)) << player->position();
+    ASSERT_TRUE(waitFor([&] { return player->engine().position() >= 14.0; }, 10000)) << player->engine().position();
     // The handle stands where the file was while the bar was grabbed, and goes
     // on with it. The play moves on meanwhile (about 25 px a second here); the
     // bar draws a new position a few times a second, and its fill stops short
@@ -132,9 +132,9 @@ TEST_F(MediaPlayerControls, ClickOnThePositionBarSeeksAndTheBarFollowsThePlay)
     int drawn = -1;
     double from = -1, to = -1;
     const auto standsWhereTheFileIs = [&] {
-        from = player->position();
+        from = player->engine().position();
         drawn = sliderFillEnd(onScreen(position));
-        to = player->position();
+        to = player->engine().position();
         return from >= 14.0 && drawn >= placeOf(from - 0.5) - 14 && drawn <= placeOf(to) + 5;
     };
     const auto drawnAndPlayed = [&] {
@@ -161,7 +161,7 @@ TEST_F(MediaPlayerControls, VolumeAndMuteReachLibmpvAndLastAcrossFiles)
     ASSERT_GT(chosen, 10);
     ASSERT_LT(chosen, 50);
     player->setFileName(media.wav(5));
-    ASSERT_NE(player->mpvHandle(), nullptr);
+    ASSERT_NE(player->engine().handle(), nullptr);
     EXPECT_TRUE(waitFor([&] { return std::lround(doubleProperty(mpv::kVolume)) == chosen; }, 10000))
         << doubleProperty(mpv::kVolume);
     EXPECT_FALSE(flagProperty(mpv::kMute));
@@ -175,7 +175,7 @@ TEST_F(MediaPlayerControls, VolumeAndMuteReachLibmpvAndLastAcrossFiles)
 
     // The next file plays as loud, and as muted.
     player->setFileName(media.mp3(3));
-    ASSERT_TRUE(waitFor([&] { return player->position() > 0.2; }));
+    ASSERT_TRUE(waitFor([&] { return player->engine().position() > 0.2; }));
     EXPECT_EQ(std::lround(doubleProperty(mpv::kVolume)), louder);
     EXPECT_TRUE(flagProperty(mpv::kMute));
     EXPECT_TRUE(mute->isChecked());
@@ -186,7 +186,7 @@ TEST_F(MediaPlayerControls, VolumeAndMuteReachLibmpvAndLastAcrossFiles)
 TEST_F(MediaPlayerControls, FullScreenShowsTheBarOnlyWhileThePointerMoves)
 {
     player->setFileName(media.whiteCard(30));
-    ASSERT_TRUE(waitFor([&] { return player->isVideoShown(); }));
+    ASSERT_TRUE(waitFor([&] { return player->engine().isVideoShown(); }));
     const int barHeight = bar->preferredHeight();
     QScreen* screen = host.screen();
     const QRect whole = screen->geometry();

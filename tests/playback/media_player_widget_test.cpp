@@ -1,6 +1,6 @@
 // The player component with real libmpv in a real window (Xvfb, Mesa): media made
 // here, events counted, and the drawn picture measured in grabbed frames.
-#include "PlaybackMedia.h"
+#include "fixtures/PlaybackMedia.h"
 #include "common/KinoruError.h"
 #include "fixtures/NoMenu.h"
 #include "fixtures/PlaylistRig.h"
@@ -153,9 +153,9 @@ TEST_F(MediaPlayerWidgetTest, EndOfMediaIsRaisedOnceAtTheEnd)
         bool sawVideo = false;
         bool sawIdle = false;
         ASSERT_TRUE(waitFor([&] {
-            if (ends == 0 && player().position() > 0.2) {
-                sawVideo |= player().isVideoShown();
-                sawIdle |= !player().isVideoShown();
+            if (ends == 0 && player().engine().position() > 0.2) {
+                sawVideo |= player().engine().isVideoShown();
+                sawIdle |= !player().engine().isVideoShown();
             }
             return ends > 0;
         }));
@@ -209,7 +209,7 @@ TEST_F(MediaPlayerWidgetTest, NoEndOfMediaForStopCloseReplacementOrFailure)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         player().setFileName(shortFile);
-        ASSERT_TRUE(waitFor([&] { return player().position() > 0.1; }));
+        ASSERT_TRUE(waitFor([&] { return player().engine().position() > 0.1; }));
         c.act();
         ends = 0;
         QTest::qWait(2500);  // well past the end of the short file
@@ -220,12 +220,12 @@ TEST_F(MediaPlayerWidgetTest, NoEndOfMediaForStopCloseReplacementOrFailure)
 TEST_F(MediaPlayerWidgetTest, StopRewindsKeepsThePictureAndPlayStartsOver)
 {
     player().setFileName(media.video(3));
-    ASSERT_TRUE(waitFor([&] { return player().position() > 1.0; }));
+    ASSERT_TRUE(waitFor([&] { return player().engine().position() > 1.0; }));
     player().stop();
-    ASSERT_TRUE(waitFor([&] { return player().position() >= 0 && player().position() < 0.05; }));
+    ASSERT_TRUE(waitFor([&] { return player().engine().position() >= 0 && player().engine().position() < 0.05; }));
     QTest::qWait(500);
-    EXPECT_LT(player().position(), 0.05);  // stays at the start
-    EXPECT_TRUE(player().isVideoShown());
+    EXPECT_LT(player().engine().position(), 0.05);  // stays at the start
+    EXPECT_TRUE(player().engine().isVideoShown());
     EXPECT_TRUE(brightArea(grab(player())).isValid());
     host.grab().save(test::testOutputDir() + QStringLiteral("/playback-stopped.png"));
 
@@ -233,21 +233,21 @@ TEST_F(MediaPlayerWidgetTest, StopRewindsKeepsThePictureAndPlayStartsOver)
     ASSERT_TRUE(waitFor([&] { return ends == 1; }));
     // After the end, play starts it again from the start.
     player().play();
-    ASSERT_TRUE(waitFor([&] { return player().position() >= 0 && player().position() < 1.0; }));
+    ASSERT_TRUE(waitFor([&] { return player().engine().position() >= 0 && player().engine().position() < 1.0; }));
     ASSERT_TRUE(waitFor([&] { return ends == 2; }));
 }
 
 TEST_F(MediaPlayerWidgetTest, CloseThenPlayPlaysNothingAndFailsNothing)
 {
     player().setFileName(media.video(3));
-    ASSERT_TRUE(waitFor([&] { return player().isVideoShown(); }));
+    ASSERT_TRUE(waitFor([&] { return player().engine().isVideoShown(); }));
     player().close();
-    ASSERT_TRUE(waitFor([&] { return !player().isVideoShown(); }));
+    ASSERT_TRUE(waitFor([&] { return !player().engine().isVideoShown(); }));
     EXPECT_NO_THROW(player().play());
     EXPECT_NO_THROW(player().stop());
     QTest::qWait(1000);
-    EXPECT_LT(player().position(), 0);
-    EXPECT_FALSE(player().isVideoShown());
+    EXPECT_LT(player().engine().position(), 0);
+    EXPECT_FALSE(player().engine().isVideoShown());
     EXPECT_FALSE(brightArea(grab(player())).isValid());  // the idle picture
 }
 
@@ -368,25 +368,25 @@ TEST_F(MediaPlayerWidgetTest, EditOfTheListWhilePlayingChangesWhatFollows)
 {
     Advance advance(player(), *host.control, {media.wav(1), media.video(1), media.mp3(1)});
     advance.start();
-    ASSERT_TRUE(waitFor([&] { return player().position() > 0.3; }));
+    ASSERT_TRUE(waitFor([&] { return player().engine().position() > 0.3; }));
     advance.list.selected = 1;  // the video, cued behind the sound
     advance.playlist.ListRemove();
     ASSERT_TRUE(waitFor([&] { return advance.endedAt.size() == 1; }));
     EXPECT_EQ(advance.store->lngNowIndex, 2);
     bool sawVideo = false;
     ASSERT_TRUE(waitFor([&] {
-        sawVideo |= player().isVideoShown();
+        sawVideo |= player().engine().isVideoShown();
         return advance.endedAt.size() == 2;
     }));
     EXPECT_FALSE(sawVideo) << "the removed video played";
     EXPECT_GE(advance.endsMs[1] - advance.endsMs[0], 900);
 
     // Now at entry 1 again, the last entry is 2 (the mp3): a video added behind it comes next.
-    ASSERT_TRUE(waitFor([&] { return advance.store->lngNowIndex == 1 && player().position() > 0.2; }));
+    ASSERT_TRUE(waitFor([&] { return advance.store->lngNowIndex == 1 && player().engine().position() > 0.2; }));
     advance.playlist.ListAdd(media.video(1));
     ASSERT_TRUE(waitFor([&] { return advance.endedAt.size() == 4; }));
     EXPECT_EQ(advance.endedAt, (QList<qint32>{1, 2, 1, 2}));
-    EXPECT_TRUE(waitFor([&] { return player().isVideoShown(); }));
+    EXPECT_TRUE(waitFor([&] { return player().engine().isVideoShown(); }));
     EXPECT_EQ(advance.store->lngNowIndex, 3);
     player().close();
 }
@@ -433,7 +433,7 @@ TEST_F(MediaPlayerWidgetTest, VideoPlayingIsReportedWhileAPictureMoves)
     bool playing = false;
     QObject::connect(&player(), &MediaPlayerWidget::videoPlayingChanged, [&](bool p) { playing = p; });
     player().setFileName(media.video(3));
-    ASSERT_TRUE(waitFor([&] { return playing && player().position() > 0.2; }));
+    ASSERT_TRUE(waitFor([&] { return playing && player().engine().position() > 0.2; }));
     player().stop();
     EXPECT_FALSE(playing);
     player().play();
@@ -448,9 +448,9 @@ TEST_F(MediaPlayerWidgetTest, VideoPlayingIsReportedWhileAPictureMoves)
     // Sound alone: not playing once it plays (the video's picture parameters
     // may outlast it by a moment).
     player().setFileName(media.wav(1));
-    ASSERT_TRUE(waitFor([&] { return player().position() > 0.3; }));
+    ASSERT_TRUE(waitFor([&] { return player().engine().position() > 0.3; }));
     EXPECT_FALSE(playing);
-    EXPECT_FALSE(player().isVideoShown());
+    EXPECT_FALSE(player().engine().isVideoShown());
 }
 
 // A handler that lets a failure through must not take the program down; the
@@ -476,7 +476,7 @@ TEST_F(MediaPlayerWidgetTest, FileGivenBeforeTheWindowIsShownPlaysWithItsPicture
     hidden.player->setFileName(media.video(1));
     QTest::qWait(300);
     hidden.show();
-    ASSERT_TRUE(waitFor([&] { return hidden.player->isVideoShown(); }));
+    ASSERT_TRUE(waitFor([&] { return hidden.player->engine().isVideoShown(); }));
     ASSERT_TRUE(waitFor([&] { return hiddenEnds == 1; }));
 }
 
@@ -523,7 +523,7 @@ TEST_F(MediaPlayerWidgetTest, WindowedSizesDrawThePictureAtTheirScaleCentred)
 TEST_F(MediaPlayerWidgetTest, FullScreenFillsTheScreenAndEscapeReturns)
 {
     player().setFileName(media.whiteCard(30));
-    ASSERT_TRUE(waitFor([&] { return player().isVideoShown(); }));
+    ASSERT_TRUE(waitFor([&] { return player().engine().isVideoShown(); }));
     const QRect screen = host.screen()->geometry();
     host.list->setFocus();
 
@@ -577,7 +577,7 @@ const QImage* windowBuffer(QWidget& window)
 TEST_F(MediaPlayerWidgetTest, PictureIsOpaqueAndExactInTheWindowsBuffer)
 {
     player().setFileName(media.greyCard(30));
-    ASSERT_TRUE(waitFor([&] { return player().isVideoShown(); }));
+    ASSERT_TRUE(waitFor([&] { return player().engine().isVideoShown(); }));
     MpvRenderView* view = player().renderView();
     QSignalSpy swapped(view, &MpvRenderView::frameSwapped);
     ASSERT_TRUE(waitFor([&] { return swapped.size() >= 5; }, 10000));
@@ -611,7 +611,7 @@ TEST_F(MediaPlayerWidgetTest, PictureIsOpaqueAndExactInTheWindowsBuffer)
 TEST_F(MediaPlayerWidgetTest, FullScreenAndBackKeepTheWindowsSizeTripAfterTrip)
 {
     player().setFileName(media.whiteCard(60));
-    ASSERT_TRUE(waitFor([&] { return player().isVideoShown(); }));
+    ASSERT_TRUE(waitFor([&] { return player().engine().isVideoShown(); }));
     const QSize windowed = host.size();
     const QSize screen = host.screen()->size();
     ASSERT_NE(windowed, screen);
@@ -647,7 +647,7 @@ TEST_F(MediaPlayerWidgetTest, FullScreenIsTheWindowManagersStateAndShowsTheWhole
     if (test::onWayland() || qEnvironmentVariableIsEmpty("KINORU_WINDOW_MANAGER"))
         GTEST_SKIP() << "needs an X11 window manager: run through tests/desktop/under_window_manager.sh";
     player().setFileName(media.whiteCard(60));
-    ASSERT_TRUE(waitFor([&] { return player().isVideoShown(); }));
+    ASSERT_TRUE(waitFor([&] { return player().engine().isVideoShown(); }));
     const QRect screen = host.screen()->geometry();
     for (int trip = 1; trip <= 3; ++trip) {
         SCOPED_TRACE(trip);
@@ -660,7 +660,7 @@ TEST_F(MediaPlayerWidgetTest, FullScreenIsTheWindowManagersStateAndShowsTheWhole
         // The controls come with the pointer's movement; all of the bar is on
         // the screen as it draws itself, nothing over its bottom.
         PlayerControlsBar* bar = player().controlsBar();
-        player().pause();
+        player().engine().pause();
         for (int step = 0; step < 3 && !bar->isVisible(); ++step) {
             test::movePointerTo(player().renderView(), QPoint(screen.width() / 2 + 10 * step, screen.height() / 2));
             QTest::qWait(200);

@@ -2,7 +2,7 @@
 // each is one file for the player, plays to its end through every entry it
 // names and raises the end of media exactly once; the automatic advance then
 // moves to the next line. Media, metafiles and songs are made here.
-#include "PlaybackMedia.h"
+#include "fixtures/PlaybackMedia.h"
 #include "fixtures/MidiFixture.h"
 #include "fixtures/NoMenu.h"
 #include "fixtures/PlaylistRig.h"

@@ -3,7 +3,7 @@
 // as long as a case needs: meanwhile the window answers, the area says what is
 // being read, the file counts as opening, and a new file, stop, close or the
 // player going away cancel the read.
-#include "PlaybackMedia.h"
+#include "fixtures/PlaybackMedia.h"
 #include "fixtures/MidiFixture.h"
 #include "fixtures/NoMenu.h"
 #include "fixtures/PlaylistRig.h"
@@ -160,7 +160,7 @@ TEST_F(MetafileLoadTest, WhileItReadsTheWindowAnswersAndSaysSo)
     const int ticksBefore = ticks;
     QTest::qWait(500);
     EXPECT_GE(ticks - ticksBefore, 10) << "the GUI thread was held during the read";
-    EXPECT_EQ(player->playbackState(), PlaybackEngine::PlaybackState::Playing);
+    EXPECT_EQ(player->engine().state(), PlaybackEngine::PlaybackState::Playing);
     EXPECT_EQ(failures.size(), 0);
     EXPECT_EQ(ends, 0);
 
@@ -218,9 +218,9 @@ TEST_F(MetafileLoadTest, NewFileStopCloseAndGoingAwayCancelTheRead)
         } else if (c.leave == Leave::Stop) {
             // Stopped, it keeps the metafile: play reads it again from the start.
             EXPECT_TRUE(readStarted(startedBefore + 2));
-            EXPECT_EQ(player->playbackState(), PlaybackEngine::PlaybackState::Playing);
+            EXPECT_EQ(player->engine().state(), PlaybackEngine::PlaybackState::Playing);
             player->stop();
-            EXPECT_EQ(player->playbackState(), PlaybackEngine::PlaybackState::Stopped);
+            EXPECT_EQ(player->engine().state(), PlaybackEngine::PlaybackState::Stopped);
             EXPECT_TRUE(waitFor([&] { return gate.cancelled == cancelledBefore + 2; }));
         } else {
             QTest::qWait(300);
@@ -249,7 +249,7 @@ TEST_F(MetafileLoadTest, ResultOfAReadGivenUpIsDropped)
     gate.release(u"slow-stubborn.asx"_s);
     ASSERT_TRUE(waitFor([&] { return gate.started == 2; })) << "the second read never began";
     QTest::qWait(800);
-    EXPECT_LT(player->position(), 0) << "the stale read's entry was opened";
+    EXPECT_LT(player->engine().position(), 0) << "the stale read's entry was opened";
     EXPECT_EQ(player->noticeText(), u"「slow-wanted.asx」を読み込んでいます…"_s);
 
     gate.release(u"slow-wanted.asx"_s);

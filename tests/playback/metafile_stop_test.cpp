@@ -4,7 +4,7 @@
 // failed. Nothing may play afterwards until play is asked, and then it plays.
 // Stop once opened the metafile again and a failing first entry then forced the
 // next one to play: the tone started again from 0:00 within a second.
-#include "PlaybackMedia.h"
+#include "fixtures/PlaybackMedia.h"
 #include "fixtures/MidiFixture.h"
 #include "playback/MediaPlayerWidget.h"
 
@@ -61,7 +61,7 @@ protected:
     bool engineRuns()
     {
         int idle = 1;
-        mpv_get_property(player->mpvHandle(), "core-idle", MPV_FORMAT_FLAG, &idle);
+        mpv_get_property(player->engine().handle(), "core-idle", MPV_FORMAT_FLAG, &idle);
         return !idle;
     }
 
@@ -73,16 +73,16 @@ protected:
             return true;
         case Place::FirstPlaying:
         case Place::PlayingAfterAFail:
-            return QTest::qWaitFor([&] { return player->position() > 0.2; }, kLongWait);
+            return QTest::qWaitFor([&] { return player->engine().position() > 0.2; }, kLongWait);
         case Place::BetweenEntries: {
-            if (!QTest::qWaitFor([&] { return player->position() > 0.2; }, kLongWait))
+            if (!QTest::qWaitFor([&] { return player->engine().position() > 0.2; }, kLongWait))
                 return false;
             // Polled without the event loop's waits, so the moment is not missed.
             QElapsedTimer clock;
             clock.start();
-            while (player->position() >= 0 && clock.elapsed() < kLongWait)
+            while (player->engine().position() >= 0 && clock.elapsed() < kLongWait)
                 QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
-            return player->position() < 0;
+            return player->engine().position() < 0;
         }
         }
         return false;
@@ -104,7 +104,7 @@ TEST_P(MetafileStop, NothingPlaysUntilPlayIsAsked)
         player->stop();
         break;
     case Command::Pause:
-        player->pause();
+        player->engine().pause();
         break;
     case Command::Close:
         player->close();
@@ -118,25 +118,25 @@ TEST_P(MetafileStop, NothingPlaysUntilPlayIsAsked)
     double highest = -1;
     while (watched.elapsed() < 2500) {
         QTest::qWait(50);
-        ASSERT_NE(player->playbackState(), PlaybackEngine::PlaybackState::Playing) << "at " << watched.elapsed() << " ms";
+        ASSERT_NE(player->engine().state(), PlaybackEngine::PlaybackState::Playing) << "at " << watched.elapsed() << " ms";
         ASSERT_FALSE(engineRuns()) << "libmpv plays at " << watched.elapsed() << " ms";
-        highest = std::max(highest, player->position());
+        highest = std::max(highest, player->engine().position());
     }
-    const double heldAt = player->position();
+    const double heldAt = player->engine().position();
     EXPECT_LE(highest, heldAt + 0.05) << "went on while held";
     if (c.command == Command::Stop)
         EXPECT_LT(heldAt, 0.3) << "a stop goes back to the start";
 
     if (c.command == Command::Close) {
-        EXPECT_FALSE(player->holdsFile());
+        EXPECT_FALSE(player->engine().holdsFile());
         return;
     }
-    EXPECT_EQ(player->playbackState(), c.command == Command::Pause ? PlaybackEngine::PlaybackState::Paused
+    EXPECT_EQ(player->engine().state(), c.command == Command::Pause ? PlaybackEngine::PlaybackState::Paused
                                                                      : PlaybackEngine::PlaybackState::Stopped);
     // Asked, it plays, from where it was held.
     player->play();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return player->position() > std::max(heldAt, 0.0) + 0.3; }, kLongWait))
-        << player->position();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return player->engine().position() > std::max(heldAt, 0.0) + 0.3; }, kLongWait))
+        << player->engine().position();
     EXPECT_TRUE(player->messageText().isEmpty()) << player->messageText().toStdString();
 }
 

@@ -2,7 +2,7 @@
 // subtitle file loaded, by the picture's pixels; the feedback over the picture
 // after a volume change, gone again a moment later; and the pointer, which
 // full screen hides with the controls bar and shows again with it.
-#include "PlaybackMedia.h"
+#include "fixtures/PlaybackMedia.h"
 #include "fixtures/PlacedPlayer.h"
 #include "fixtures/ScreenGrab.h"
 #include "fixtures/TestMedia.h"
@@ -97,7 +97,7 @@ TEST_F(PictureChoices, SubtitlesGoOffAndOnAndALoadedFileShows)
     const QString video = subtitledVideo();
     ASSERT_FALSE(video.isEmpty());
     player->setFileName(video);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return player->isVideoShown() && player->position() > 0.3; }, kWait));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return player->engine().isVideoShown() && player->engine().position() > 0.3; }, kWait));
     ASSERT_TRUE(QTest::qWaitFor([&] { return !player->engine().tracks().isEmpty(); }, kWait));
     const MediaTrack embedded = player->engine().tracks().constLast();
     ASSERT_EQ(embedded.kind, MediaTrack::Kind::Subtitle);
@@ -143,7 +143,7 @@ TEST_F(PictureChoices, AVolumeChangeIsSaidOverThePictureForAMoment)
     const QString video = subtitledVideo();
     ASSERT_FALSE(video.isEmpty());
     player->setFileName(video);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return player->isVideoShown() && player->position() > 0.3; }, kWait));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return player->engine().isVideoShown() && player->engine().position() > 0.3; }, kWait));
     const QRect corner(0, 0, 320, 90);  // where the feedback stands, black in the picture
     EXPECT_EQ(brightPixels(pictureArea().copy(corner)), 0);
 

@@ -1,7 +1,7 @@
 // The picture and its subtitles at the windowed display sizes, as the screen
 // shows them: a picture larger than the player's area is shrunk to fit it
 // whole, and subtitles take the size mpv itself gives them on that picture.
-#include "PlaybackMedia.h"
+#include "fixtures/PlaybackMedia.h"
 #include "fixtures/PlacedPlayer.h"
 #include "fixtures/ScreenGrab.h"
 #include "fixtures/TestMedia.h"
@@ -80,7 +80,7 @@ TEST_F(PictureSizeTest, APictureLargerThanTheAreaShowsWholeAtEveryWindowedSize)
         const QString path = cornersVideo(media, video);
         ASSERT_FALSE(path.isEmpty());
         player->setFileName(path);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return player->isVideoShown(); }, kWait));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return player->engine().isVideoShown(); }, kWait));
         for (const qint32 size : {kSize100, kSize50, kSize200}) {
             SCOPED_TRACE(QStringLiteral("%1x%2 at size %3").arg(video.width()).arg(video.height()).arg(size).toStdString());
             player->setDisplaySize(size);

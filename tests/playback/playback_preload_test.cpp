@@ -2,7 +2,7 @@
 // not link libmpv, so whether it is mapped says what the preload did.
 #include "PlayerInWindow.h"
 #include "playback/MediaPlayerWidget.h"
-#include "playback/PlaybackPreload.h"
+#include "engine/PlaybackPreload.h"
 
 #include <dlfcn.h>
 #include <gtest/gtest.h>
@@ -50,7 +50,7 @@ TEST(PlaybackPreload, FileGivenDuringTheLoadPlaysWithItsPicture)
     preload.start();
     player->setFileName(window.video);
     EXPECT_TRUE(window.firstFrames.wait(30000));
-    EXPECT_TRUE(player->isVideoShown());
+    EXPECT_TRUE(player->engine().isVideoShown());
 }
 
 } // namespace

@@ -1,7 +1,7 @@
 // What the player's controls show and hold when the file changes, with real
 // libmpv in a real window: a failed file leaves nothing of the file before on
 // the bar, and the focus stays where the user put it.
-#include "PlaybackMedia.h"
+#include "fixtures/PlaybackMedia.h"
 #include "common/KinoruError.h"
 #include "fixtures/ControlsBarParts.h"
 #include "fixtures/PlacedPlayer.h"
@@ -48,7 +48,7 @@ protected:
     void playUntilTheBarMoves(double seconds = 20)
     {
         player->setFileName(media.video(seconds));
-        ASSERT_TRUE(QTest::qWaitFor([&] { return player->position() > 1.0 && parts.position->isEnabled(); }, kWait));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return player->engine().position() > 1.0 && parts.position->isEnabled(); }, kWait));
         ASSERT_TRUE(QTest::qWaitFor([&] { return test::sliderFillEnd(test::onScreen(parts.position)) > 0; }, kWait));
     }
 

@@ -4,9 +4,9 @@
 // property refused on the path of its events or on the cue path shows as the
 // component's message and playing goes on. Nothing waits for the core while a
 // file plays.
-#include "PlaybackMedia.h"
+#include "fixtures/PlaybackMedia.h"
 #include "playback/MediaPlayerWidget.h"
-#include "playback/MpvApi.h"
+#include "engine/MpvApi.h"
 
 #include <QFile>
 #include <QSignalSpy>
@@ -100,7 +100,7 @@ TEST_F(PlayerThroughSeam, RefusalWhileAnEventIsHandledIsShownAndPlayingGoesOn)
 TEST_F(PlayerThroughSeam, RefusalOnTheCuePathDoesNotReachTheCaller)
 {
     player->setFileName(media.wav(1));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return player->position() > 0.1; }, kLongWait));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return player->engine().position() > 0.1; }, kLongWait));
     g_refusedProperty = "gapless-audio";
     EXPECT_NO_THROW(player->cueNext(media.wav(0.5)));
     EXPECT_TRUE(player->messageText().contains(QStringLiteral("gapless-audio"))) << player->messageText().toStdString();
@@ -113,7 +113,7 @@ TEST_F(PlayerThroughSeam, RefusalOnTheCuePathDoesNotReachTheCaller)
 TEST_F(PlayerThroughSeam, DisplaySizesWhilePlayingNeverWaitForTheCore)
 {
     player->setFileName(media.video(1));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return player->position() > 0.1; }, kLongWait));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return player->engine().position() > 0.1; }, kLongWait));
     g_waitingSets = 0;
     for (const qint32 size : {kSize200, kSize50, kSizeFullScreen, kSize100})
         player->setDisplaySize(size);
@@ -124,7 +124,7 @@ TEST_F(PlayerThroughSeam, DisplaySizesWhilePlayingNeverWaitForTheCore)
 qint64 playlistCount(MediaPlayerWidget& player)
 {
     qint64 count = -1;
-    mpv_get_property(player.mpvHandle(), "playlist-count", MPV_FORMAT_INT64, &count);
+    mpv_get_property(player.engine().handle(), "playlist-count", MPV_FORMAT_INT64, &count);
     return count;
 }
 
@@ -135,7 +135,7 @@ qint64 playlistCount(MediaPlayerWidget& player)
 TEST_F(PlayerThroughSeam, CueIsLookedAtOncePerPath)
 {
     player->setFileName(media.wav(1));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return player->position() > 0.1; }, kLongWait));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return player->engine().position() > 0.1; }, kLongWait));
     const QString later = media.dir() + QStringLiteral("/later.wav");
     player->cueNext(later);
     ASSERT_TRUE(QFile::copy(media.wav(0.5), later));

@@ -1,7 +1,7 @@
 // Pause in the player with real libmpv in a real window (Xvfb): the position
 // holds and goes on from there, the screen saver is let go while paused, stop
 // still rewinds, and a file paused near its end neither ends nor loses its cue.
-#include "PlaybackMedia.h"
+#include "fixtures/PlaybackMedia.h"
 #include "playback/MediaPlayerWidget.h"
 
 #include <QSignalSpy>
@@ -33,7 +33,7 @@ protected:
     qint64 playlistCount() const
     {
         qint64 count = -1;
-        mpv_get_property(player->mpvHandle(), "playlist-count", MPV_FORMAT_INT64, &count);
+        mpv_get_property(player->engine().handle(), "playlist-count", MPV_FORMAT_INT64, &count);
         return count;
     }
 
@@ -47,29 +47,29 @@ protected:
 TEST_F(PlayerPause, HoldsWhereItStandsPlayGoesOnAndStopRewinds)
 {
     player->setFileName(media.video(3));
-    ASSERT_TRUE(waitFor([&] { return player->position() > 0.6 && videoPlaying; }));
-    EXPECT_EQ(player->playbackState(), State::Playing);
+    ASSERT_TRUE(waitFor([&] { return player->engine().position() > 0.6 && videoPlaying; }));
+    EXPECT_EQ(player->engine().state(), State::Playing);
 
-    player->pause();
-    EXPECT_EQ(player->playbackState(), State::Paused);
+    player->engine().pause();
+    EXPECT_EQ(player->engine().state(), State::Paused);
     EXPECT_FALSE(videoPlaying) << "the screen saver is held off while paused";
     QTest::qWait(200);  // libmpv has taken the pause
-    const double held = player->position();
+    const double held = player->engine().position();
     QTest::qWait(800);
-    EXPECT_NEAR(player->position(), held, 0.05);
+    EXPECT_NEAR(player->engine().position(), held, 0.05);
 
     player->play();
-    EXPECT_EQ(player->playbackState(), State::Playing);
+    EXPECT_EQ(player->engine().state(), State::Playing);
     EXPECT_TRUE(videoPlaying);
-    ASSERT_TRUE(waitFor([&] { return player->position() > held + 0.3; }));
-    EXPECT_LT(player->position(), held + 1.5) << "went on from where it was paused, not from the start";
+    ASSERT_TRUE(waitFor([&] { return player->engine().position() > held + 0.3; }));
+    EXPECT_LT(player->engine().position(), held + 1.5) << "went on from where it was paused, not from the start";
 
     player->stop();
-    EXPECT_EQ(player->playbackState(), State::Stopped);
-    EXPECT_TRUE(waitFor([&] { return player->position() >= 0 && player->position() < 0.05; }));
+    EXPECT_EQ(player->engine().state(), State::Stopped);
+    EXPECT_TRUE(waitFor([&] { return player->engine().position() >= 0 && player->engine().position() < 0.05; }));
     EXPECT_EQ(ends, 0);
-    player->pause();  // nothing plays: nothing to pause
-    EXPECT_EQ(player->playbackState(), State::Stopped);
+    player->engine().pause();  // nothing plays: nothing to pause
+    EXPECT_EQ(player->engine().state(), State::Stopped);
 }
 
 // A file paused in its last fraction of a second: nothing ends while it is
@@ -83,15 +83,15 @@ TEST_F(PlayerPause, FilePausedNearItsEndNeitherEndsNorLosesItsCue)
     // of a second still plays; its time is then no longer the current file's.
     double seen = 0;
     ASSERT_TRUE(waitFor([&] {
-        const double now = player->position();
+        const double now = player->engine().position();
         seen = std::max(seen, now);
         return seen > 0.5 && (now > 0.85 || now < 0);
     }, kLongWait));
     ASSERT_EQ(ends, 0);
-    player->pause();
+    player->engine().pause();
     QTest::qWait(1500);
     EXPECT_EQ(ends, 0);
-    EXPECT_EQ(player->playbackState(), State::Paused);
+    EXPECT_EQ(player->engine().state(), State::Paused);
     EXPECT_EQ(playlistCount(), 2);
     player->play();
     EXPECT_TRUE(waitFor([&] { return ends == 1; }, 5000));

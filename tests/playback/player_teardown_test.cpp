@@ -63,7 +63,7 @@ TEST(PlayerTeardown, PaintedFrameDoesNotHoldTheStopWhenTheEventLoopHasEnded)
     ASSERT_TRUE(window->firstFrames.wait(30000));
     QTest::qWait(300);  // playing on, frame after frame
 
-    VideoOutputTimeOuts timeOuts(player->mpvHandle());
+    VideoOutputTimeOuts timeOuts(player->engine().handle());
     ASSERT_TRUE(timeOuts.watching());
     // The last paint, then the window goes at once, no event handled in between.
     player->renderView()->repaint();

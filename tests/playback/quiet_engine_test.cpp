@@ -1,6 +1,6 @@
 // What playing a file leaves on standard error, captured from the process's own
 // descriptor 2. Its own program: the probes that print run once per process.
-#include "PlaybackMedia.h"
+#include "fixtures/PlaybackMedia.h"
 #include "playback/MediaPlayerWidget.h"
 
 #include <QFile>

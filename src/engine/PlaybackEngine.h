@@ -14,7 +14,7 @@
 #include "MpvEventTranslator.h"
 #include "NextFileCue.h"
 #include "PlayableFile.h"
-#include "PlayerComponent.h"
+#include "playback/PlayerComponent.h"
 #include "common/ErrorReporter.h"
 
 #include <QElapsedTimer>
@@ -98,6 +98,10 @@ public:
     double speed() const { return m_speed; }
     // Brought within kSlowestSpeed to kFastestSpeed.
     void setSpeed(double speed);
+
+    // The desktop entry whose icon the desktop's mixer shows for the sound;
+    // read when libmpv is made.
+    void setSoundIcon(const QString& desktopEntry) { m_soundIcon = desktopEntry; }
 
     // The picture's surface can be drawn on: a file given before loads now.
     void drawingReady();
@@ -257,6 +261,7 @@ private:
 
     MediaTracks m_tracks;
     QString m_subtitleFile;  // the subtitle file given last to loadSubtitleFile
+    QString m_soundIcon;
 
     PlayerComponent::EndOfMediaHandler m_endOfMedia;
 };

@@ -1,6 +1,6 @@
 // A metafile's sequence as tables of outcomes: what is loaded, in which order,
 // what is passed over without libmpv, and whether the metafile ends or fails.
-#include "playback/MetafileSequence.h"
+#include "engine/MetafileSequence.h"
 
 #include "media/MetafileBudget.h"
 

@@ -2,8 +2,8 @@
 // command that libmpv refuses comes back as the project's exception.
 #include "common/KinoruError.h"
 #include "common/ErrorReporter.h"
-#include "playback/MpvApi.h"
-#include "playback/MpvSession.h"
+#include "engine/MpvApi.h"
+#include "engine/MpvSession.h"
 
 #include <QDir>
 #include <QFile>

@@ -7,15 +7,12 @@
 #include "common/KinoruError.h"
 
 #include <QElapsedTimer>
-#include <QGuiApplication>
 #include <QMetaObject>
 #include <vector>
 
 namespace kinoru {
 
 namespace {
-
-constexpr char kPulseIconVariable[] = "PULSE_PROP_application.icon_name";
 
 struct Option {
     const char* name;
@@ -71,18 +68,6 @@ constexpr Option kOptions[] = {
     {mpv::kVideoTimingOffset, "0"},
 };
 
-// The sound's icon in the desktop's mixer: libmpv names the stream after the
-// client but gives no icon of its own, and PulseAudio's client library (which
-// PipeWire desktops serve as well) takes further properties of the program from
-// PULSE_PROP_ variables. Set once, before libmpv starts its threads, and never
-// over a value the user set.
-void nameSoundIcon()
-{
-    const QString icon = QGuiApplication::desktopFileName();
-    if (!icon.isEmpty() && !qEnvironmentVariableIsSet(kPulseIconVariable))
-        qputenv(kPulseIconVariable, icon.toUtf8());
-}
-
 // The reply id of the sound output's name, followed by the session itself; the
 // event translator numbers its properties from 1.
 constexpr quint64 kSoundOutputReply = ~quint64(0) - 1;
@@ -92,7 +77,6 @@ constexpr quint64 kSoundOutputReply = ~quint64(0) - 1;
 MpvSession::MpvSession(const MpvApi& api, EventHandler onEvent, ErrorReporter& reporter, QObject* parent)
     : QObject(parent), m_api(api), m_onEvent(std::move(onEvent)), m_reporter(reporter)
 {
-    nameSoundIcon();
     m_mpv = m_api.create();
     if (!m_mpv)
         throw KinoruError(QStringLiteral("再生エンジン (libmpv) を起動できませんでした。"));

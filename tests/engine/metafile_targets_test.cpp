@@ -4,7 +4,7 @@
 // named it, outside the budget: 68 ms a line for a song that fails late.
 #include "fixtures/MidiFixture.h"
 #include "media/MetafileBudget.h"
-#include "playback/MetafileTargets.h"
+#include "engine/MetafileTargets.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>

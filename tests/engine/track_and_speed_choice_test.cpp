@@ -2,8 +2,8 @@
 // list (subtitles through "off"), what a track is called, and which offered
 // speed a step reaches from any speed, held at the ends.
 #include "fixtures/QtGTestPrinters.h"
-#include "playback/MediaTrack.h"
-#include "playback/PlaybackSpeeds.h"
+#include "engine/MediaTrack.h"
+#include "engine/PlaybackSpeeds.h"
 
 #include <gtest/gtest.h>
 

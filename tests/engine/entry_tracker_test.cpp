@@ -2,7 +2,7 @@
 // sequence of the facts libmpv reports (as measured with libmpv 0.35: a cued
 // entry begins while the sound before it still plays, and its time runs below 0
 // until that sound has been heard) and what the player must make of them.
-#include "playback/EntryTracker.h"
+#include "engine/EntryTracker.h"
 
 #include <QStringList>
 #include <gtest/gtest.h>

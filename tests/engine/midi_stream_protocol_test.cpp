@@ -4,9 +4,9 @@
 #include "fixtures/MidiFixture.h"
 #include "fixtures/TestMedia.h"
 #include "media/MidiFileReader.h"
-#include "playback/MidiSongHandoff.h"
-#include "playback/MidiStreamProtocol.h"
-#include "playback/PlayableFile.h"
+#include "engine/MidiSongHandoff.h"
+#include "engine/MidiStreamProtocol.h"
+#include "engine/PlayableFile.h"
 
 #include <QFile>
 #include <QTemporaryDir>

@@ -5,7 +5,7 @@
 #include "media/MetafileReader.h"
 #include "media/MidiFileReader.h"
 #include "platform/NativePath.h"
-#include "playback/MediaFileCheck.h"
+#include "engine/MediaFileCheck.h"
 
 #include <QDir>
 #include <QTemporaryDir>

@@ -4,9 +4,9 @@
 // file events carry their entry, their reason and their error.
 #include "common/ErrorReporter.h"
 #include "fixtures/QtGTestPrinters.h"
-#include "playback/MpvApi.h"
-#include "playback/MpvEventTranslator.h"
-#include "playback/MpvSession.h"
+#include "engine/MpvApi.h"
+#include "engine/MpvEventTranslator.h"
+#include "engine/MpvSession.h"
 
 #include <QMap>
 #include <QStringList>

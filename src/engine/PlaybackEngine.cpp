@@ -20,6 +20,19 @@ namespace kinoru {
 
 namespace {
 
+constexpr char kPulseIconVariable[] = "PULSE_PROP_application.icon_name";
+
+// The sound's icon in the desktop's mixer: libmpv names the stream after the
+// client but gives no icon of its own, and PulseAudio's client library (which
+// PipeWire desktops serve as well) takes further properties of the program from
+// PULSE_PROP_ variables. Set once, before libmpv starts its threads, and never
+// over a value the user set.
+void nameSoundIcon(const QString& icon)
+{
+    if (!icon.isEmpty() && !qEnvironmentVariableIsSet(kPulseIconVariable))
+        qputenv(kPulseIconVariable, icon.toUtf8());
+}
+
 // The reply id of a subtitle file's sub-add: far above the loads' ids, which count up from 1.
 constexpr quint64 kSubtitleFileReply = quint64(1) << 62;
 
@@ -70,6 +83,7 @@ void PlaybackEngine::startSession()
 {
     if (m_session)
         return;
+    nameSoundIcon(m_soundIcon);
     auto session = std::make_unique<MpvSession>(m_api(), [this](const mpv_event& e) { m_events.translate(e); }, m_reporter);
     registerMidiProtocol(session->handle(), m_songs);
     MpvEventTranslator::observe(*session);

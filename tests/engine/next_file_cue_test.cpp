@@ -3,13 +3,13 @@
 // of all (its entries play one after another once the advance reaches it, and
 // libmpv must never expand it on its own). The verdict on a path is kept until
 // another path is asked for.
-#include "PlaybackMedia.h"
+#include "fixtures/PlaybackMedia.h"
 #include "fixtures/MidiFixture.h"
 #include "fixtures/QtGTestPrinters.h"
 #include "fixtures/TestMedia.h"
-#include "playback/MpvApi.h"
-#include "playback/NextFileCue.h"
-#include "playback/PlaybackEngine.h"
+#include "engine/MpvApi.h"
+#include "engine/NextFileCue.h"
+#include "engine/PlaybackEngine.h"
 
 #include <QDir>
 #include <QFile>

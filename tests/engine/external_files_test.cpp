@@ -5,10 +5,10 @@
 #include "fixtures/TestMedia.h"
 #include "platform/NativePath.h"
 #include "common/ErrorReporter.h"
-#include "playback/ExternalFiles.h"
-#include "playback/MpvApi.h"
-#include "playback/MpvNames.h"
-#include "playback/MpvSession.h"
+#include "engine/ExternalFiles.h"
+#include "engine/MpvApi.h"
+#include "engine/MpvNames.h"
+#include "engine/MpvSession.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>

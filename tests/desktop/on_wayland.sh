@@ -2,7 +2,7 @@
 # Runs a command as a client of a Wayland compositor of its own, as on a
 # Wayland desktop: an X server (Xvfb) of its own hosts the compositor's X11
 # backend, which has a seat (keyboard and pointer: xdotool's keys on that X
-# server reach the focused client, and `import -window root` there grabs what
+# server reach the focused client, and the root window's pixels there are what
 # the compositor shows). A headless backend has no seat, and Qt's text input
 # fails without one.
 # KINORU_WAYLAND_COMPOSITOR names the compositor: weston (the default),

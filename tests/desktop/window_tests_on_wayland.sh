@@ -32,24 +32,17 @@ run() {  # run PROGRAM [GTEST_FILTER]
   [ "$result" -eq 0 ] || status=1
 }
 
-# The display sizes as the screen shows them, the clip's grey included. Not on
-# mutter yet: there the first file larger than the area now and then stays
-# drawn at its own size, not fitted, through every display size.
-if [ "$compositor" != mutter ]; then
-  run playback/playback_picture_size_test 'PictureSizeTest.APictureLargerThanTheAreaShowsWholeAtEveryWindowedSize'
-fi
+# The display sizes as the screen shows them, the clip's grey included.
+run playback/playback_picture_size_test 'PictureSizeTest.APictureLargerThanTheAreaShowsWholeAtEveryWindowedSize'
 # Elsewhere than on Weston, those of the picture, the controls bar, full
 # screen and the display sizes alone; not the count of the bar's paints, which
 # reads no pixels (on mutter a repaint of the whole bar now and then falls in it).
-# On mutter the bar's seek by a click is left out too: there its groove, read
-# from the screen, now and then never shows the fill (a fault not yet found).
 if [ "$compositor" != weston ]; then
-  bar_left_out=ControlsBar.RepaintsOnlyWhatAPositionChangeMovesOnTheScreen
-  [ "$compositor" != mutter ] || bar_left_out+=:ControlsBar.ClickAtThreeQuartersOfTheBarSeeksNearThreeQuartersOfTheFile
-  run playback/playback_player_controls_bar_test "-$bar_left_out"
+  run playback/playback_player_controls_bar_test -ControlsBar.RepaintsOnlyWhatAPositionChangeMovesOnTheScreen
   picture=(VideoPlayingIsReportedWhileAPictureMoves UnplayableFileShowsItsMessageAndTheNextFilePlays
     FileGivenBeforeTheWindowIsShownPlaysWithItsPicture PictureIsOpaqueAndExactInTheWindowsBuffer
-    WindowedSizesDrawThePictureAtTheirScaleCentred FullScreenFillsTheScreenAndEscapeReturns)
+    WindowedSizesDrawThePictureAtTheirScaleCentred FullScreenFillsTheScreenAndEscapeReturns
+    FullScreenAndBackKeepTheWindowsSizeTripAfterTrip)
   run playback/playback_media_player_widget_test "$(printf 'MediaPlayerWidgetTest.%s:' "${picture[@]}")"
   run playback/playback_controls_bar_widths_test
   run mainwindow/mainwindow_window_choices_test

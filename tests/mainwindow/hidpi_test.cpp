@@ -254,12 +254,22 @@ TEST(PicturesOnThisScreen, AreTheDrawingsAtItsRatio)
     const qreal ratio = form.devicePixelRatioF();
     ASSERT_DOUBLE_EQ(ratio, expected);
 
-    // On Wayland the window is found on the output by its content, once the
-    // compositor shows its last frame.
+    // On Wayland the window is found on the output by its content. An older
+    // frame, without the play mark just drawn or the selection just made,
+    // matches that content as well: there the screen is read again until the
+    // playing line shows as the list now draws it.
+    QListView* list = form.List1();
     expectPicturesDrawnAt(form, ratio, [&] {
+        const QRect row = list->visualRect(list->model()->index(0, 0));
+        const QImage line = list->viewport()->grab(row).toImage().convertToFormat(QImage::Format_RGB32);
+        const QRectF logical(QRect(list->viewport()->mapTo(form.clientArea(), row.topLeft()), row.size()));
+        const QRect onShot = QRectF(logical.topLeft() * ratio, logical.size() * ratio).toAlignedRect();
         QImage grabbed;
-        if (!QTest::qWaitFor([&] { return !(grabbed = test::onScreen(form.clientArea())).isNull(); }, kTimeoutMs))
-            return QImage();
+        // Once the wait has run out, the drawings' comparison judges the last read.
+        static_cast<void>(QTest::qWaitFor([&] {
+            grabbed = test::onScreen(form.clientArea());
+            return !grabbed.isNull() && (!test::onWayland() || grabbed.copy(onShot) == line);
+        }, kTimeoutMs));
         return grabbed.convertToFormat(QImage::Format_ARGB32);
     }, QString());
     program.playback().MediaClose();

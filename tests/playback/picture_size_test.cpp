@@ -66,8 +66,17 @@ protected:
         player = test::placePlayer(host);
         host.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&host));
+        ASSERT_TRUE(test::waitUntilOnScreen(&host));
     }
-    QImage pictureArea() { return test::pictureAreaOnScreen(*player); }
+    // The picture's area (the player without its controls), in the screen's pixels.
+    QSize pictureAreaSize() const
+    {
+        const QSizeF area(player->width(), player->height() - player->controlsBar()->height());
+        return (area * player->devicePixelRatioF()).toSize();
+    }
+    // What the screen shows of the picture's area; empty while the screen
+    // does not show the window as its widgets now draw it.
+    QImage pictureArea() { return test::onScreen(player).copy(QRect(QPoint(0, 0), pictureAreaSize())); }
 
     test::PlaybackMedia media;
     QWidget host;
@@ -84,7 +93,9 @@ TEST_F(PictureSizeTest, APictureLargerThanTheAreaShowsWholeAtEveryWindowedSize)
         for (const qint32 size : {kSize100, kSize50, kSize200}) {
             SCOPED_TRACE(QStringLiteral("%1x%2 at size %3").arg(video.width()).arg(video.height()).arg(size).toStdString());
             player->setDisplaySize(size);
-            const QSize fitted = video.scaled(pictureArea().size(), Qt::KeepAspectRatio);
+            // From the widgets, not from the screen: a grab taken while the
+            // screen still shows the size before finds no window and is empty.
+            const QSize fitted = video.scaled(pictureAreaSize(), Qt::KeepAspectRatio);
             QImage shot;
             QRect drawn;
             const bool whole = QTest::qWaitFor([&] {

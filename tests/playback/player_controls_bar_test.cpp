@@ -85,6 +85,8 @@ protected:
         bar->setGeometry(0, host.height() - bar->preferredHeight(), host.width(), bar->preferredHeight());
         host.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&host));
+        // The tests' waits for what the screen shows start once it shows the window.
+        ASSERT_TRUE(test::waitUntilOnScreen(&host));
         parts.find(bar);
         ASSERT_TRUE(parts.found());
     }

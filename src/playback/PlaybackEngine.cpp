@@ -66,7 +66,7 @@ void PlaybackEngine::startSession()
     if (m_session)
         return;
     auto session = std::make_unique<MpvSession>(m_api(), [this](const mpv_event& e) { m_events.translate(e); }, m_reporter);
-    registerMidiProtocol(session->handle(), m_songs);
+    registerMidiProtocol(session->handle(), m_midiFailures);
     MpvEventTranslator::observe(*session);
     session->setFlagAsync(mpv::kVideoUnscaled, m_unscaled);
     session->setDoubleAsync(mpv::kVideoZoom, m_zoom);
@@ -153,11 +153,10 @@ QByteArray PlaybackEngine::engineTarget(const PlayableFile& file)
 {
     if (file.kind != PlayableFile::Kind::Midi)
         return file.nativePath;
-    // Through the player's own stream protocol, which takes the song read here,
-    // or reads it itself (a metafile's entry, looked at only by its first bytes).
+    // Through the player's own stream protocol, which reads and parses the song
+    // on libmpv's thread. A reason left by an earlier open is not this load's.
     QByteArray uri = midiStreamUri(file.nativePath);
-    if (file.song)
-        m_songs.leave(uri, file.song);
+    m_midiFailures.take(uri);
     return uri;
 }
 
@@ -619,7 +618,9 @@ void PlaybackEngine::onFileFailed()
         follow(m_metafile.targetFailed(), m_tracker.file().playWhenLoaded);
         return;
     }
-    showMessage(failureText(m_tracker.file()));
+    // A MIDI song that its stream could not open says why; libmpv only knows that it failed.
+    const QString reason = m_midiFailures.take(midiStreamUri(m_tracker.file().path));
+    showMessage(reason.isEmpty() ? failureText(m_tracker.file()) : reason);
     emit failed();
 }
 

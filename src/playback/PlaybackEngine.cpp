@@ -78,6 +78,8 @@ void PlaybackEngine::startSession()
     session->setDoubleAsync(mpv::kVolume, m_volume);
     session->setFlagAsync(mpv::kMute, m_muted);
     m_session = std::move(session);
+    connect(m_session.get(), &MpvSession::soundLostChanged, this,
+            [this] { runReported(m_reporter, QStringLiteral("音声の出力"), [this] { syncGapless(); }); });
     emit sessionStarted();
 }
 
@@ -296,7 +298,10 @@ void PlaybackEngine::syncGapless()
 {
     // On only while an entry is queued behind the current one: with nothing to
     // follow, the end of a file is then reported once all of its sound has played.
-    m_cue.syncGapless(*m_session, m_tracker.cueQueued());
+    // Off while the sound server is away: gapless sound would carry libmpv's
+    // silent fallback over into the next file, which then stays silent when
+    // the server is back; without it, the next file makes its output anew.
+    m_cue.syncGapless(*m_session, m_tracker.cueQueued() && !m_session->soundLost());
 }
 
 void PlaybackEngine::stopInEngine()

@@ -188,15 +188,20 @@ TEST_F(HostileMetafile, MidiGivenDirectlyFailsWithItsReasonAndTheWindowAnswers)
         {"too-long.mid", "曲が長すぎます"},
         {"cut-short.mid", "途中で切れています"},
     };
-    for (const auto& row : rows) {
-        SCOPED_TRACE(row.file);
-        const QString name = QString::fromUtf8(row.file);
+    const auto playDirectly = [&](const QString& name) {
         app.playlist().ListClear();
         ASSERT_TRUE(app.playlist().ListAdd(s_media->filePath(name)));
         ASSERT_TRUE(app.playlist().ListAdd(s_media->filePath(name)));
         gap.reset();
         app.navigation().PlayNext();
         ASSERT_TRUE(QTest::qWaitFor([&] { return !player().messageText().isEmpty(); }, 30000));
+    };
+    // Once, unmeasured: libmpv and the synthesizer's library are made at the first MIDI file.
+    playDirectly(QString::fromUtf8(rows[0].file));
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.file);
+        const QString name = QString::fromUtf8(row.file);
+        playDirectly(name);
         const QString message = player().messageText();
         EXPECT_TRUE(message.startsWith(u"MIDI ファイル「%1」を再生できません: "_s.arg(name))) << message.toStdString();
         EXPECT_TRUE(message.contains(QString::fromUtf8(row.reason))) << message.toStdString();

@@ -12,7 +12,7 @@
 #include "media/MidiFileReader.h"
 #include "media/MidiPcmStream.h"
 #include "platform/NativePath.h"
-#include "engine/MidiSongHandoff.h"
+#include "engine/MidiStreamFailures.h"
 #include "engine/MidiStreamProtocol.h"
 
 #include <QCoreApplication>
@@ -81,7 +81,7 @@ int main(int argc, char** argv)
     const double seconds = std::atof(argv[1]);
     const QString path = kinoru::fromNativePath(QByteArray(argv[2]));
 
-    kinoru::MidiSongHandoff songs;  // outlives the handle; the stream reads the file itself
+    kinoru::MidiStreamFailures failures;  // outlives the handle
     mpv_handle* mpv = mpv_create();
     for (const auto& [name, value] : {std::pair{"config", "no"}, {"terminal", "no"}, {"vo", "null"}, {"ao", "null"},
                                       {"audio-display", "no"}, {"idle", "yes"}})
@@ -90,7 +90,7 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "midi_play_probe: libmpv did not start\n");
         return 1;
     }
-    kinoru::registerMidiProtocol(mpv, songs);
+    kinoru::registerMidiProtocol(mpv, failures);
 
     QElapsedTimer clock;
     clock.start();

@@ -29,7 +29,7 @@ MetafileTargets checkMetafileTargets(const QList<MetafileEntry>& entries, Metafi
             looked.insert(target);
             budget.checkCancelled();
             if (isNetworkAddress(target)) {
-                playable.insert(target, PlayableFile{target, target.toUtf8(), PlayableFile::Kind::Media, nullptr});
+                playable.insert(target, PlayableFile{target, target.toUtf8(), PlayableFile::Kind::Media});
                 continue;
             }
             try {

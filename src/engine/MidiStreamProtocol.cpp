@@ -1,6 +1,6 @@
 #include "MidiStreamProtocol.h"
 
-#include "MidiSongHandoff.h"
+#include "MidiStreamFailures.h"
 #include "MpvApi.h"
 #include "MpvErrorText.h"
 #include "common/KinoruError.h"
@@ -40,20 +40,17 @@ void closeStream(void* cookie)
     delete streamOf(cookie);
 }
 
-int openStream(void* songs, char* uri, mpv_stream_cb_info* info)
+int openStream(void* failures, char* uri, mpv_stream_cb_info* info)
 {
     if (std::strncmp(uri, kUriPrefix, sizeof kUriPrefix - 1) != 0)
         return MPV_ERROR_LOADING_FAILED;
     try {
-        // The song the player read as it checked the file, else the file read here.
-        if (const std::shared_ptr<const MidiSong> song = static_cast<MidiSongHandoff*>(songs)->take(uri))
-            info->cookie = new MidiPcmStream(*song);
-        else
-            info->cookie = new MidiPcmStream(
-                fromNativePath(QByteArray::fromPercentEncoding(QByteArray(uri + sizeof kUriPrefix - 1))));
-    } catch (const KinoruError&) {
-        // The player checked the file on the GUI thread and showed why it cannot
-        // play; here libmpv only learns that it cannot be opened.
+        // Read and parsed here, off the GUI thread, within the reader's bounds.
+        info->cookie =
+            new MidiPcmStream(fromNativePath(QByteArray::fromPercentEncoding(QByteArray(uri + sizeof kUriPrefix - 1))));
+    } catch (const KinoruError& e) {
+        // libmpv only learns that it cannot be opened; the player shows why.
+        static_cast<MidiStreamFailures*>(failures)->leave(uri, e.message());
         return MPV_ERROR_LOADING_FAILED;
     } catch (const std::bad_alloc&) {
         return MPV_ERROR_NOMEM;
@@ -67,9 +64,9 @@ int openStream(void* songs, char* uri, mpv_stream_cb_info* info)
 
 } // namespace
 
-void registerMidiProtocol(mpv_handle* mpv, MidiSongHandoff& songs)
+void registerMidiProtocol(mpv_handle* mpv, MidiStreamFailures& failures)
 {
-    const int rc = mpvApi().stream_cb_add_ro(mpv, kMidiProtocol, &songs, &openStream);
+    const int rc = mpvApi().stream_cb_add_ro(mpv, kMidiProtocol, &failures, &openStream);
     if (rc < 0)
         throw KinoruError(QStringLiteral("MIDI の再生を用意できませんでした: %1").arg(mpvErrorText(rc)));
 }

@@ -8,6 +8,7 @@
 
 #include <QElapsedTimer>
 #include <QMetaObject>
+#include <utility>
 #include <vector>
 
 namespace kinoru {
@@ -146,7 +147,9 @@ bool MpvSession::takeSoundOutputEvent(const mpv_event& event)
     const bool none = qstrcmp(*static_cast<char**>(property->data), mpv::kAoNull) == 0;
     if (!none)
         m_hadSound = true;
-    m_soundLost = m_hadSound && none;
+    const bool lost = m_hadSound && none;
+    if (lost != std::exchange(m_soundLost, lost))
+        emit soundLostChanged();
     return true;
 }
 

@@ -65,6 +65,8 @@ public:
     // libmpv, which then fell back to no sound output, the output is made again,
     // so that the sound comes back once the server is back.
     void reviveSoundOutput();
+    // Whether libmpv plays on its silent fallback since the sound server went away.
+    bool soundLost() const { return m_soundLost; }
 
     // The playlist entry id in a loadfile command's reply, or -1.
     static qint64 loadedEntryId(const mpv_event& reply);
@@ -72,6 +74,9 @@ public:
 public slots:
     // Handles every queued event; one wakeup may stand for many.
     void drainEvents();
+
+signals:
+    void soundLostChanged();
 
 private:
     static void onWakeup(void* self);

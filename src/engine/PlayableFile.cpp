@@ -3,7 +3,6 @@
 #include "MediaFileCheck.h"
 #include "media/AsfReferenceParser.h"
 #include "media/MetafileBudget.h"
-#include "media/MidiFileReader.h"
 #include "media/RiffMidi.h"
 #include "media/SoundFontChoice.h"
 #include "platform/NativePath.h"
@@ -72,10 +71,8 @@ PlayableFile inspectFile(const QString& path, MetafileBudget* budget)
 PlayableFile classifyFile(const QString& path)
 {
     PlayableFile file = inspectFile(path, nullptr);
-    if (file.kind == PlayableFile::Kind::Midi) {
-        file.song = std::make_shared<const MidiSong>(readMidiFile(path));
+    if (file.kind == PlayableFile::Kind::Midi)
         chooseSystemSoundFont();  // throws when there is none to synthesize with
-    }
     return file;
 }
 

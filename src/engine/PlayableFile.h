@@ -1,14 +1,11 @@
 #pragma once
 // What a local file given to the player is, decided in one place and once: one
 // conversion of its path to the file system's bytes, one look at the file (it
-// must be a readable regular file), one read of its first bytes, and for a MIDI
-// song one read of the whole file, whose parsed song is handed on to the
-// synthesis stream (MidiSongHandoff) instead of being read there again.
-#include "media/MidiSong.h"
-
+// must be a readable regular file) and one read of its first bytes. A MIDI song
+// is read and parsed once, by the synthesis stream on libmpv's thread, so that
+// no file's size holds the window.
 #include <QByteArray>
 #include <QString>
-#include <memory>
 
 namespace kinoru {
 
@@ -24,11 +21,11 @@ struct PlayableFile {
     QString path;
     QByteArray nativePath;
     Kind kind = Kind::Media;
-    std::shared_ptr<const MidiSong> song;  // for Midi: the song, read and parsed
 };
 
-// Throws KinoruError, in words for the user, for a file libmpv must not be
-// given: no readable regular file, or a MIDI song that cannot be synthesized.
+// inspectFile's verdict, for a MIDI song with a sound font to synthesize it
+// with. Throws KinoruError, in words for the user, for a file libmpv must not
+// be given: no readable regular file, or MIDI with no sound font installed.
 PlayableFile classifyFile(const QString& path);
 
 // What the file is, from its name and its first bytes alone: a MIDI song is

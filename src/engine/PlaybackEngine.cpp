@@ -85,7 +85,7 @@ void PlaybackEngine::startSession()
         return;
     nameSoundIcon(m_soundIcon);
     auto session = std::make_unique<MpvSession>(m_api(), [this](const mpv_event& e) { m_events.translate(e); }, m_reporter);
-    registerMidiProtocol(session->handle(), m_songs);
+    registerMidiProtocol(session->handle(), m_midiFailures);
     MpvEventTranslator::observe(*session);
     session->setFlagAsync(mpv::kVideoUnscaled, m_unscaled);
     session->setDoubleAsync(mpv::kVideoZoom, m_zoom);
@@ -98,6 +98,8 @@ void PlaybackEngine::startSession()
     session->setFlagAsync(mpv::kMute, m_muted);
     session->setDoubleAsync(mpv::kSpeed, m_speed);
     m_session = std::move(session);
+    connect(m_session.get(), &MpvSession::soundLostChanged, this,
+            [this] { runReported(m_reporter, QStringLiteral("音声の出力"), [this] { syncGapless(); }); });
     emit sessionStarted();
 }
 
@@ -173,11 +175,10 @@ QByteArray PlaybackEngine::engineTarget(const PlayableFile& file)
 {
     if (file.kind != PlayableFile::Kind::Midi)
         return file.nativePath;
-    // Through the player's own stream protocol, which takes the song read here,
-    // or reads it itself (a metafile's entry, looked at only by its first bytes).
+    // Through the player's own stream protocol, which reads and parses the song
+    // on libmpv's thread. A reason left by an earlier open is not this load's.
     QByteArray uri = midiStreamUri(file.nativePath);
-    if (file.song)
-        m_songs.leave(uri, file.song);
+    m_midiFailures.take(uri);
     return uri;
 }
 
@@ -317,7 +318,10 @@ void PlaybackEngine::syncGapless()
 {
     // On only while an entry is queued behind the current one: with nothing to
     // follow, the end of a file is then reported once all of its sound has played.
-    m_cue.syncGapless(*m_session, m_tracker.cueQueued());
+    // Off while the sound server is away: gapless sound would carry libmpv's
+    // silent fallback over into the next file, which then stays silent when
+    // the server is back; without it, the next file makes its output anew.
+    m_cue.syncGapless(*m_session, m_tracker.cueQueued() && !m_session->soundLost());
 }
 
 void PlaybackEngine::stopInEngine()
@@ -718,7 +722,9 @@ void PlaybackEngine::onFileFailed()
         follow(m_metafile.targetFailed(), m_tracker.file().playWhenLoaded);
         return;
     }
-    showMessage(failureText(m_tracker.file()));
+    // A MIDI song that its stream could not open says why; libmpv only knows that it failed.
+    const QString reason = m_midiFailures.take(midiStreamUri(m_tracker.file().path));
+    showMessage(reason.isEmpty() ? failureText(m_tracker.file()) : reason);
     emit failed();
 }
 

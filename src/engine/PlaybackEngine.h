@@ -10,7 +10,7 @@
 #include "MediaTrack.h"
 #include "MetafileLoad.h"
 #include "MetafilePlayback.h"
-#include "MidiSongHandoff.h"
+#include "MidiStreamFailures.h"
 #include "MpvEventTranslator.h"
 #include "NextFileCue.h"
 #include "PlayableFile.h"
@@ -222,7 +222,7 @@ private:
     MessageReporter m_reporter{*this};
     MpvEventTranslator m_events{*this};
     // Read by libmpv's threads until the session is gone, so made before it.
-    MidiSongHandoff m_songs;
+    MidiStreamFailures m_midiFailures;
     std::unique_ptr<MpvSession> m_session;
 
     // The current file and the cued one, and what libmpv's events mean for them.

@@ -1,7 +1,6 @@
 #pragma once
 // MIDI files on disk (.mid, .midi, .kar, and .rmi with its RIFF wrap) read into
-// a MidiSong; the same reading serves the player's check on the GUI thread and
-// the synthesis stream on libmpv's thread.
+// a MidiSong, by the synthesis stream on libmpv's thread.
 #include "MidiSong.h"
 
 #include <QString>

@@ -6,6 +6,8 @@
 // the window about 68 ms a line (the check read and parsed it on the GUI
 // thread); references to a huge sparse file played for hours with nothing
 // heard; and 停止 with a failing first entry started the next one playing.
+// A MIDI file given directly, not through a metafile, was read and parsed on
+// the GUI thread as it was given, and again for the cue behind the current one.
 #include "fixtures/AnswerTime.h"
 #include "EventLoopGap.h"
 #include "fixtures/MidiFixture.h"
@@ -44,6 +46,17 @@ QByteArray songTooLongToPlay()
     return test::smfHeader(0, 1, 96) + test::smfTrack(events);
 }
 
+// The same number of notes, whose last note lacks its velocity: cut short, as
+// is known only when the last byte is reached.
+QByteArray songCutShortAtItsEnd()
+{
+    QByteArray events = QByteArray::fromHex("00903c40");
+    while (events.size() < 4 * 1024 * 1024 - 100)
+        events += QByteArray::fromHex("003c40");
+    events += QByteArray::fromHex("003c");
+    return test::smfHeader(0, 1, 96) + test::smfTrack(events);
+}
+
 // A file of 4 GB that takes no room: libmpv reads it for about a second each
 // time before it gives up.
 bool writeSparse(const QString& path, qint64 size)
@@ -70,6 +83,7 @@ protected:
         s_media = new QTemporaryDir;
         const QDir dir(s_media->path());
         s_ready = test::writeBytes(dir.filePath(u"too-long.mid"_s), songTooLongToPlay())
+                  && test::writeBytes(dir.filePath(u"cut-short.mid"_s), songCutShortAtItsEnd())
                   && writeSparse(dir.filePath(u"huge.mp3"_s), 4LL * 1024 * 1024 * 1024)
                   && test::writeBytes(dir.filePath(u"empty.mp3"_s), {}) && test::writeWav(dir.filePath(u"tone.wav"_s), 6)
                   && test::writeBytes(dir.filePath(u"midi.ram"_s), lines("too-long.mid", 10000))
@@ -157,6 +171,41 @@ TEST_F(HostileMetafile, EndsInBoundedTimeWithAMessageAndTheWindowAnswers)
         EXPECT_LT(gap.longestMs(), test::kWindowAnswerMs) << "the window was held";
         // Over: nothing plays on behind the message.
         QTest::qWait(1500);
+        EXPECT_FALSE(engineRuns());
+        EXPECT_LT(gap.longestMs(), test::kWindowAnswerMs) << "the window was held";
+    }
+}
+
+// MIDI files that fail only once all of their 4 MB is parsed, given directly as
+// the advance gives them, with the same song cued behind: the stream parses it
+// on libmpv's thread, and the message says why by the file's name.
+TEST_F(HostileMetafile, MidiGivenDirectlyFailsWithItsReasonAndTheWindowAnswers)
+{
+    const struct {
+        const char* file;
+        const char* reason;
+    } rows[] = {
+        {"too-long.mid", "曲が長すぎます"},
+        {"cut-short.mid", "途中で切れています"},
+    };
+    const auto playDirectly = [&](const QString& name) {
+        app.playlist().ListClear();
+        ASSERT_TRUE(app.playlist().ListAdd(s_media->filePath(name)));
+        ASSERT_TRUE(app.playlist().ListAdd(s_media->filePath(name)));
+        gap.reset();
+        app.navigation().PlayNext();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !player().messageText().isEmpty(); }, 30000));
+    };
+    // Once, unmeasured: libmpv and the synthesizer's library are made at the first MIDI file.
+    playDirectly(QString::fromUtf8(rows[0].file));
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.file);
+        const QString name = QString::fromUtf8(row.file);
+        playDirectly(name);
+        const QString message = player().messageText();
+        EXPECT_TRUE(message.startsWith(u"MIDI ファイル「%1」を再生できません: "_s.arg(name))) << message.toStdString();
+        EXPECT_TRUE(message.contains(QString::fromUtf8(row.reason))) << message.toStdString();
+        QTest::qWait(1000);
         EXPECT_FALSE(engineRuns());
         EXPECT_LT(gap.longestMs(), test::kWindowAnswerMs) << "the window was held";
     }

@@ -4,7 +4,9 @@
 // current file after a pause, after a stop, and the next file (the automatic
 // advance, or a move to it) are heard again without closing the player. Once
 // the rest of a clip raced by with the server gone, and every file after
-// played in silence until the player was closed.
+// played in silence until the player was closed; later, the entry that the
+// automatic advance gave next now and then played on libmpv's silent fallback,
+// which gapless sound had carried over from the file before.
 #include "fixtures/AnswerTime.h"
 #include "EventLoopGap.h"
 #include "fixtures/PrivateSoundServer.h"
@@ -86,11 +88,6 @@ protected:
 TEST_P(SoundServerRestart, PlaysAtItsOwnPaceWhileAwayAndIsHeardOnceBack)
 {
     const RestartCase& c = GetParam();
-    // A known fault: when the server comes back while a file plays, the entry
-    // that the automatic advance gives next is sometimes played on the silent
-    // fallback output (peak 0), so this row would fail now and then.
-    if (c.back == Back::AutomaticAdvance)
-        GTEST_SKIP() << "known fault: the automatic advance after the sound server's return may stay silent";
     app.navigation().PlayNext();  // the first entry, as the advance gives it
     ASSERT_TRUE(QTest::qWaitFor([&] { return player().engine().position() > 0.5; }, kWait)) << player().engine().position();
     ASSERT_GT(s_sound->peakOver(600), kHeard) << "not heard before the server went away";

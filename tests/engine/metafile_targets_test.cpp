@@ -53,7 +53,6 @@ TEST(MetafileTargets, EachTargetOnceByItsHeadWithinTheBudget)
         ASSERT_EQ(targets.contains(row.target), row.playable);
         if (row.playable) {
             EXPECT_EQ(targets[row.target].kind, row.kind);
-            EXPECT_EQ(targets[row.target].song, nullptr) << "a song is the stream's to read";
         }
     }
     // The heads of tone.wav and head.bin (64 bytes each); the others are told by name.

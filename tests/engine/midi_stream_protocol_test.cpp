@@ -1,12 +1,12 @@
 // libmpv playing MIDI files through Kinoru's own stream protocol, headless:
 // the song plays to its end with its length, its sound reaches the output, and
-// a file that cannot be synthesized ends in an error instead of a hang.
+// a file that cannot be synthesized ends in an error instead of a hang, and
+// leaves why for the player to show.
 #include "fixtures/MidiFixture.h"
 #include "fixtures/TestMedia.h"
 #include "media/MidiFileReader.h"
-#include "engine/MidiSongHandoff.h"
+#include "engine/MidiStreamFailures.h"
 #include "engine/MidiStreamProtocol.h"
-#include "engine/PlayableFile.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -36,7 +36,7 @@ protected:
         for (const auto& [name, value] : options)
             ASSERT_EQ(mpv_set_option_string(m_mpv, name, value), 0) << name;
         ASSERT_EQ(mpv_initialize(m_mpv), 0);
-        registerMidiProtocol(m_mpv, m_songs);
+        registerMidiProtocol(m_mpv, m_failures);
     }
     void TearDown() override { mpv_terminate_destroy(m_mpv); }
 
@@ -71,7 +71,7 @@ protected:
     }
 
     QTemporaryDir m_dir;
-    MidiSongHandoff m_songs;
+    MidiStreamFailures m_failures;
     mpv_handle* m_mpv = nullptr;
 };
 
@@ -101,32 +101,29 @@ TEST_F(MidiStreamProtocolTest, SongAndItsRmidWrapPlayToTheirEndWithTheirLength)
     }
 }
 
-TEST_F(MidiStreamProtocolTest, UnplayableMidiEndsInAnErrorNotAHang)
+// libmpv learns only that such a stream cannot be opened; the player shows the
+// reason the stream left, once, by the file's name.
+TEST_F(MidiStreamProtocolTest, UnplayableMidiEndsInAnErrorAndLeavesWhy)
 {
     const QString broken = m_dir.filePath(QStringLiteral("broken.mid"));
     ASSERT_TRUE(test::writeBytes(broken, test::melodySmf(3).left(30)));
-    const Played played = play(broken);
-    EXPECT_EQ(played.endReason, MPV_END_FILE_REASON_ERROR);
-    EXPECT_EQ(play(m_dir.filePath(QStringLiteral("missing.mid"))).endReason, MPV_END_FILE_REASON_ERROR);
-}
-
-// The player reads a MIDI file once, as it checks it, and the stream libmpv opens
-// takes that song: the file is not read again, so a file gone by then still
-// plays, the length its song had.
-TEST_F(MidiStreamProtocolTest, StreamPlaysTheSongThePlayerReadWithoutReadingTheFileAgain)
-{
-    const QString mid = m_dir.filePath(QStringLiteral("once.mid"));
-    ASSERT_TRUE(test::writeBytes(mid, test::melodySmf(2)));
-    const PlayableFile file = classifyFile(mid);
-    ASSERT_EQ(file.kind, PlayableFile::Kind::Midi);
-    ASSERT_TRUE(file.song);
-    m_songs.leave(midiStreamUri(file.nativePath), file.song);
-    ASSERT_TRUE(QFile::remove(mid));
-    const Played played = play(mid);
-    EXPECT_EQ(played.endReason, MPV_END_FILE_REASON_EOF) << mpv_error_string(played.endError);
-    EXPECT_NEAR(played.duration, 3.0, 0.05);
-    // Taken by that stream: the next load of the path reads the file, which is gone.
-    EXPECT_EQ(play(mid).endReason, MPV_END_FILE_REASON_ERROR);
+    const struct {
+        QString path;
+        const char* name;
+    } cases[] = {{broken, "broken.mid"}, {m_dir.filePath(QStringLiteral("missing.mid")), "missing.mid"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(play(c.path).endReason, MPV_END_FILE_REASON_ERROR);
+        const QString reason = m_failures.take(midiStreamUri(c.path));
+        EXPECT_TRUE(reason.startsWith(QStringLiteral("MIDI ファイル「%1」を再生できません: ").arg(QString::fromLatin1(c.name))))
+            << reason.toStdString();
+        EXPECT_TRUE(m_failures.take(midiStreamUri(c.path)).isEmpty()) << "taken twice";
+    }
+    // A song that plays leaves nothing.
+    const QString good = m_dir.filePath(QStringLiteral("good.mid"));
+    ASSERT_TRUE(test::writeBytes(good, test::melodySmf(1)));
+    EXPECT_EQ(play(good).endReason, MPV_END_FILE_REASON_EOF);
+    EXPECT_TRUE(m_failures.take(midiStreamUri(good)).isEmpty());
 }
 
 } // namespace

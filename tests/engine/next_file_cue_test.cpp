@@ -1,12 +1,14 @@
 // The file cued behind the current one, as libmpv is given it: a playable
 // file is queued behind the current one, and nothing else is, a metafile least
 // of all (its entries play one after another once the advance reaches it, and
-// libmpv must never expand it on its own). The verdict on a path is kept until
-// another path is asked for.
+// libmpv must never expand it on its own). A MIDI song is cued by its head: its
+// stream reads and parses it, off the GUI thread. The verdict on a path is
+// kept until another path is asked for.
 #include "fixtures/PlaybackMedia.h"
 #include "fixtures/MidiFixture.h"
 #include "fixtures/QtGTestPrinters.h"
 #include "fixtures/TestMedia.h"
+#include "engine/MidiStreamProtocol.h"
 #include "engine/MpvApi.h"
 #include "engine/NextFileCue.h"
 #include "engine/PlaybackEngine.h"
@@ -56,13 +58,17 @@ TEST(NextFileCue, OnlyAPlayableFileIsQueuedBehindTheCurrentOne)
     const QString ram = media.dir() + u"/list.ram"_s;
     ASSERT_TRUE(test::writeBytes(ram, "next.wav\n"));
     ASSERT_TRUE(QDir(media.dir()).mkdir(u"folder"_s));
+    const QString brokenSong = media.dir() + u"/broken.mid"_s;
+    ASSERT_TRUE(test::writeBytes(brokenSong, test::melodySmf(3).left(30)));
     struct Row {
         const char* what;
         QString cue;
         bool queued;
+        QString queuedAs = {};  // what libmpv is given, when not the path itself
     };
     const Row rows[] = {
         {"a sound file", next, true},
+        {"a MIDI song that only its stream finds broken", brokenSong, true, QString::fromUtf8(midiStreamUri(brokenSong))},
         {"an ASX metafile", asx, false},
         {"a RAM metafile", ram, false},
         {"a missing file", media.dir() + u"/missing.wav"_s, false},
@@ -82,7 +88,8 @@ TEST(NextFileCue, OnlyAPlayableFileIsQueuedBehindTheCurrentOne)
             if (command.startsWith(u"loadfile ") && command.endsWith(u" append"))
                 appended << command;
         }
-        EXPECT_EQ(appended, row.queued ? QStringList{u"loadfile "_s + row.cue + u" append"_s} : QStringList());
+        const QString given = row.queuedAs.isEmpty() ? row.cue : row.queuedAs;
+        EXPECT_EQ(appended, row.queued ? QStringList{u"loadfile "_s + given + u" append"_s} : QStringList());
         engine.close();
     }
 }

@@ -56,11 +56,9 @@ run playback/playback_controls_bar_widths_test
 run mainwindow/mainwindow_window_choices_test
 # The pictures at Weston's output scale 2 (QT_SCALE_FACTOR's rows would not fit its output).
 KINORU_WAYLAND_SCALE=2 KINORU_EXPECTED_RATIO=2 run mainwindow/mainwindow_hidpi_test 'PicturesOnThisScreen.*'
-# Left out here too: the list's play mark read from the screen, which on Weston
-# now and then is not drawn on the playing line (a fault not yet found).
 for form_test in parts commands keys layout list picture_area; do
   run "mainwindow/mainwindow_form_${form_test}_test" \
-    'Window.*-Window.CarriesItsDrawnIconOnTheXServer:Window.LongLinesShowTheirWholeNameAsATooltip:Window.LayoutPassFollowsTheWindowSize:Window.ListMarksTheCurrentEntryAfterEveryMoveAndEdit:Window.RefusedFileLeavesNoLineMarked'
+    'Window.*-Window.CarriesItsDrawnIconOnTheXServer:Window.LongLinesShowTheirWholeNameAsATooltip:Window.LayoutPassFollowsTheWindowSize'
 done
 run platform/platform_common_dialog_test
 run platform/platform_shell32_folders_test

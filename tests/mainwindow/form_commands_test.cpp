@@ -122,7 +122,7 @@ TEST(Form1Alone, EmitsEachCommandAsASignal)
     form.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&form, kTimeoutMs));
     form.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&form, kTimeoutMs));
+    ASSERT_TRUE(test::waitForActive(form));
     QStringList seen;
     QObject::connect(&form, &Form1::menuClicked, [&](const MenuItem& entry) {
         seen << u"menu:"_qs + entry.name.toString() + u'/' + QString::number(entry.index);
@@ -160,7 +160,7 @@ TEST(Form1Alone, KeyDownSeesSpaceAndTheArrowsFirst)
     form.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&form, kTimeoutMs));
     form.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&form, kTimeoutMs));
+    ASSERT_TRUE(test::waitForActive(form));
     QStringList seen;
     QObject::connect(&form, &Form1::keyDown, [&](qint16 key, qint16 shift) { seen << u"key:%1/%2"_qs.arg(key).arg(shift); });
     QObject::connect(&form, &Form1::keyCommand,

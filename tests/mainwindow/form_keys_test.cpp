@@ -98,7 +98,7 @@ TEST_F(Window, EscapeForwardedFromAnotherWindowCountsOnce)
     fullScreen.show();
     fullScreen.activateWindow();
     fullScreen.setFocus();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&fullScreen, kTimeoutMs));
+    ASSERT_TRUE(test::waitForActive(fullScreen));
 
     form().MediaPlayer1().setDisplaySize(kSizeFullScreen);
     QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);

@@ -21,6 +21,16 @@ using test::grabClient;
 using test::kTimeoutMs;
 using test::Window;
 
+// Whether a picture shows anything: not all of its pixels alike.
+bool showsSomething(const QImage& picture)
+{
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x)
+            if (picture.pixel(x, y) != picture.pixel(0, 0))
+                return true;
+    return false;
+}
+
 // The current entry was invisible in the list: nothing told which line played.
 TEST_F(Window, ListMarksTheCurrentEntryAfterEveryMoveAndEdit)
 {
@@ -37,14 +47,30 @@ TEST_F(Window, ListMarksTheCurrentEntryAfterEveryMoveAndEdit)
         return shot.copy(list->visualRect(list->model()->index(row, 0)).translated(list->viewport()->mapTo(
             form().clientArea(), QPoint(0, 0))));
     };
-    const QImage start = grabClient(form(), u"list-marker.png"_qs);
+    // The screen shows the window as drawn a moment ago (on Wayland, once the
+    // compositor has drawn its output again): each grab is taken once the
+    // screen shows what is looked for, or the wait has run out.
+    QImage start;
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        start = grabClient(form(), u"list-marker.png"_qs);
+        return showsSomething(rowOf(start, 0)) && showsSomething(rowOf(start, 1)) && showsSomething(rowOf(start, 2));
+    }, kTimeoutMs)) << "the lines are not on the screen";
     const QImage plain[3] = {rowOf(start, 0), rowOf(start, 1), rowOf(start, 2)};
     const QStringList lines{u"1  a.wav"_qs, u"2  b.wav"_qs, u"3  c.wav"_qs};
+    const auto marksOnlyLine = [&](const QImage& shot, int marked) {
+        for (int row = 0; row < 3; ++row) {
+            if ((rowOf(shot, row) != plain[row]) != (row == marked))
+                return false;
+        }
+        return true;
+    };
     const auto expectMarked = [&](int marked, const char* when) {
         SCOPED_TRACE(when);
         QAccessibleInterface* table = QAccessible::queryAccessibleInterface(list);
         ASSERT_NE(table, nullptr);
-        const QImage shot = grabClient(form(), u"list-marker.png"_qs);
+        QImage shot;
+        (void)QTest::qWaitFor([&] { return marksOnlyLine(shot = grabClient(form(), u"list-marker.png"_qs), marked); },
+                        kTimeoutMs);
         for (int row = 0; row < 3; ++row) {
             SCOPED_TRACE(row);
             EXPECT_EQ(rowOf(shot, row) != plain[row], row == marked);
@@ -98,23 +124,31 @@ TEST_F(Window, RefusedFileLeavesNoLineMarked)
     ASSERT_TRUE(QTest::qWaitFor([&] { return list->model()->rowCount() == 2; }, kTimeoutMs));
     const QRect first = list->visualRect(list->model()->index(0, 0))
                             .translated(list->viewport()->mapTo(form().clientArea(), QPoint(0, 0)));
-    // The green of the play mark on the first line, as the screen shows it once
-    // it shows the window as drawn now (the focus frame may be on that line or not).
-    const auto markOnFirstLine = [&](const QString& name) {
-        QImage shot;
-        EXPECT_TRUE(QTest::qWaitFor([&] { return !(shot = grabClient(form(), name)).isNull(); }, kTimeoutMs));
-        const QImage line = shot.copy(first);
-        int green = 0;
-        for (int y = 0; y < line.height(); ++y)
-            for (int x = 0; x < line.width(); ++x) {
-                const QColor c = line.pixelColor(x, y);
-                green += c.green() > 100 && c.green() > 2 * c.red() && c.green() > 2 * c.blue();
-            }
+    // The green of the play mark on the first line (the focus frame may be on
+    // that line or not). The screen shows the window as drawn a moment ago (on
+    // Wayland, once the compositor has drawn its output again): the grab is
+    // taken once the screen shows the mark there or not, as asked, or the wait
+    // has run out.
+    const auto markOnFirstLine = [&](const QString& name, bool marked) {
+        int green = -1;
+        (void)QTest::qWaitFor([&] {
+            const QImage shot = grabClient(form(), name);
+            if (shot.isNull())
+                return false;
+            const QImage line = shot.copy(first);
+            green = 0;
+            for (int y = 0; y < line.height(); ++y)
+                for (int x = 0; x < line.width(); ++x) {
+                    const QColor c = line.pixelColor(x, y);
+                    green += c.green() > 100 && c.green() > 2 * c.red() && c.green() > 2 * c.blue();
+                }
+            return marked ? green > 10 : green == 0;
+        }, kTimeoutMs);
         return green;
     };
-    ASSERT_EQ(markOnFirstLine(u"list-refused-before.png"_qs), 0);
+    ASSERT_EQ(markOnFirstLine(u"list-refused-before.png"_qs, false), 0);
     clickToolbar2(form(), u"次のファイル"_qs);
-    ASSERT_GT(markOnFirstLine(u"list-refused-playing.png"_qs), 10);
+    ASSERT_GT(markOnFirstLine(u"list-refused-playing.png"_qs, true), 10);
 
     ASSERT_TRUE(QFile::remove(folder.filePath(u"b.wav"_qs)));
     bool refused = false;
@@ -129,7 +163,7 @@ TEST_F(Window, RefusedFileLeavesNoLineMarked)
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, second);  // the selection off the first line
     for (int row = 0; row < 2; ++row)
         EXPECT_FALSE(list->model()->index(row, 0).data(PlaylistModel::kCurrentRole).toBool()) << row;
-    EXPECT_EQ(markOnFirstLine(u"list-refused-after.png"_qs), 0);
+    EXPECT_EQ(markOnFirstLine(u"list-refused-after.png"_qs, false), 0);
 }
 
 // The tooltip on show, if any.

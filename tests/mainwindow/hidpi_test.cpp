@@ -131,6 +131,10 @@ void showPlaying(Composition& program, const QTemporaryDir& folder)
     Form1& form = program.form();
     form.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&form, kTimeoutMs));
+    // The list draws its focus frame once the window has the keyboard focus,
+    // which a Wayland compositor hands over a moment after it shows the window.
+    form.activateWindow();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == &form; }, kTimeoutMs));
     QListView* list = form.List1();
     QFont font = list->font();
     for (int pixels = 12; (QFontMetrics(font).height() - 2) % 2 == 0; ++pixels)

@@ -3,17 +3,20 @@
 // names and raises the end of media exactly once; the automatic advance then
 // moves to the next line. Media, metafiles and songs are made here.
 #include "fixtures/PlaybackMedia.h"
+#include "fixtures/ControlsBarParts.h"
 #include "fixtures/MidiFixture.h"
 #include "fixtures/NoMenu.h"
 #include "fixtures/PlaylistRig.h"
 #include "playback/MediaPlayerWidget.h"
 #include "playback/PlaybackControl.h"
 
+#include <QAbstractSlider>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QTest>
 #include <QUrl>
 #include <gtest/gtest.h>
+#include <string>
 
 namespace kinoru {
 namespace {
@@ -21,6 +24,14 @@ namespace {
 using namespace Qt::StringLiterals;
 
 constexpr int kLongWait = 30000;
+
+std::string listed(const QList<int>& numbers)
+{
+    std::string text;
+    for (int n : numbers)
+        text += ' ' + std::to_string(n);
+    return text;
+}
 
 class MetafileAndMidiPlayback : public ::testing::Test {
 protected:
@@ -33,6 +44,12 @@ protected:
         host.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&host));
         player->setEndOfMediaHandler([this](qint32) { ++ends; });
+        const test::ControlsBarParts parts(player->controlsBar());
+        ASSERT_TRUE(parts.found());
+        QObject::connect(parts.position, &QAbstractSlider::rangeChanged, &host, [this](int, int maximum) {
+            if (maximum > 0)
+                lengthsShown << maximum;
+        });
         ASSERT_TRUE(QDir().mkpath(dir() + u"/sub"_s));
     }
 
@@ -55,6 +72,7 @@ protected:
     double playToEnd(const QString& path)
     {
         ends = 0;
+        lengthsShown.clear();
         QElapsedTimer clock;
         clock.start();
         player->setFileName(path);
@@ -69,6 +87,7 @@ protected:
     test::NoMenu menu;
     std::unique_ptr<PlaybackControl> control;
     int ends = 0;
+    QList<int> lengthsShown;  // the lengths in ms the position bar took, in turn, since the file was given
 };
 
 // Each kind plays every entry it names in turn, as one file: the time to its one
@@ -86,31 +105,32 @@ TEST_F(MetafileAndMidiPlayback, EachKindPlaysEveryEntryToItsEndOnce)
         const char* kind;
         QString path;
         double atLeast;  // seconds of media it names
+        qsizetype entries;  // the entries that play
     };
     const Case cases[] = {
-        {"smf", write(u"song.mid"_s, smf), 0.5},
-        {"rmid", write(u"song.rmi"_s, test::rmidWrap(smf)), 0.5},
+        {"smf", write(u"song.mid"_s, smf), 0.5, 1},
+        {"rmid", write(u"song.rmi"_s, test::rmidWrap(smf)), 0.5, 1},
         {"asx: relative, absolute and file:// refs",
          write(u"three.asx"_s, "<ASX version=\"3.0\"><Entry><Ref href=\"sub/b.wav\"/></Entry>"
                                "<entry><REF HREF=\"" + a.toUtf8() + "\"/></entry>"
                                "<ENTRY><ref href=\"" + fileUrl + "\"/></ENTRY></ASX>"),
-         1.2},
+         1.2, 3},
         {"wax: a fallback ref after a missing one",
          write(u"fallback.wax"_s, "<asx version=\"3.0\"><entry><ref href=\"missing.wav\"/><ref href=\"a.wav\"/></entry>"
                                   "<entry><ref href=\"c.wav\"/></entry></asx>"),
-         0.8},
+         0.8, 2},
         {"asx: an entryref chain",
          write(u"outer.asx"_s, "<asx version=\"3.0\"><entry><ref href=\"a.wav\"/></entry>"
                                "<entryref href=\"sub/inner.asx\"/></asx>"),
-         0.8},
+         0.8, 2},
         {"ram: comments and --stop--",
          write(u"list.ram"_s, "# a comment\n\na.wav\n" + QUrl::fromLocalFile(b).toEncoded()
                                   + "\n--stop--\nlong.wav\n"),
-         0.8},
+         0.8, 2},
         {"asf reference file: the second ref after a missing first",
          write(u"reference.asf"_s, "[Reference]\r\nRef1=" + QUrl::fromLocalFile(dir() + u"/none.wav"_s).toEncoded()
                                        + "\r\nRef2=" + fileUrl + "\r\n"),
-         0.4},
+         0.4, 1},
     };
     // The chain's inner file names its entry relative to its own folder.
     write(u"sub/inner.asx"_s, "<asx version=\"3.0\"><entry><ref href=\"b.wav\"/></entry></asx>");
@@ -120,7 +140,10 @@ TEST_F(MetafileAndMidiPlayback, EachKindPlaysEveryEntryToItsEndOnce)
         const double took = playToEnd(c.path);
         ASSERT_GE(took, 0) << player->messageText().toStdString();
         EXPECT_GE(took, c.atLeast * 0.9) << "ended before everything it names had played";
-        EXPECT_LT(took, 6.0) << "played past its last entry";
+        // Each entry it names loaded once, and nothing past the last (the 8 s tone
+        // after the ram file's --stop--): read from the lengths the position bar
+        // took in turn, not from the time taken, which grows with the machine's load.
+        EXPECT_EQ(lengthsShown.size(), c.entries) << "lengths shown (ms):" << listed(lengthsShown);
         QTest::qWait(800);
         EXPECT_EQ(ends, 1);
         EXPECT_TRUE(player->messageText().isEmpty()) << player->messageText().toStdString();

@@ -94,9 +94,11 @@ protected:
 // end is at least the length of what it names, and after it nothing more comes.
 TEST_F(MetafileAndMidiPlayback, EachKindPlaysEveryEntryToItsEndOnce)
 {
+    // Each tone of its own length: the bar takes a new length at each entry
+    // even where one entry joins the next without the bar being cleared between.
     const QString a = tone(u"a.wav"_s, 0.4);
-    const QString b = tone(u"sub/b.wav"_s, 0.4);
-    const QString c = tone(u"c.wav"_s, 0.4);
+    const QString b = tone(u"sub/b.wav"_s, 0.5);
+    const QString c = tone(u"c.wav"_s, 0.6);
     const QString longTone = tone(u"long.wav"_s, 8);
     const QByteArray fileUrl = QUrl::fromLocalFile(c).toEncoded();
     const QByteArray smf = test::melodySmf(0.5);
@@ -114,23 +116,23 @@ TEST_F(MetafileAndMidiPlayback, EachKindPlaysEveryEntryToItsEndOnce)
          write(u"three.asx"_s, "<ASX version=\"3.0\"><Entry><Ref href=\"sub/b.wav\"/></Entry>"
                                "<entry><REF HREF=\"" + a.toUtf8() + "\"/></entry>"
                                "<ENTRY><ref href=\"" + fileUrl + "\"/></ENTRY></ASX>"),
-         1.2, 3},
+         1.5, 3},
         {"wax: a fallback ref after a missing one",
          write(u"fallback.wax"_s, "<asx version=\"3.0\"><entry><ref href=\"missing.wav\"/><ref href=\"a.wav\"/></entry>"
                                   "<entry><ref href=\"c.wav\"/></entry></asx>"),
-         0.8, 2},
+         1.0, 2},
         {"asx: an entryref chain",
          write(u"outer.asx"_s, "<asx version=\"3.0\"><entry><ref href=\"a.wav\"/></entry>"
                                "<entryref href=\"sub/inner.asx\"/></asx>"),
-         0.8, 2},
+         0.9, 2},
         {"ram: comments and --stop--",
          write(u"list.ram"_s, "# a comment\n\na.wav\n" + QUrl::fromLocalFile(b).toEncoded()
                                   + "\n--stop--\nlong.wav\n"),
-         0.8, 2},
+         0.9, 2},
         {"asf reference file: the second ref after a missing first",
          write(u"reference.asf"_s, "[Reference]\r\nRef1=" + QUrl::fromLocalFile(dir() + u"/none.wav"_s).toEncoded()
                                        + "\r\nRef2=" + fileUrl + "\r\n"),
-         0.4, 1},
+         0.6, 1},
     };
     // The chain's inner file names its entry relative to its own folder.
     write(u"sub/inner.asx"_s, "<asx version=\"3.0\"><entry><ref href=\"b.wav\"/></entry></asx>");

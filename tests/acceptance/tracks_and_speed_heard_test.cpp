@@ -15,6 +15,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
+#include <cmath>
 
 namespace kinoru {
 namespace {
@@ -78,6 +79,18 @@ protected:
         QTest::qWait(kDrainMs);
         return test::toneFrequency(s_sound->hearFor(700));
     }
+    // The tone heard once a change has reached the sound server: listened to
+    // until it is the one expected (on a loaded machine the switch takes its
+    // time), then once more, so that it is heard to stay. The last tone heard.
+    double heardSettledOn(double expected, double within)
+    {
+        double heard = 0;
+        QTest::qWaitFor([&] {
+            heard = test::toneFrequency(s_sound->hearFor(400));
+            return std::abs(heard - expected) <= within;
+        }, 10000);
+        return std::abs(heard - expected) <= within ? test::toneFrequency(s_sound->hearFor(700)) : heard;
+    }
 
     inline static test::PrivateSoundServer* s_sound = nullptr;
     inline static QTemporaryDir* s_media = nullptr;
@@ -99,11 +112,11 @@ TEST_F(TracksAndSpeedHeard, TheChosenAudioTrackIsHeardUntilTheFileChanges)
 
     player->chooseAudioTrack(tracks[1].id);
     EXPECT_EQ(player->feedbackText(), u"音声: 日本語 (jpn)"_s);
-    EXPECT_NEAR(heardFrequency(), 880, 25);
+    EXPECT_NEAR(heardSettledOn(880, 25), 880, 25);
     player->cycleAudioTrack();  // round the list to the first again
-    EXPECT_NEAR(heardFrequency(), 440, 15);
+    EXPECT_NEAR(heardSettledOn(440, 15), 440, 15);
     player->cycleAudioTrack();
-    EXPECT_NEAR(heardFrequency(), 880, 25);
+    EXPECT_NEAR(heardSettledOn(880, 25), 880, 25);
 
     // The next file, though its tracks are the same, starts with the first.
     playFromStart(s_media->filePath(u"二か国語 その2.mkv"_s));

@@ -72,20 +72,21 @@ TEST_F(PlayerPause, HoldsWhereItStandsPlayGoesOnAndStopRewinds)
     EXPECT_EQ(player->engine().state(), State::Stopped);
 }
 
-// A file paused in its last fraction of a second: nothing ends while it is
+// A file paused in its last second: nothing ends while it is
 // paused, the file cued behind it stays queued, and once played on it ends and
 // the cued file follows.
 TEST_F(PlayerPause, FilePausedNearItsEndNeitherEndsNorLosesItsCue)
 {
-    player->setFileName(media.wav(1));
+    player->setFileName(media.wav(3));
     player->cueNext(media.wav(0.5));
-    // With a file cued, libmpv reads this one to its end while its last fraction
-    // of a second still plays; its time is then no longer the current file's.
+    // With a file cued, libmpv reads this one to its end while its last second
+    // still plays; its time may then no longer be the current file's. The last
+    // 0.7 s leave a loaded machine's checks time to see it before the end.
     double seen = 0;
     ASSERT_TRUE(waitFor([&] {
         const double now = player->engine().position();
         seen = std::max(seen, now);
-        return seen > 0.5 && (now > 0.85 || now < 0);
+        return seen > 1.5 && (now > 2.3 || now < 0);
     }, kLongWait));
     ASSERT_EQ(ends, 0);
     player->engine().pause();

@@ -416,11 +416,14 @@ TEST_F(MediaPlayerWidgetTest, FileFailedWhenGivenIsNotOpenedAgainByThePlayAfterI
         QSignalSpy failures(&player(), &MediaPlayerWidget::failed);
         QSignalSpy messages(&player(), &MediaPlayerWidget::messageShownChanged);
         advance.start();
-        ASSERT_TRUE(waitFor([&] { return failures.size() >= 1; }));
+        ASSERT_TRUE(waitFor([&] { return failures.size() >= 1 && !player().messageText().isEmpty(); }));
         EXPECT_EQ(advance.store->lngNowIndex, c.failingEntry);
+        // Counted from the failure's message on: before it, a slow open may have
+        // shown its notice for a while.
+        const qsizetype shownAtFailure = messages.size();
         QTest::qWait(700);
         EXPECT_EQ(failures.size(), 1);
-        EXPECT_EQ(messages.size(), 1) << "the message was taken away and shown again";
+        EXPECT_EQ(messages.size(), shownAtFailure) << "the message was taken away and shown again";
         EXPECT_FALSE(player().messageText().isEmpty());
         player().close();
     }
